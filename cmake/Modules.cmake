@@ -1,0 +1,30 @@
+# Warnings for our own code only.
+add_library(bonerun_warnings INTERFACE)
+target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
+
+# bonerun_module(NAME DIR DEPS...): a static library of every .cpp below DIR.
+function(bonerun_module name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE bonerun_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# bonerun_test_suite(NAME DIR DEPS...): one GoogleTest program of every .cpp below DIR.
+function(bonerun_test_suite name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main bonerun_warnings)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "BONERUN_SOURCE_DIR=${PROJECT_SOURCE_DIR};BONERUN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

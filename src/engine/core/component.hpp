@@ -1,0 +1,64 @@
+#pragma once
+// A component is a piece of behaviour on a node. The world calls its hooks: at
+// creation (inside instantiate, active or not), every time it becomes enabled or
+// disabled, once before its first frame, every frame, and on trigger contacts.
+#include <memory>
+
+#include "engine/core/object.hpp"
+
+namespace eng {
+
+class Node;
+class World;
+class Collider;
+
+class Component : public Object {
+  public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    Node& node() const { return *node_; }
+    World& world() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on a node that is active in the hierarchy, and created.
+    bool isActiveAndEnabled() const;
+
+    // Components with lower numbers run their frame first; equal numbers run in
+    // creation order.
+    virtual int frameOrder() const { return 0; }
+
+    virtual void onCreate() {}
+    virtual void onEnabled() {}
+    virtual void onDisabled() {}
+    virtual void onFirstEnable() {}
+    virtual void onFrame() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+    // A copy of this component (fields included) for a copied node.
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+  private:
+    friend class Node;
+    friend class World;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;       // onCreate has run
+    bool started_ = false;       // onFirstEnable has run
+    bool enabledFired_ = false;  // onEnabled ran last (and onDisabled not since)
+    uint64_t sequence_ = 0;      // creation order
+};
+
+// Base for concrete components: supplies clone() from the copy constructor, so a
+// component copies with all its fields and Ref fields remap inside copied hierarchies.
+template <class Derived, class Base = Component>
+class ComponentBase : public Base {
+  public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,1 @@
+// Placeholder until the facilities are wired into one frame.

@@ -1,0 +1,1 @@
+// The headless driver's request loop (being built).
