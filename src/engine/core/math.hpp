@@ -18,6 +18,12 @@ struct Color {
     Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 inline constexpr float kEpsilon = 1e-6f;
