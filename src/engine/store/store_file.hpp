@@ -1,0 +1,53 @@
+#pragma once
+// One SQLite database holding the store's entries. Opening checks the file before
+// trusting it (integrity, then that the schema is ours) and reads every entry; each
+// write is its own committed transaction in WAL mode, so it survives the process
+// being killed as soon as the call returns.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/store/stored_value.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class StoreFile {
+  public:
+    // Why a file cannot be used as it is.
+    enum class Problem {
+        None,
+        Damaged,      // not a database, corrupt, or not ours: set it aside
+        ReadOnly,     // readable, but no write would reach it
+        Unavailable,  // missing folder, locked, disk full...: leave it alone
+    };
+    struct Opened {
+        std::unique_ptr<StoreFile> file;  // only when the problem is None
+        Problem problem = Problem::None;
+        std::string reason;
+        StoredEntries entries;  // also filled for a read-only file
+    };
+
+    static Opened open(const std::string& path);
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    bool write(std::string_view key, const StoredValue& value);
+    // Moves the write-ahead log into the database file and empties it.
+    bool checkpoint();
+    // Closing will leave the write-ahead log as it is, as a killed process would.
+    void skipCheckpointOnClose();
+    const std::string& lastError() const { return error_; }
+
+  private:
+    StoreFile() = default;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace eng

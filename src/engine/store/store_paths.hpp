@@ -1,0 +1,17 @@
+#pragma once
+// Where the store lives, and how a damaged store file is moved out of the way.
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The user's data directory: $XDG_DATA_HOME/bonerun/progress.db, else
+// $HOME/.local/share/bonerun/progress.db. Creates the folder. Gives ":memory:" (with
+// an error in the log) when neither variable names a place.
+std::string defaultStorePath();
+
+// Renames `path` and its journal files to the first free `<path>.corrupt-<n>`; never
+// deletes anything. Gives the new name, or nothing (with `error` set) on failure.
+std::optional<std::string> setAsideStoreFile(const std::string& path, std::string& error);
+
+}  // namespace eng
