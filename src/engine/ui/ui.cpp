@@ -1,0 +1,137 @@
+#include "engine/ui/ui.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace eng {
+
+Ui& Ui::install(World& world) {
+    if (Ui* existing = world.system<Ui>()) return *existing;
+    Ui& ui = world.addSystem<Ui>(world);
+    world.onPhase(Phase::Ui, [&ui] { ui.step(); });
+    return ui;
+}
+
+std::vector<Canvas*> Ui::canvasesInOrder() const {
+    std::vector<Canvas*> canvases;
+    for (Node* root : world_.roots()) {
+        if (!root->activeInHierarchy()) continue;
+        std::vector<Canvas*> found;
+        root->getAll(found);
+        for (Canvas* c : found)
+            if (c->isActiveAndEnabled()) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+void Ui::fitCanvases() {
+    for (Canvas* c : canvasesInOrder())
+        c->fitToScreen();
+}
+
+namespace {
+void collectElements(const Node& node, std::vector<UiGraphic*>& out) {
+    if (!node.activeInHierarchy() || node.isDestroyPending()) return;
+    std::vector<UiGraphic*> here;
+    node.getAll(here);
+    for (UiGraphic* g : here)
+        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (size_t i = 0; i < node.childCount(); ++i)
+        collectElements(*node.child(i), out);
+}
+}  // namespace
+
+std::vector<UiGraphic*> Ui::elementsInDrawOrder() const {
+    std::vector<UiGraphic*> out;
+    for (Canvas* c : canvasesInOrder())
+        collectElements(c->node(), out);
+    return out;
+}
+
+UiGraphic* Ui::elementAt(Vec2 screen) {
+    fitCanvases();
+    std::vector<UiGraphic*> elements = elementsInDrawOrder();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        UiGraphic* g = *it;
+        if (!g->receivesTouches || !touchesReach(g->node())) continue;
+        if (worldRectOf(g->node(), localRectOf(g->node())).contains(screen)) return g;
+    }
+    return nullptr;
+}
+
+Button* Ui::buttonAt(Vec2 screen) {
+    UiGraphic* hit = elementAt(screen);
+    if (!hit) return nullptr;
+    std::vector<Button*> buttons;
+    for (const Node* n = &hit->node(); n; n = n->parent()) {
+        buttons.clear();
+        n->getAll(buttons);
+        for (Button* b : buttons)
+            if (b->isActiveAndEnabled()) return b;
+    }
+    return nullptr;
+}
+
+bool Ui::canAct(const Button& button) {
+    return button.interactable && button.isActiveAndEnabled() && groupsInteractable(button.node());
+}
+
+void Ui::step() {
+    fitCanvases();
+    Pointer& pointer = world_.pointer();
+    if (pointer.down()) {
+        Button* b = buttonAt(pointer.position());
+        pressed_ = b && canAct(*b) ? b : nullptr;
+        if (b && pressed_ && b->actOnDown) {
+            pressed_.reset();  // acted already: the release does nothing
+            b->click();
+        }
+    }
+    if (pointer.up()) {
+        Button* took = pressed_.get();
+        pressed_.reset();
+        Button* b = took ? buttonAt(pointer.position()) : nullptr;
+        if (b && b == took && canAct(*b)) b->click();
+    }
+}
+
+std::optional<Vec2> Ui::screenCenterOf(const Node& node) {
+    const Canvas* canvas = node.get<Canvas>();
+    if (!node.get<UiRect>() && !(canvas && canvas->isTopLevel())) return std::nullopt;
+    fitCanvases();
+    return worldRectOf(node, localRectOf(node)).center();
+}
+
+bool Ui::isShown(const Node& node) {
+    if (node.isTemplate() || node.isDestroyPending() || !node.activeInHierarchy()) return false;
+    const Canvas* top = nullptr;
+    for (const Node* n = &node; n; n = n->parent())
+        if (const Canvas* c = n->get<Canvas>()) top = c;
+    return top && top->isActiveAndEnabled() && top->isTopLevel() && groupAlpha(node) > 0;
+}
+
+bool Ui::isInteractable(const Node& node) {
+    Button* button = node.get<Button>();
+    if (!button || !canAct(*button) || !isShown(node)) return false;
+    std::optional<Vec2> centre = screenCenterOf(node);
+    return centre && buttonAt(*centre) == button;
+}
+
+std::vector<UiDrawItem> Ui::drawList() {
+    fitCanvases();
+    std::vector<UiDrawItem> items;
+    for (UiGraphic* g : elementsInDrawOrder()) {
+        const Node& n = g->node();
+        float alpha = g->color.a * groupAlpha(n);
+        items.push_back({Ref<UiGraphic>(g), worldRectOf(n, localRectOf(n)), n.eulerAngles().z,
+                         g->color.withAlpha(alpha)});
+    }
+    return items;
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.hpp"
+#include "engine/gfx/color_tweens.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
+
+using namespace eng;
+
+class ColorTweensTest : public ::testing::Test {
+  protected:
+    World world;
+    Tweens& tweens = Tweens::install(world);
+    void frame() { world.frame(0.25); }
+};
+
+TEST_F(ColorTweensTest, FlashTweensOnlyTheRenderersOwnCopy) {
+    auto skin = std::make_shared<Material>("skin", ShaderKind::Toon);
+    skin->setColor(prop::kBaseColor, {0, 0, 0, 1});
+    MeshRenderer& a = world.createNode("a").add<MeshRenderer>(Mesh::primitive(MeshKind::Box), skin);
+    MeshRenderer& b = world.createNode("b").add<MeshRenderer>(Mesh::primitive(MeshKind::Box), skin);
+    colorTween(tweens, *a.material(), prop::kBaseColor, {1, 1, 1, 1}, 1).ease(Ease::Linear);
+    frame();
+    frame();
+    EXPECT_NEAR(a.sharedMaterial()->color(prop::kBaseColor).r, 0.5f, 1e-4f);
+    EXPECT_EQ(b.sharedMaterial()->color(prop::kBaseColor), (Color{0, 0, 0, 1}));
+
+    // Kill by material stops it; a material that is gone drops its tween quietly.
+    EXPECT_EQ(tweens.killTarget(*a.material()), 1);
+    alphaTween(tweens, *a.material(), prop::kBaseColor, 0, 1);
+    a.setMaterial(skin);  // the renderer's copy is freed
+    frame();
+    EXPECT_EQ(tweens.activeCount(), 0u);
+    EXPECT_EQ(skin->color(prop::kBaseColor), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(ColorTweensTest, SpriteAndLabelTints) {
+    SpriteRenderer& s = world.createNode("s").add<SpriteRenderer>("arrow", Color{1, 0, 0, 1});
+    TextLabel& l = world.createNode("l").add<TextLabel>("+5");
+    colorTween(tweens, s, {0, 0, 1, 1}, 0.5f).ease(Ease::Linear);
+    alphaTween(tweens, l, 0, 0.5f).ease(Ease::Linear);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(s.color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(l.color, (Color{1, 1, 1, 0}));
+}
