@@ -25,6 +25,8 @@ function(bonerun_test_suite name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main bonerun_warnings)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "BONERUN_SOURCE_DIR=${PROJECT_SOURCE_DIR};BONERUN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Tests find the tree's scripts and the built programs through these.
+  target_compile_definitions(${name} PRIVATE BONERUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -9,9 +9,11 @@ void Clock::advance(double realSeconds) {
     // The real-time clock keeps true time (an app pause still counts), but no single
     // frame reports more than the cap as its frame time.
     realTime_ += realSeconds;
-    unscaledDeltaTime_ = std::min(static_cast<float>(realSeconds), maxDeltaTime_);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    sceneTime_ += deltaTime_;
+    double unscaled = std::min(realSeconds, static_cast<double>(maxDeltaTime_));
+    double scaled = unscaled * timeScale_;
+    unscaledDeltaTime_ = static_cast<float>(unscaled);
+    deltaTime_ = static_cast<float>(scaled);
+    sceneTime_ += scaled;  // summed in double so long runs do not drift
     ++frameCount_;
 }
 

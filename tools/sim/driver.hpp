@@ -1,0 +1,36 @@
+#pragma once
+// The request loop of the headless driver: one JSON request per line in, exactly one
+// JSON reply per line out. A bad request gets {"ok":false,"error":...} and never ends
+// the loop.
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "sim/session.hpp"
+
+namespace sim {
+
+class Driver {
+  public:
+    explicit Driver(std::string storePath) : session_(std::move(storePath)) {}
+
+    // Handles one line; returns the reply line, or an empty string for blank lines and
+    // comments.
+    std::string handleLine(const std::string& line);
+    // Reads requests until end of input, writing one reply per request.
+    void run(std::istream& in, std::ostream& out);
+
+  private:
+    nlohmann::json handle(const nlohmann::json& request);
+    nlohmann::json boot(const nlohmann::json& request);
+    nlohmann::json step(const nlohmann::json& request);
+    nlohmann::json until(const nlohmann::json& request);
+    nlohmann::json pointer(const nlohmann::json& request);
+    nlohmann::json press(const nlohmann::json& request);
+    nlohmann::json query(const nlohmann::json& request);
+    nlohmann::json quit(const nlohmann::json& request);
+
+    Session session_;
+};
+
+}  // namespace sim

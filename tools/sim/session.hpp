@@ -1,0 +1,57 @@
+#pragma once
+// One run of the application under the driver: boots it on the driver's store, steps
+// frames of exactly 1/60 s, feeds the pointer and builds snapshots.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/engine.hpp"
+
+namespace sim {
+
+struct BootRequest {
+    uint64_t seed = 1;
+    eng::Vec2 screen{1080, 1920};
+    nlohmann::json storeInts = nlohmann::json::object();
+    nlohmann::json storeStrings = nlohmann::json::object();
+    nlohmann::json remote = nlohmann::json::object();
+    std::optional<double> sdkReadyAfter = 0.0;  // nullopt: never ready
+    bool online = true;
+    nlohmann::json config = nlohmann::json::object();
+};
+
+class Session {
+  public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    explicit Session(std::string storePath);
+    ~Session();
+
+    bool booted() const { return engine_ != nullptr; }
+    void boot(const BootRequest& request);
+    // Quits the application; a crash skips the store's quit-time flush.
+    void quit(bool crash);
+
+    void step(uint64_t frames);
+    eng::Engine& engine() { return *engine_; }
+
+    // The snapshot fields a query may name.
+    static const std::set<std::string>& fieldNames();
+    // Builds the snapshot (all fields when `fields` is empty). Draining takes the
+    // since-last-query lists (events, sounds, haptics) out; peeking leaves them.
+    nlohmann::json snapshot(const std::set<std::string>& fields, bool drain);
+
+    // Taps the UI element at that screen point: a down frame, then an up frame.
+    void tap(eng::Vec2 screen);
+
+  private:
+    void openStore();
+
+    std::string storePath_;
+    std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<eng::Engine> engine_;
+    nlohmann::json pendingSounds_ = nlohmann::json::array();
+};
+
+}  // namespace sim
