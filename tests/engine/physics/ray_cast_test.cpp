@@ -1,0 +1,103 @@
+#include "physics_fixture.hpp"
+
+using namespace eng;
+
+namespace {
+::testing::AssertionResult near3(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
+    if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+}  // namespace
+
+TEST_F(PhysicsTest, RayHitsEachShapeWithPointNormalAndDistance) {
+    Node& box = node("box", {0, 0, 10});
+    box.add<BoxCollider>(Vec3(2, 2, 2));
+    Node& tilted = node("tilted", {20, 0, 10});
+    tilted.setEulerAngles({0, 45, 0});
+    tilted.add<BoxCollider>(Vec3(2, 2, 2));
+    Node& ball = node("ball", {0, 10, 10});
+    ball.add<SphereCollider>(1.5f);
+    Node& pill = node("pill", {0, -10, 10});
+    pill.add<CapsuleCollider>(0.5f, 4.0f, Axis::X);
+    Node& stretched = node("stretched", {0, 20, 10});
+    stretched.setLocalScale({1, 1, 3});
+    stretched.add<SphereCollider>(1.0f);  // scaled by its largest factor: radius 3
+
+    struct Case {
+        Vec3 origin, direction;
+        Node* expected;
+        Vec3 point, normal;
+        float distance;
+    };
+    const float side = std::sqrt(2.0f);
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, &box, {0, 0, 9}, {0, 0, -1}, 9},
+        {{5, 0.5f, 10}, {-1, 0, 0}, &box, {1, 0.5f, 10}, {1, 0, 0}, 4},
+        {{0, 5, 10}, {0, -1, 0}, &box, {0, 1, 10}, {0, 1, 0}, 4},  // starts above the box
+        {{20.3f, 0, 0},
+         {0, 0, 1},
+         &tilted,
+         {20.3f, 0, 10.3f - side},
+         {0.7071f, 0, -0.7071f},
+         10.3f - side},
+        {{0, 10, 0}, {0, 0, 2}, &ball, {0, 10, 8.5f}, {0, 0, -1}, 8.5f},  // direction normalised
+        {{-1, -10, 0}, {0, 0, 1}, &pill, {-1, -10, 9.5f}, {0, 0, -1}, 9.5f},  // round side
+        {{-10, -10, 10}, {1, 0, 0}, &pill, {-2, -10, 10}, {-1, 0, 0}, 8},     // end cap
+        {{0, 20, 0}, {0, 0, 1}, &stretched, {0, 20, 7}, {0, 0, -1}, 7},
+    };
+    for (const Case& c : cases) {
+        auto hit = physics.rayCast({c.origin, c.direction}, 100);
+        ASSERT_TRUE(hit) << c.expected->name();
+        EXPECT_EQ(&hit->collider->node(), c.expected);
+        EXPECT_TRUE(near3(hit->point, c.point)) << c.expected->name();
+        EXPECT_TRUE(near3(hit->normal, c.normal)) << c.expected->name();
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.expected->name();
+    }
+}
+
+TEST_F(PhysicsTest, RayTakesTheNearestHitOnTheMaskedLayersOnly) {
+    int track = world.layer("Track");
+    Node& near = node("near", {0, 0, 5});
+    near.add<BoxCollider>();
+    Node& far = node("far", {0, 0, 10});
+    far.add<BoxCollider>();
+    far.setLayer(track);
+    Node& gem = node("gem", {0, 0, 3});
+    gem.add<SphereCollider>(0.5f).setTrigger(true);  // triggers are hit as well
+
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    auto any = physics.rayCast(ray);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(&any->collider->node(), &gem);
+    auto onTrack = physics.rayCast(ray, 100, world.layerMask({"Track"}));
+    ASSERT_TRUE(onTrack);
+    EXPECT_EQ(&onTrack->collider->node(), &far);
+    EXPECT_NEAR(onTrack->distance, 9.5f, 1e-4f);
+    EXPECT_FALSE(physics.rayCast(ray, 9.4f, 1u << track));  // too short
+    EXPECT_FALSE(physics.rayCast(ray, 100, world.layerMask({"MetaBarrier"})));
+}
+
+TEST_F(PhysicsTest, RayIgnoresWhatItStartsInsideAndWhatIsSwitchedOff) {
+    Node& around = node("around", {0, 0, 0});
+    around.add<SphereCollider>(2.0f);
+    Node& behind = node("behind", {0, 0, 6});
+    behind.add<BoxCollider>();
+    Node& off = node("off", {0, 0, 4});
+    off.add<BoxCollider>().setEnabled(false);
+    Node& hidden = node("hidden", {0, 0, 3});
+    hidden.add<BoxCollider>();
+    hidden.setActive(false);
+
+    auto hit = physics.rayCast({{0, 0, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->node(), &behind);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, RayWithoutDirectionIsAnErrorAndHitsNothing) {
+    node("box", {0, 0, 0}).add<BoxCollider>(Vec3(10));
+    EXPECT_FALSE(physics.rayCast({{0, 0, -20}, {0, 0, 0}}));
+    EXPECT_FALSE(physics.rayCast({{0, 0, -20}, {0, 0, 1}}, -1));
+    EXPECT_EQ(errors.size(), 2u);
+}
