@@ -1,6 +1,7 @@
 #include "engine/core/node.hpp"
 
 #include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/world.hpp"
 
@@ -220,8 +221,10 @@ void Node::markDirty() {
 }
 
 void Node::updateWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    // Translation * rotation * scale, written out: no general matrix products.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
+               Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
     if (parent_) {
         localToWorld_ = parent_->localToWorld() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
