@@ -7,6 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "sim/driver.hpp"
 
 using nlohmann::json;
@@ -158,4 +162,43 @@ TEST(DriverProgram, RunsAScriptFileAndExitsCleanly) {
     EXPECT_EQ(replies[3]["met"], true);
     EXPECT_EQ(replies[4]["timeScale"], 1);
     EXPECT_EQ(replies[5]["ok"], true);
+}
+
+TEST(Driver, PressTapsANamedElementThroughTheSameHitTestingAsAFinger) {
+    sim::Driver d(":memory:");
+    send(d, R"({"op":"boot"})");
+    eng::Engine& e = d.session().engine();
+    eng::World& w = e.world();
+    eng::Node& canvas = w.createNode("canvas");
+    canvas.add<eng::Canvas>();
+    eng::Node& panel = w.createNode("panelStart", &canvas);
+    panel.add<eng::UiRect>(eng::Vec2{0.5f, 0.25f}, eng::Vec2{300, 120});
+    panel.add<eng::Image>();
+    eng::Button& button = panel.add<eng::Button>();
+    int taps = 0;
+    button.onClick([&] { ++taps; });
+    e.uiNames().name("panelStart", panel);
+
+    json r = send(d, R"({"op":"press","target":"panelStart"})");
+    EXPECT_EQ(r["ok"], true) << r.dump();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["panelStart"], true);
+
+    // Something on top takes the tap: the press is refused, as a finger would miss.
+    eng::Node& cover = w.createNode("cover", &canvas);
+    cover.add<eng::UiRect>(eng::Vec2{0.5f, 0.25f}, eng::Vec2{400, 400});
+    cover.add<eng::Image>();
+    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("not interactable"),
+              std::string::npos);
+    w.destroy(cover);
+    send(d, R"({"op":"step","frames":1})");
+
+    button.interactable = false;
+    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("not interactable"),
+              std::string::npos);
+    panel.setActive(false);
+    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("hidden"),
+              std::string::npos);
+    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["panelStart"], false);
+    EXPECT_EQ(taps, 1);
 }

@@ -19,6 +19,8 @@ class Driver {
     std::string handleLine(const std::string& line);
     // Reads requests until end of input, writing one reply per request.
     void run(std::istream& in, std::ostream& out);
+    // The application under the driver, for tests that set up scenes directly.
+    Session& session() { return session_; }
 
   private:
     nlohmann::json handle(const nlohmann::json& request);
