@@ -1,0 +1,1 @@
+// The game library grows here.
