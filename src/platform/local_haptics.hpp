@@ -1,0 +1,25 @@
+#pragma once
+// Haptics without a motor: every pulse is recorded by type name, for the driver's
+// "haptics" list and for tests. A type outside the set is refused with a warning.
+#include <string>
+#include <vector>
+
+#include "platform/haptics_service.hpp"
+
+namespace platform {
+
+class LocalHaptics final : public HapticsService {
+  public:
+    void play(HapticType type) override;
+
+    const std::vector<std::string>& pulses() const { return pulses_; }
+    // The pulses since the last drain, oldest first; empties the record.
+    std::vector<std::string> drainPulses();
+
+    static constexpr size_t kLimit = 4096;
+
+  private:
+    std::vector<std::string> pulses_;
+};
+
+}  // namespace platform
