@@ -33,7 +33,7 @@ std::string error(sim::Driver& d, const std::string& line) {
 }  // namespace
 
 TEST(Driver, EveryMalformedRequestGetsAnErrorAndTheLoopGoesOn) {
-    sim::Driver d(":memory:");
+    sim::Driver d(":memory:", BONERUN_CONTENT_DIR);
     struct Case {
         const char* request;
         const char* mentions;
@@ -70,7 +70,7 @@ TEST(Driver, EveryMalformedRequestGetsAnErrorAndTheLoopGoesOn) {
         {R"({"op":"until","cond":"store.ints.Missing==1","maxSeconds":0.1})", "Missing"},
         {R"({"op":"pointer","phase":"sideways","x":1,"y":1})", "phase"},
         {R"({"op":"pointer","phase":"down","x":"left","y":1})", "'x'"},
-        {R"({"op":"press","target":"panelStart"})", "not found"},
+        {R"({"op":"press","target":"nothingHere"})", "not found"},
         {R"({"op":"press"})", "target"},
         {R"({"op":"query","fields":["bogus"]})", "bogus"},
         {R"({"op":"query","fields":"store"})", "array"},
@@ -84,7 +84,7 @@ TEST(Driver, EveryMalformedRequestGetsAnErrorAndTheLoopGoesOn) {
 }
 
 TEST(Driver, StepsOwnTheClockAndUntilStopsWhenTheConditionHolds) {
-    sim::Driver d(":memory:");
+    sim::Driver d(":memory:", BONERUN_CONTENT_DIR);
     send(d, R"({"op":"boot"})");
     json r = send(d, R"({"op":"step","seconds":0.5})");
     EXPECT_EQ(r["frame"], 30);
@@ -105,7 +105,7 @@ TEST(Driver, BootStoreKeysAreStoredAndSurviveQuitAndCrash) {
     std::filesystem::create_directories(dir);
     std::string path = (dir / "store.db").string();
     {
-        sim::Driver d(path);
+        sim::Driver d(path, BONERUN_CONTENT_DIR);
         send(
             d,
             R"({"op":"boot","store":{"ints":{"LevelIndex":7},"strings":{"SelectedSkin_Body":"skinBody-orange"}}})");
@@ -118,7 +118,7 @@ TEST(Driver, BootStoreKeysAreStoredAndSurviveQuitAndCrash) {
         EXPECT_EQ(s["store"]["ints"]["LevelIndex"], 7);  // committed before the crash
         send(d, R"({"op":"quit"})");
     }
-    sim::Driver again(path);  // a new process on the same file
+    sim::Driver again(path, BONERUN_CONTENT_DIR);  // a new process on the same file
     send(again, R"({"op":"boot"})");
     EXPECT_EQ(send(again, R"({"op":"query","fields":["store"]})")["store"]["ints"]["LevelIndex"],
               7);
@@ -132,7 +132,7 @@ TEST(Driver, SameScriptSameRepliesEveryRun) {
                             R"({"op":"step","frames":3})", R"({"op":"query"})"};
     std::string first, second;
     for (std::string* out : {&first, &second}) {
-        sim::Driver d(":memory:");
+        sim::Driver d(":memory:", BONERUN_CONTENT_DIR);
         for (const char* line : script)
             *out += d.handleLine(line) + "\n";
     }
@@ -165,40 +165,41 @@ TEST(DriverProgram, RunsAScriptFileAndExitsCleanly) {
 }
 
 TEST(Driver, PressTapsANamedElementThroughTheSameHitTestingAsAFinger) {
-    sim::Driver d(":memory:");
+    sim::Driver d(":memory:", BONERUN_CONTENT_DIR);
     send(d, R"({"op":"boot"})");
+    send(d, R"({"op":"until","cond":"gameState==WaitingForStart","maxSeconds":5})");
     eng::Engine& e = d.session().engine();
     eng::World& w = e.world();
     eng::Node& canvas = w.createNode("canvas");
-    canvas.add<eng::Canvas>();
-    eng::Node& panel = w.createNode("panelStart", &canvas);
+    canvas.add<eng::Canvas>().sortOrder = 50;
+    eng::Node& panel = w.createNode("testButton", &canvas);
     panel.add<eng::UiRect>(eng::Vec2{0.5f, 0.25f}, eng::Vec2{300, 120});
     panel.add<eng::Image>();
     eng::Button& button = panel.add<eng::Button>();
     int taps = 0;
     button.onClick([&] { ++taps; });
-    e.uiNames().name("panelStart", panel);
+    e.uiNames().name("testButton", panel);
 
-    json r = send(d, R"({"op":"press","target":"panelStart"})");
+    json r = send(d, R"({"op":"press","target":"testButton"})");
     EXPECT_EQ(r["ok"], true) << r.dump();
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["panelStart"], true);
+    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["testButton"], true);
 
     // Something on top takes the tap: the press is refused, as a finger would miss.
     eng::Node& cover = w.createNode("cover", &canvas);
     cover.add<eng::UiRect>(eng::Vec2{0.5f, 0.25f}, eng::Vec2{400, 400});
     cover.add<eng::Image>();
-    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("not interactable"),
+    EXPECT_NE(error(d, R"({"op":"press","target":"testButton"})").find("not interactable"),
               std::string::npos);
     w.destroy(cover);
     send(d, R"({"op":"step","frames":1})");
 
     button.interactable = false;
-    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("not interactable"),
+    EXPECT_NE(error(d, R"({"op":"press","target":"testButton"})").find("not interactable"),
               std::string::npos);
     panel.setActive(false);
-    EXPECT_NE(error(d, R"({"op":"press","target":"panelStart"})").find("hidden"),
+    EXPECT_NE(error(d, R"({"op":"press","target":"testButton"})").find("hidden"),
               std::string::npos);
-    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["panelStart"], false);
+    EXPECT_EQ(send(d, R"({"op":"query","fields":["ui"]})")["ui"]["testButton"], false);
     EXPECT_EQ(taps, 1);
 }

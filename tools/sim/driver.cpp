@@ -107,6 +107,8 @@ json Driver::handle(const json& request) {
         if (name == "pointer") return pointer(request);
         if (name == "press") return press(request);
         if (name == "query") return query(request);
+        if (name == "ads") return ads(request);
+        if (name == "online") return online(request);
         fail("op '" + name + "' is not available in this build yet");
     } catch (const RequestError& e) {
         return {{"ok", false}, {"error", e.message}};
@@ -173,7 +175,14 @@ json Driver::boot(const json& request) {
             if (!fields.is_object()) fail("'config." + component + "' must be an object of fields");
         b.config = c;
     }
-    session_.boot(b);
+    std::vector<std::string> problems = session_.boot(b);
+    if (!problems.empty()) {
+        std::string message =
+            "cannot boot: " + std::to_string(problems.size()) + " problem(s) with the content";
+        for (const std::string& p : problems)
+            message += "\n" + p;
+        fail(message);
+    }
     return frameReply(session_);
 }
 
@@ -261,6 +270,22 @@ json Driver::query(const json& request) {
     json s = session_.snapshot(fields, true);
     s["ok"] = true;
     return s;
+}
+
+json Driver::ads(const json& request) {
+    platform::AdBehaviour behaviour = session_.services().simulatedAds().behaviour();
+    std::string error = platform::applyAdBehaviour(request, behaviour);
+    if (!error.empty()) fail(error);
+    session_.services().simulatedAds().setBehaviour(behaviour);
+    return {{"ok", true}};
+}
+
+json Driver::online(const json& request) {
+    allowOnly(request, {"value"});
+    if (!request.contains("value") || !request["value"].is_boolean())
+        fail("'online' needs a 'value' of true or false");
+    session_.services().localConnectivity().setOnline(request["value"].get<bool>());
+    return {{"ok", true}};
 }
 
 json Driver::quit(const json& request) {

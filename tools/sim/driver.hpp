@@ -12,7 +12,8 @@ namespace sim {
 
 class Driver {
   public:
-    explicit Driver(std::string storePath) : session_(std::move(storePath)) {}
+    Driver(std::string storePath, std::string contentDir)
+        : session_(std::move(storePath), std::move(contentDir)) {}
 
     // Handles one line; returns the reply line, or an empty string for blank lines and
     // comments.
@@ -31,6 +32,8 @@ class Driver {
     nlohmann::json press(const nlohmann::json& request);
     nlohmann::json query(const nlohmann::json& request);
     nlohmann::json quit(const nlohmann::json& request);
+    nlohmann::json ads(const nlohmann::json& request);
+    nlohmann::json online(const nlohmann::json& request);
 
     Session session_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "game/application.hpp"
+#include "platform/local_services.hpp"
 
 namespace sim {
 
@@ -25,16 +27,20 @@ class Session {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-    explicit Session(std::string storePath);
+    Session(std::string storePath, std::string contentDir);
     ~Session();
 
     bool booted() const { return engine_ != nullptr; }
-    void boot(const BootRequest& request);
+    // Boots the application; on bad content or config returns every problem and stays
+    // unbooted.
+    std::vector<std::string> boot(const BootRequest& request);
     // Quits the application; a crash skips the store's quit-time flush.
     void quit(bool crash);
 
     void step(uint64_t frames);
     eng::Engine& engine() { return *engine_; }
+    platform::LocalServices& services() { return *services_; }
+    Application& application() { return *app_; }
 
     // The snapshot fields a query may name.
     static const std::set<std::string>& fieldNames();
@@ -48,10 +54,18 @@ class Session {
   private:
     void openStore();
 
+    void shutDown();
+
     std::string storePath_;
+    std::string contentDir_;
     std::unique_ptr<eng::KeyValueStore> store_;
+    // Torn down in reverse: the game, then the services, then the engine.
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<platform::LocalServices> services_;
+    std::unique_ptr<Application> app_;
     nlohmann::json pendingSounds_ = nlohmann::json::array();
+    nlohmann::json pendingEvents_ = nlohmann::json::array();
+    nlohmann::json pendingHaptics_ = nlohmann::json::array();
 };
 
 }  // namespace sim

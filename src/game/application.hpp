@@ -1,0 +1,45 @@
+#pragma once
+// The game as both front ends run it: builds the start scene on the engine (camera rig,
+// canvases and panels, the level templates, and the "GameManager" object with its
+// editor values), after which the engine's frames run the game. The services must be
+// attached to the engine's world before, and outlive, the application.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/ui/label.hpp"
+#include "game/game_content.hpp"
+#include "game/game_manager.hpp"
+#include "platform/services.hpp"
+
+class Application {
+  public:
+    // Builds the scene. `config` holds editor values by component and field name
+    // ({"GameManager": {...}}) that replace what the content says; problems with it are
+    // reported and the application is not built.
+    static std::unique_ptr<Application> create(eng::Engine& engine, platform::Services& services,
+                                               const GameContent& content,
+                                               const nlohmann::json& config,
+                                               content::Problems& problems);
+
+    GameManager& gameManager() const { return *gameManager_.get(); }
+    // Every label a player reads, by the name of the field that holds it.
+    const std::map<std::string, eng::Ref<eng::Label>>& texts() const { return texts_; }
+
+  private:
+    explicit Application(eng::Engine& engine) : engine_(engine) {}
+    void buildCamera(GameManager& gm);
+    void buildUi(GameManager& gm);
+    void buildLevelTemplates(GameManager& gm, const GameContent& content,
+                             content::Problems& problems);
+    void applyCatalogue(GameManager& gm, const GameContent& content);
+    void name(const std::string& field, eng::Node& node);
+    void text(const std::string& field, eng::Label& label);
+
+    eng::Engine& engine_;
+    eng::Ref<GameManager> gameManager_;
+    std::map<std::string, eng::Ref<eng::Node>> levelTemplates_;
+    std::map<std::string, eng::Ref<eng::Label>> texts_;
+};

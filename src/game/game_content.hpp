@@ -1,0 +1,23 @@
+#pragma once
+// Everything the game reads from its content folder at start: the catalogue, every level
+// it names, and the manager's editor values. Bad content is refused with every problem
+// named (file, item, field), the same messages the content checker prints.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/content/catalogue.hpp"
+#include "game/content/problems.hpp"
+
+struct GameContent {
+    std::filesystem::path dir;
+    content::Catalogue catalogue;
+    nlohmann::json gameManager = nlohmann::json::object();  // the "GameManager" values
+    std::map<std::string, nlohmann::json> levels;           // level file name -> its layout
+
+    // Loads the folder; problems are collected, and the content is only usable when
+    // there are none.
+    static GameContent load(const std::filesystem::path& dir, content::Problems& problems);
+};

@@ -1,0 +1,288 @@
+#pragma once
+// The one component that owns the running game: boot, configuration, cohort, the
+// state machine, the per-frame timers, and the hub every other component reaches
+// sounds, haptics, pools, the wallet and advertising through. Its methods live in one
+// source file per concern (boot and state, levels, panels, ads).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/gfx/material.hpp"
+#include "game/game_manager_types.hpp"
+#include "level/level_controller.hpp"
+
+class PlayerController;
+class CameraRigController;
+class DroppedHeadController;
+class AdsController;
+class ShopController;
+class UpgradeButtonController;
+class UiLevelProgressionController;
+class MiniGameController;
+class SkinProgressionController;
+class AndroidInAppReviewController;
+class RvDeclineButtonController;
+class MetaBuildableItemController;
+class MetaRvKioskController;
+namespace platform {
+class Services;
+}
+namespace eng {
+class KeyValueStore;
+class Label;
+class Image;
+}  // namespace eng
+
+class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTypes {
+  public:
+    struct CamDistanceForMatchCount {
+        int matchCount = 0;
+        float camDistance = 0;
+        float rotation = 0;
+    };
+    struct PinataScaleProperties {
+        float minScale = 0;
+        float maxScale = 0;
+        int gemRewardCount = 0;
+        int glassHitSoundIndex = 0;
+    };
+    struct PinataColor {
+        eng::Color baseColor;
+        eng::Color shadowColor;
+    };
+
+    // Level catalogue records.
+    struct LevelTrack {
+        std::vector<eng::Ref<eng::Node>> levels;  // level templates
+    };
+    struct SpecialLevelTrack {
+        LevelType levelType = LevelType::GemCollect;
+        std::vector<eng::Ref<eng::Node>> levels;
+    };
+    struct SpecialLevelPosition {
+        int position = 1;  // 1-based position inside the set
+        LevelType levelType = LevelType::Default;
+    };
+    struct LevelSet {
+        Environment environment = Environment::Default;
+        std::vector<SpecialLevelPosition> specialLevels;
+        eng::Ref<GameManager> gameManager;  // found by name on first use
+    };
+    struct ActiveLevelSetProperties {
+        int levelSetIndex = 0;
+        int positionIndex = 0;
+        LevelType positionLevelType = LevelType::Default;
+    };
+    struct EnvironmentProperties {
+        Environment environment = Environment::Default;
+        std::shared_ptr<eng::Material> skybox;
+        eng::Ref<eng::Node> meshPrefab;
+        std::string icon;
+    };
+    struct EndSequencePrefab {
+        LevelController::EndSequenceType endSequenceType =
+            LevelController::EndSequenceType::Default;
+        int prefabIndex = 0;
+    };
+
+    // ---- 1. game-flow state (runtime) ----
+    GameState state = GameState::Preloading;
+    GameMode mode = GameMode::Main;
+    eng::Ref<LevelController> currentLevel;
+    bool pregameAnimationComplete = false;
+    bool aLevelHasBeenPlayed = false;
+    bool levelSequenceAdvanced = false;
+    float levelStartTime = 0;
+    float noTouchInterstitialTimerStartTime = 0;
+    float lastInterstitialAdTime = 0;
+    float timeConnectionLost = 0;
+    bool noInternetConnectivity = false;
+    bool appLockedForNoInternet = false;
+    bool watchRVButtonInProgress = false;
+    std::string rewardedVideoType = "skip";
+    eng::Ref<UpgradeButtonController> currentlyUpgradingButton;
+    eng::Ref<MetaBuildableItemController> activeMetaBuilding;
+    eng::Ref<MetaRvKioskController> activeMetaKiosk;
+    bool useSavedPlayerSizeForNextLevel = false;
+    eng::Vec2 savedPlayerSize{0, 0};
+    eng::Vec3 defaultCamRigPosition{0};
+
+    // ---- 2. developer switches (editor) ----
+    bool enableTestMode = false;
+    float timerStartTime = 0;
+    bool overrideLevel = false;
+    int overrideLevelNumber = 1;
+    bool overrideAbTest = false;
+    std::string abTestCohortOverrideValue = "0";
+    bool enableDebugText = false;
+    eng::Ref<eng::Label> debugText;
+
+    // ---- 3. level catalogue and progress ----
+    std::vector<LevelTrack> levelTracks;
+    int levelTrackIndex = 0;
+    std::vector<SpecialLevelTrack> specialLevelTracks;
+    std::vector<LevelSet> levelSets;
+    int currentLevelSetIndex = 0;
+    int levelSequenceCounter = 0;
+    int currentLevelIndex = 0;
+    int currentLevelLoopIndex = 0;
+    int currentUserFacingLevelNumber = 0;
+    int currentGemCollectionLevelIndex = 0;
+    int currentTeamCollectionLevelIndex = 0;
+    ActiveLevelSetProperties currentLevelSetProps;
+    std::vector<LevelController::LevelItem::ItemType> preventLevelsWithItemTypes;
+    std::vector<int> levelsToRequestStoreReview;
+
+    // ---- 4. gameplay configuration ----
+    float defaultTimeScale = 1;
+    float playerSizeChangeMultiplier = 1;
+    SkeletonControlMode skeletonControlMode = SkeletonControlMode::HeightAndWidth;
+    bool forceAllLevelsToThisSkeletonControlMode = false;
+    bool enableStopOnRelease = false;
+    bool enableBoosters = false;
+    bool enableFasterPlayerRunSpeed = false;
+    bool enableShortEndSequences = false;
+    bool forceDefaultEndSequencesToPinata = false;
+    bool enableMixedEndSequences = false;
+    bool usePinataEndSequenceForGemCollectBonusLevels = false;
+    bool forceBonusLevelsToGems = false;
+    bool enableEarlySkipOnBossKill = false;
+    int numBossKillsBeforeEarlySkip = 3;
+    int currentNumberOfBossKills = 0;
+    bool disableEnvironments = false;
+    bool enableOverrideDefaultEnvironment = false;
+    Environment overrideDefaultEnvironment = Environment::BlueClouds;
+    EnvironmentProperties defaultEnvironment;
+    EnvironmentProperties bonusLevelGemCollectEnvironment;
+    EnvironmentProperties bonusLevelTeamCollectEnvironment;
+    std::vector<EnvironmentProperties> environments;
+    bool enableMetaGame = false;
+    bool allLevelsPlayMeta = false;
+    bool startMetaAfterInterstitial = false;
+    std::vector<CamDistanceForMatchCount> camDistances;
+    std::vector<PinataScaleProperties> pinataScaleProperties;
+    std::vector<PinataColor> pinataColors;
+    float bossBonusMultipler = 100;
+
+    // ---- 5. advertising ----
+    eng::Ref<AdsController> ads;
+    float interstitialAdFrequency = 20;
+    bool disableRVCoolDownTimer = false;
+    bool enableMidLevelAds = false;
+    bool preventMidLevelAdsDuringEndSequence = true;
+    bool temporarilyPreventMidLevelAds = false;
+    bool currentlyShowingMidLevelAd = false;
+    float midLevelAdTimerDuration = 25;
+    int preventMidLevelAdsBeforeLevel = 10;
+    bool enableNoTouchInterstitial = false;
+    float noTouchInterstitialTimer = 7;
+    bool currentlyShowingNoTouchAd = false;
+    bool enableInterstitialBeforeWin = false;
+    bool currentlyShowingInterstitialBeforeWin = false;
+    InterstitialBeforeEventType interstitialBeforeEventType = InterstitialBeforeEventType::Won;
+    bool currentlyShowingPostMetaAd = false;
+    eng::Ref<eng::Node> publisherCrossPromo;
+
+    // ---- 6. connectivity ----
+    bool enableNoInternetAppLock = false;
+    float lockAppAfterDisconnectedDuration = 10;
+
+    // ---- 7. wallet ----
+    int currentGemCount = 0;
+    int gemCountAtStartOfLevel = 0;
+    int preEndSequenceGemCount = 0;
+    eng::Ref<eng::Label> gemText;
+    eng::Ref<eng::Node> gemContainer;
+
+    // ---- 8. end-of-level bonus counting ----
+    bool enableCountingBonusGemHits = false;
+    int bonusGemHitCount = 0;
+    bool playerHitBoss = false;
+    int earnedBonusTotal = 0;
+    int earnedBossHitTotal = 0;
+    eng::Ref<eng::Node> bonusControlsContainer;
+    eng::Ref<eng::Node> bossBonusControlsContainer;
+    eng::Ref<eng::Label> standardBonusText;
+    eng::Ref<eng::Label> bossBonusText;
+
+    // ---- 9. sound and haptics ----
+    bool enableSound = true;
+    bool enableHaptics = true;
+    float minHapticFrequency = 0.05f;
+    float timeToAllowNextHaptic = 0;
+    float nextBonusAwardSoundTime = 0;
+    float minTimeBetweenBonusAwardSounds = 0.1f;
+    float nextBotHitSoundTime = 0;
+    float minTimeBetweenBotHitSounds = 0.15f;
+
+    // ---- 11. characters and camera ----
+    eng::Ref<PlayerController> player;
+    eng::Ref<eng::Node> playerPrefab;
+    eng::Ref<PlayerController> shopDemoPlayer;
+    eng::Ref<eng::Node> shopDemoContainer;
+    eng::Ref<eng::Node> playerParentTransform;
+    float shopDemoPlayerRotationSpeed = 50;
+    bool shopDemoActive = false;
+    eng::Ref<CameraRigController> camRig;
+    eng::Ref<eng::Node> camRigNode;  // the rig's node until the rig component exists
+    eng::Ref<eng::Node> trackStartPosition;
+
+    // ---- 13. UI ----
+    eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
+    eng::Ref<eng::Node> panelHUD, panelStart, panelComplete, panelFail, panelBonusLevelPrompt,
+        panelRevive, panelLockedForNoInternet, panelMetaItemsComplete, panelSettings;
+    float panelBackgroundOpacity = 0.5f;
+    float panelBackgroundFadeDuration = 1;
+    eng::Ref<eng::Label> levelText, timerText, bonusLevelTitleText;
+    eng::Ref<eng::Node> shopButton, settingsButton, alertIcon, upgradeButtonsContainer,
+        miniGameControlsContainer, closeMetaGameButton;
+
+    // ---- engine hooks ----
+    int frameOrder() const override { return -1000; }  // before every other component
+    void onCreate() override;
+    void onFirstEnable() override;
+    void onFrame() override;
+
+    // ---- boot and state (game_manager.cpp) ----
+    void OnPublisherSdkReadyEvent();
+    void OnInternetConnectivityStateChanged(bool connected);
+    // The cohort number the ready handler uses, or none when it is not a number.
+    std::optional<int> CohortNumber();
+    void ApplyCohort(std::optional<int> cohort);
+
+    // ---- lookups ----
+    const CamDistanceForMatchCount* GetCamPositionForMatchCount(int matchCount) const;
+    const PinataScaleProperties* GetPinataPropertiesFromScale(float scale) const;
+    const PinataColor* GetPinataColorFromIndex(int index) const;
+    void OnPlayerBoneSegmentWidthChanged() {}
+
+    // ---- levels (game_manager_levels.cpp) ----
+    void LoadLevel();
+
+    // ---- panels (game_manager_panels.cpp) ----
+    void ResetControls();
+    void ShowCrossPromo();
+    void OnPlayerTappedStart();
+    void LockApp();
+    void UnlockApp();
+    void WriteToDebugText(const std::string& message);
+    void ClearDebugText();
+
+    // ---- ads (game_manager_ads.cpp) ----
+    bool InterstitialAllowedNow();
+    void ShowMidLevelInterstitialAd();
+    void ShowNoTouchInterstitialAd();
+    void InterstitialAdComplete();
+    // Shows an interstitial through the ad network, or completes at once without one.
+    void ShowInterstitial();
+
+    // The outside services (publisher, ads, analytics, ...) attached to the world.
+    platform::Services& services() const;
+    eng::KeyValueStore& store() const;
+
+  private:
+    float sceneClock() const;
+    float realClock() const;
+    void show(const eng::Ref<eng::Node>& node, bool visible);
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Reading the manager's editor-set values from content ("GameManager" in
+// content/game_manager.json, and the driver's config overrides). A missing key keeps the
+// field initialiser; every problem names the file and the field.
+#include "game/content/field_reader.hpp"
+#include "game/game_manager.hpp"
+
+void readFields(content::FieldReader& r, GameManager& gm);
+void readFields(content::FieldReader& r, GameManager::CamDistanceForMatchCount& entry);
+void readFields(content::FieldReader& r, GameManager::PinataScaleProperties& entry);
+void readFields(content::FieldReader& r, GameManager::PinataColor& entry);

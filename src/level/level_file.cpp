@@ -1,0 +1,280 @@
+#include "level/level_file.hpp"
+
+#include <string>
+
+#include "game/content/game_flow_enum_names.hpp"
+#include "game/content/json_file.hpp"
+
+using content::FieldReader;
+using content::Problems;
+using Item = LevelController::LevelItem;
+
+void readFields(FieldReader& r, ZipLineController::ItemTypeCount& record) {
+    r.read("itemType", record.itemType);
+    r.read("count", record.count);
+}
+
+void readFields(FieldReader& r, LevelController::ZipLineProperties& record) {
+    r.read("position", record.position);
+    r.read("itemCount", record.itemCount);
+    r.read("itemStartingRotation", record.itemStartingRotation);
+    r.read("itemCurveCount", record.itemCurveCount);
+    r.read("startingItemDistance", record.startingItemDistance);
+    r.read("endingItemDistance", record.endingItemDistance);
+    r.read("enableMovement", record.enableMovement);
+    r.read("itemTypes", record.itemTypes);
+    r.read("extraHeight", record.extraHeight);
+    r.read("extraLength", record.extraLength);
+    r.read("extraSpeed", record.extraSpeed);
+}
+
+void readFields(FieldReader& r, Item::MultiplierProperties& record) {
+    r.read("multiplierType", record.multiplierType);
+    r.read("mathOp", record.mathOp);
+    r.read("value", record.value);
+}
+
+void readFields(FieldReader& r, Item::AlternatingPowerupType& record) {
+    r.read("type", record.type);
+    r.read("count", record.count);
+}
+
+void readFields(FieldReader& r, Item& item) {
+    r.read("itemType", item.itemType);
+    r.read("spaceAfer", item.spaceAfer);
+    r.read("multiplierConfig", item.multiplierConfig);
+    r.read("multipliers", item.multipliers);
+    r.read("coordinates", item.coordinates);
+    r.read("barrierType", item.barrierType);
+    r.read("barrierVerticalSize", item.barrierVerticalSize);
+    r.read("height", item.height);
+    r.read("oscillate", item.oscillate);
+    r.read("reverseOscillation", item.reverseOscillation);
+    r.read("rotating", item.rotating);
+    r.read("reverseRotation", item.reverseRotation);
+    r.read("startingRotation", item.startingRotation);
+    r.read("gemGroupType", item.gemGroupType);
+    r.read("gemCount", item.gemCount);
+    r.read("gemHeight", item.gemHeight);
+    r.read("stepSpacing", item.stepSpacing);
+    r.read("stepHeightChange", item.stepHeightChange);
+    r.read("stackPattern", item.stackPattern);
+    r.read("enableStackMovement", item.enableStackMovement);
+    r.read("stackMoveDirection", item.stackMoveDirection);
+    r.read("stackMovementDelay", item.stackMovementDelay);
+    r.read("padPosition", item.padPosition);
+    r.read("jumpDistance", item.jumpDistance);
+    r.read("jumpGemCount", item.jumpGemCount);
+    r.read("gemVerticalOffset", item.gemVerticalOffset);
+    r.read("jumpAltObjectTypes", item.jumpAltObjectTypes);
+    r.read("bombType", item.bombType);
+    r.read("enableBombMovement", item.enableBombMovement);
+    r.read("bombMoveDirection", item.bombMoveDirection);
+    r.read("poolLength", item.poolLength);
+    r.read("poolDepth", item.poolDepth);
+    r.read("powerUpPattern", item.powerUpPattern);
+    r.read("powerUpType", item.powerUpType);
+    r.read("powerUpAltTypes", item.powerUpAltTypes);
+    r.read("powerUpHeight", item.powerUpHeight);
+    r.read("enablePowerupMovement", item.enablePowerupMovement);
+    r.read("powerupMoveDirection", item.powerupMoveDirection);
+    r.read("powerUpMovementDelay", item.powerUpMovementDelay);
+    r.read("collectibleNpcPosition", item.collectibleNpcPosition);
+    r.read("boosterType", item.boosterType);
+    r.read("boosterPosition", item.boosterPosition);
+    r.read("enableBoosterMovement", item.enableBoosterMovement);
+    r.read("boosterMoveDirection", item.boosterMoveDirection);
+    r.read("brickWallAnimationDuration", item.brickWallAnimationDuration);
+    r.read("brickWallHeight", item.brickWallHeight);
+    r.read("brickWallJumpPadXOffset", item.brickWallJumpPadXOffset);
+    r.read("brickWallGemCount", item.brickWallGemCount);
+    r.read("brickWallGemDistance", item.brickWallGemDistance);
+    r.read("TargetDropperSide", item.TargetDropperSide);
+    r.read("targetDropperHeight", item.targetDropperHeight);
+    r.read("targetDropperItemDropHeight", item.targetDropperItemDropHeight);
+}
+
+void readFields(FieldReader& r, LevelController::LevelPlanner& planner) {
+    r.read("levelLength", planner.levelLength);
+    r.read("startingSpace", planner.startingSpace);
+    r.read("endingSpace", planner.endingSpace);
+    r.read("curvePositions", planner.curvePositions);
+    r.read("zipLines", planner.zipLines);
+    r.read("items", planner.items);
+}
+
+void readFields(FieldReader& r, LevelController& level) {
+    r.read("endSequenceType", level.endSequenceType);
+    r.read("collectibleMatchWidthHeight", level.collectibleMatchWidthHeight);
+    r.read("levelType", level.levelType);
+    r.read("levelPlanner", level.levelPlanner);
+    r.read("endSequenceStepCount", level.endSequenceStepCount);
+    r.read("stepValueIncrement", level.stepValueIncrement);
+    r.read("skeletonControlMode", level.skeletonControlMode);
+    r.read("levelStartPadding", level.levelStartPadding);
+}
+
+bool readLevel(const nlohmann::json& json, std::string_view displayName, LevelController& level,
+               Problems& problems) {
+    if (!json.is_object()) {
+        problems.add(displayName, "", "",
+                     "expected a level object, got " + content::describeType(json));
+        return false;
+    }
+    FieldReader reader(json, problems, std::string(displayName));
+    readFields(reader, level);
+    reader.reportUnknownKeys();
+    return true;
+}
+
+bool loadLevelFile(const std::filesystem::path& path, std::string_view displayName,
+                   LevelController& level, Problems& problems) {
+    std::optional<nlohmann::json> json = content::readJsonFile(path, displayName, problems);
+    return json && readLevel(*json, displayName, level, problems);
+}
+
+int gateCount(Item::MultiplierConfig config) {
+    switch (config) {
+        case Item::MultiplierConfig::Double:
+        case Item::MultiplierConfig::RotatingDouble:
+            return 2;
+        case Item::MultiplierConfig::RotatingQuad:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+namespace {
+
+std::string number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Reports range problems of one record's fields under one path.
+class RangeCheck {
+  public:
+    RangeCheck(Problems& problems, std::string_view file, std::string path)
+        : problems_(problems), file_(file), path_(std::move(path)) {}
+
+    void atLeast(std::string_view field, double value, double min) {
+        if (value < min) report(field, number(value) + " is below the minimum " + number(min));
+    }
+    void between(std::string_view field, double value, double min, double max) {
+        if (value < min || value > max)
+            report(field, number(value) + " is outside " + number(min) + ".." + number(max));
+    }
+    void report(std::string_view field, std::string message) {
+        problems_.add(file_, path_, field, std::move(message));
+    }
+
+  private:
+    Problems& problems_;
+    std::string_view file_;
+    std::string path_;
+};
+
+void checkZipLine(const LevelController::ZipLineProperties& zip, RangeCheck& check) {
+    check.atLeast("itemCount", zip.itemCount, 0);
+    check.atLeast("itemCurveCount", zip.itemCurveCount, 0);
+    check.atLeast("startingItemDistance", zip.startingItemDistance, 0);
+    check.atLeast("endingItemDistance", zip.endingItemDistance, 0);
+    for (size_t i = 0; i < zip.itemTypes.size(); ++i)
+        check.atLeast(content::indexed("itemTypes", i) + ".count", zip.itemTypes[i].count, 0);
+}
+
+void checkItem(const Item& item, RangeCheck& check) {
+    check.atLeast("spaceAfer", item.spaceAfer, 0);
+    if (item.itemType == Item::ItemType::Multiplier) {
+        int gates = gateCount(item.multiplierConfig);
+        if (int(item.multipliers.size()) != gates)
+            check.report("multipliers", counted(item.multipliers.size(), "entry", "entries") +
+                                            " but " +
+                                            std::string(content::enumName(item.multiplierConfig)) +
+                                            " creates " + counted(gates, "gate", "gates"));
+        for (size_t i = 0; i < item.multipliers.size(); ++i) {
+            const Item::MultiplierProperties& gate = item.multipliers[i];
+            if (gate.mathOp == MultiplierTriggerController::MathOperation::Divide &&
+                gate.value == 0)
+                check.report(content::indexed("multipliers", i) + ".value", "a Divide gate by 0");
+        }
+    }
+    check.atLeast("gemCount", item.gemCount, 0);
+    check.atLeast("stackMovementDelay", item.stackMovementDelay, 0);
+    check.atLeast("jumpDistance", item.jumpDistance, 0);
+    check.atLeast("jumpGemCount", item.jumpGemCount, 0);
+    check.atLeast("poolLength", item.poolLength, 0);
+    check.atLeast("poolDepth", item.poolDepth, 0);
+    check.atLeast("powerUpMovementDelay", item.powerUpMovementDelay, 0);
+    check.atLeast("brickWallAnimationDuration", item.brickWallAnimationDuration, 0);
+    check.atLeast("brickWallHeight", item.brickWallHeight, 0);
+    check.atLeast("brickWallGemCount", item.brickWallGemCount, 0);
+    check.atLeast("brickWallGemDistance", item.brickWallGemDistance, 0);
+}
+
+// Boosters are never placed (they stay switched off) and are not spaced; zip-line
+// markers place nothing but keep their gap.
+bool isPlaced(const Item& item) {
+    return item.itemType != Item::ItemType::Booster &&
+           item.itemType != Item::ItemType::ZipLine_UseForPreventOnly;
+}
+
+}  // namespace
+
+void checkLevelLayout(const LevelController& level, std::string_view displayName,
+                      Problems& problems) {
+    RangeCheck top(problems, displayName, "");
+    top.atLeast("endSequenceStepCount", level.endSequenceStepCount, 1);
+    top.atLeast("stepValueIncrement", level.stepValueIncrement, 0);
+    top.atLeast("levelStartPadding", level.levelStartPadding, 0);
+    top.between("collectibleMatchWidthHeight.x", level.collectibleMatchWidthHeight.x, 0, 1);
+    top.between("collectibleMatchWidthHeight.y", level.collectibleMatchWidthHeight.y, -0.25, 10);
+
+    const LevelController::LevelPlanner& planner = level.levelPlanner;
+    RangeCheck plan(problems, displayName, "levelPlanner");
+    plan.atLeast("levelLength", planner.levelLength, 0);
+    plan.atLeast("startingSpace", planner.startingSpace, 0);
+    plan.atLeast("endingSpace", planner.endingSpace, 0);
+
+    // The first piece must be a straight section, so nothing may be planned at 0.
+    for (size_t i = 0; i < planner.curvePositions.size(); ++i) {
+        std::string field = content::indexed("curvePositions", i);
+        float position = planner.curvePositions[i];
+        if (position <= 0) plan.report(field, number(position) + " is not after the track start");
+        if (i > 0 && position < planner.curvePositions[i - 1])
+            plan.report(field, number(position) + " comes before the previous position " +
+                                   number(planner.curvePositions[i - 1]));
+    }
+    for (size_t i = 0; i < planner.zipLines.size(); ++i) {
+        RangeCheck zip(problems, displayName,
+                       content::joinPath("levelPlanner", content::indexed("zipLines", i)));
+        float position = planner.zipLines[i].position;
+        if (position <= 0)
+            zip.report("position", number(position) + " is not after the track start");
+        if (i > 0 && position < planner.zipLines[i - 1].position)
+            zip.report("position", number(position) + " comes before the previous zip line at " +
+                                       number(planner.zipLines[i - 1].position));
+        checkZipLine(planner.zipLines[i], zip);
+    }
+
+    double spacing = 0;
+    bool anyPlaced = false;
+    for (size_t i = 0; i < planner.items.size(); ++i) {
+        const Item& item = planner.items[i];
+        RangeCheck check(problems, displayName,
+                         content::joinPath("levelPlanner", content::indexed("items", i)));
+        checkItem(item, check);
+        if (item.itemType != Item::ItemType::Booster) spacing += item.spaceAfer;
+        anyPlaced = anyPlaced || isPlaced(item);
+    }
+    if (anyPlaced && spacing <= 0)
+        plan.report("items", "the spaceAfer values add up to " + number(spacing) +
+                                 ", so the items cannot be spread over the level");
+}
