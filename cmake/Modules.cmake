@@ -27,6 +27,6 @@ function(bonerun_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main bonerun_warnings)
   # Tests find the tree's scripts and the built programs through these.
   target_compile_definitions(${name} PRIVATE BONERUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -5,6 +5,7 @@
 #include "game/game_manager_fields.hpp"
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
+#include "services/ads_controller.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
@@ -53,14 +54,32 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
         return nullptr;
     }
 
+    // The ads component lives beside the manager for the whole run.
+    eng::Node& adsNode = world.createNode("Ads");
+    gm.ads = eng::Ref<AdsController>(adsNode.add<AdsController>());
+
     app->buildCamera(gm);
     app->buildUi(gm);
     app->buildLevelTemplates(gm, content, problems);
     app->applyCatalogue(gm, content);
 
     eng::Node& live = world.instantiate(blueprint);
-    app->gameManager_ = eng::Ref<GameManager>(live.get<GameManager>());
+    GameManager& manager = *live.get<GameManager>();
+    app->gameManager_ = eng::Ref<GameManager>(manager);
+    app->connectButtons(manager);
     return app;
+}
+
+void Application::connectButtons(GameManager& gm) {
+    eng::Ref<GameManager> manager(gm);
+    auto call = [manager](void (GameManager::*handler)()) {
+        return [manager, handler] {
+            if (GameManager* m = manager.get()) (m->*handler)();
+        };
+    };
+    // The start tap acts on the touch itself, so the same touch starts the run.
+    if (eng::Node* start = gm.panelStart.get())
+        ub::button(*start, call(&GameManager::OnPlayerTappedStart), true);
 }
 
 void Application::name(const std::string& field, eng::Node& node) {
@@ -107,8 +126,7 @@ void Application::buildUi(GameManager& gm) {
     gm.mainCanvas = ref(main);
     name("mainCanvas", main);
 
-    // The start panel first, so the HUD above it stays readable; its tap area acts on
-    // the touch itself, so the same touch starts the run.
+    // The start panel first, so the HUD above it stays readable.
     eng::Node& start = ub::fullScreen(world, "panelStart", main);
     ub::image(start, "", kClear);
     gm.panelStart = ref(start);

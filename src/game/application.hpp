@@ -35,6 +35,7 @@ class Application {
     void buildLevelTemplates(GameManager& gm, const GameContent& content,
                              content::Problems& problems);
     void applyCatalogue(GameManager& gm, const GameContent& content);
+    void connectButtons(GameManager& gm);
     void name(const std::string& field, eng::Node& node);
     void text(const std::string& field, eng::Label& label);
 

@@ -2,6 +2,40 @@
 
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
+#include "game/game_manager_fields.hpp"
+
+namespace {
+
+// The manager's values: known fields with values in range, and the switches that the
+// game parses later already parseable now.
+void checkGameManagerFile(const std::filesystem::path& dir, content::Problems& problems) {
+    auto json = content::readJsonFile(dir / "game_manager.json", "game_manager.json", problems);
+    if (!json) return;
+    if (!json->is_object() || !json->contains("GameManager") ||
+        !(*json)["GameManager"].is_object()) {
+        problems.add("game_manager.json", "", "GameManager",
+                     "expected an object named GameManager");
+        return;
+    }
+    GameManager gm;
+    content::FieldReader reader((*json)["GameManager"], problems, "game_manager.json",
+                                "GameManager");
+    readFields(reader, gm);
+    reader.reportUnknownKeys();
+    for (auto& [key, value] : json->items())
+        if (key != "GameManager") problems.add("game_manager.json", "", key, "unknown key");
+    checkGameManagerValues(gm, "game_manager.json", problems);
+}
+
+}  // namespace
+
+std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
+    content::Problems problems;
+    for (const std::string& line : content::checkContent(dir))
+        problems.add({line, "", "", ""});
+    checkGameManagerFile(dir, problems);
+    return problems.texts();
+}
 
 GameContent GameContent::load(const std::filesystem::path& dir, content::Problems& problems) {
     GameContent c;

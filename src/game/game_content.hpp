@@ -7,9 +7,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/content/catalogue.hpp"
 #include "game/content/problems.hpp"
+
+// Every problem of a content folder, one line each ("file: item path: field: problem"):
+// the catalogue, the levels and the manager's values. Empty when the content is sound.
+std::vector<std::string> checkGameContent(const std::filesystem::path& dir);
 
 struct GameContent {
     std::filesystem::path dir;

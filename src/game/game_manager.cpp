@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/ui/label.hpp"
 #include "platform/services.hpp"
+#include "services/ads_controller.hpp"
 
 platform::Services& GameManager::services() const {
     return *platform::servicesOf(world());
@@ -84,8 +85,10 @@ void GameManager::OnPublisherSdkReadyEvent() {
 
     ApplyCohort(CohortNumber());
 
-    services().ads().loadBanner();
-    services().ads().loadInterstitial();
+    if (AdsController* a = ads.get()) {
+        a->loadBanner();
+        a->loadInterstitial();
+    }
 
     LoadLevel();
 }

@@ -2,6 +2,7 @@
 // the two timed interstitials and what follows an interstitial.
 #include "game/game_manager.hpp"
 #include "platform/services.hpp"
+#include "services/ads_controller.hpp"
 
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&
@@ -29,17 +30,15 @@ void GameManager::ShowNoTouchInterstitialAd() {
 }
 
 void GameManager::ShowInterstitial() {
-    // With nothing loaded the flow goes straight on; otherwise the closed event does.
-    if (!services().ads().isInterstitialReady()) {
-        InterstitialAdComplete();
-        return;
-    }
-    services().ads().showInterstitial();
+    if (AdsController* a = ads.get())
+        a->showInterstitial();
+    else
+        InterstitialAdComplete();  // no ads component: carry straight on
 }
 
 void GameManager::InterstitialAdComplete() {
     world().clock().setTimeScale(defaultTimeScale);
-    services().ads().loadInterstitial();
+    if (AdsController* a = ads.get()) a->loadInterstitial();
     if (currentlyShowingMidLevelAd) {
         currentlyShowingMidLevelAd = false;
         lastInterstitialAdTime = sceneClock();

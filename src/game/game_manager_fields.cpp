@@ -81,3 +81,23 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("panelBackgroundOpacity", gm.panelBackgroundOpacity, between(0, 1));
     r.read("panelBackgroundFadeDuration", gm.panelBackgroundFadeDuration, atLeast(0));
 }
+
+void checkGameManagerValues(const GameManager& gm, std::string_view file,
+                            content::Problems& problems) {
+    const std::string& cohort = gm.abTestCohortOverrideValue;
+    bool digits =
+        !cohort.empty() &&
+        cohort.find_first_not_of("0123456789", cohort[0] == '-' ? 1 : 0) == std::string::npos &&
+        cohort != "-";
+    if (!digits)
+        problems.add(file, "GameManager", "abTestCohortOverrideValue",
+                     "'" + cohort + "' is not a decimal integer");
+    if (gm.pinataColors.empty())
+        problems.add(file, "GameManager", "pinataColors", "needs at least one colour");
+    for (size_t i = 0; i < gm.pinataScaleProperties.size(); ++i) {
+        const auto& p = gm.pinataScaleProperties[i];
+        if (p.minScale >= p.maxScale)
+            problems.add(file, "GameManager", content::indexed("pinataScaleProperties", i),
+                         "minScale must be below maxScale");
+    }
+}

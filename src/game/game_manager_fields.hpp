@@ -6,6 +6,10 @@
 #include "game/game_manager.hpp"
 
 void readFields(content::FieldReader& r, GameManager& gm);
+// What the game relies on beyond single values: a cohort switch that parses, pinata
+// colours to wrap into, and lookup tables in a usable order.
+void checkGameManagerValues(const GameManager& gm, std::string_view file,
+                            content::Problems& problems);
 void readFields(content::FieldReader& r, GameManager::CamDistanceForMatchCount& entry);
 void readFields(content::FieldReader& r, GameManager::PinataScaleProperties& entry);
 void readFields(content::FieldReader& r, GameManager::PinataColor& entry);

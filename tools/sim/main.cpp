@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "game/content/check_content.hpp"
+#include "game/game_content.hpp"
 #include "sim/driver.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ int usage() {
 
 // Prints every problem of the content folder; status 1 when there are any.
 int checkContent(const std::string& dir) {
-    std::vector<std::string> problems = content::checkContent(dir);
+    std::vector<std::string> problems = checkGameContent(dir);
     for (const std::string& p : problems)
         std::cout << p << '\n';
     if (problems.empty()) {
