@@ -3,6 +3,7 @@
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
 #include "game/game_manager_fields.hpp"
+#include "platform/remote_config.hpp"
 
 namespace {
 
@@ -34,6 +35,9 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     for (const std::string& line : content::checkContent(dir))
         problems.add({line, "", "", ""});
     checkGameManagerFile(dir, problems);
+    std::string remoteError;
+    platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
+    if (!remoteError.empty()) problems.add({remoteError, "", "", ""});
     return problems.texts();
 }
 

@@ -1,6 +1,7 @@
 #include "sim/session.hpp"
 
 #include "engine/core/log.hpp"
+#include "platform/remote_config.hpp"
 #include "sim/game_snapshot.hpp"
 
 namespace sim {
@@ -22,6 +23,10 @@ std::vector<std::string> Session::boot(const BootRequest& request) {
     content::Problems problems;
     GameContent content = GameContent::load(contentDir_, problems);
     if (!problems.empty()) return problems.texts();
+    // The content's remote configuration; what the script asks for goes on top.
+    std::string remoteError;
+    auto remote = platform::loadRemoteConfig(contentDir_ + "/remote_config.json", remoteError);
+    if (!remoteError.empty()) return {remoteError};
 
     openStore();
     // Keys the script asks for go in before start-up, on top of the stored ones.
@@ -38,6 +43,7 @@ std::vector<std::string> Session::boot(const BootRequest& request) {
 
     platform::LocalServiceSettings settings;
     settings.publisher.readyAfter = request.sdkReadyAfter;
+    settings.publisher.remote = std::move(remote);
     for (auto& [key, value] : request.remote.items())
         settings.publisher.remote[key] = value.get<int>();
     settings.online = request.online;
