@@ -1,6 +1,11 @@
 # Warnings for our own code only.
 add_library(bonerun_warnings INTERFACE)
 target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
+# GCC 12 reports overlapping copies inside its own std::string at -O3 (a known false
+# positive of that compiler); our code is not where it points.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(bonerun_warnings INTERFACE -Wno-restrict)
+endif()
 
 # bonerun_module(NAME DIR DEPS...): a static library of every .cpp below DIR.
 function(bonerun_module name dir)
