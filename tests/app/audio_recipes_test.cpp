@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/audio_library.hpp"
+#include "app/audio_log_capture.hpp"
+#include "app/audio_recipes.hpp"
+#include "app/audio_synth.hpp"
+
+using namespace app;
+
+namespace {
+
+// Every sound value of the game that plays a clip of its own (RandomPunch picks a punch).
+const std::vector<std::string> kSingleSounds = {
+    "UITap",
+    "UIOpen",
+    "UIClose",
+    "UITick",
+    "UIActionCompletePositive",
+    "GemHit",
+    "MultiplierHit",
+    "MultiplierGrowUp",
+    "MultiplierGrowOut",
+    "MultiplierShrinkDown",
+    "MultiplierShrinkIn",
+    "PickupHitPositive",
+    "PickupHitNegative",
+    "Bomb",
+    "BarrierHitRoad",
+    "BarrierHitBar",
+    "BarrierHitCut",
+    "EnterWater",
+    "ExitWater",
+    "BotActivate",
+    "BotHit",
+    "JumpPadStart",
+    "JumpPadEnd",
+    "BossTrampolineJump",
+    "BossHitWindUp",
+    "BossHit",
+    "DiedNoWidth",
+    "DiedFall",
+    "ConfettiShot",
+    "Celebrate",
+    "BonusAward",
+    "TeamMemberCollected",
+    "MiniGameDing",
+    "GemPurchase",
+    "Fizzle",
+    "BrickHit",
+    "TargetHitDing",
+};
+
+const SoundLibrary& library() {
+    return gameSoundLibrary();
+}
+
+float peakOf(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+// Zero crossings per second over a stretch of the clip: a rough pitch for tonal sounds.
+double crossingRate(const eng::SoundClip& clip, double from, double to) {
+    size_t begin = static_cast<size_t>(from * clip.samples.size());
+    size_t end = static_cast<size_t>(to * clip.samples.size());
+    int crossings = 0;
+    for (size_t i = begin + 1; i < end; ++i)
+        crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+    return crossings / ((end - begin) / static_cast<double>(clip.sampleRate));
+}
+
+}  // namespace
+
+TEST(SoundLibrary, HoldsEverySoundOfTheGameAndNothingElse) {
+    std::vector<std::string> expected = kSingleSounds;
+    for (int i = 0; i < kPunchCount; ++i)
+        expected.push_back(punchSoundName(i));
+    for (int i = 0; i < kGlassHitCount; ++i)
+        expected.push_back(glassHitSoundName(i));
+    expected.push_back(kZipLineSound);
+    std::sort(expected.begin(), expected.end());
+
+    EXPECT_EQ(library().names(), expected);
+    EXPECT_EQ(expected.size(), 47u);
+    EXPECT_EQ(&gameSoundLibrary(), &library()) << "built once";
+}
+
+TEST(SoundLibrary, EveryClipIsAudibleCleanAndOfSensibleLength) {
+    for (const std::string& name : library().names()) {
+        SCOPED_TRACE(name);
+        auto clip = library().clip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->sampleRate, kSynthRate);
+        if (name == kZipLineSound) {
+            EXPECT_NEAR(clip->length, 2.0f, 1e-3f);
+        } else {
+            EXPECT_TRUE(clip->length >= 0.02f && clip->length < 2.0f) << clip->length;
+        }
+
+        double energy = 0;
+        bool finite = true;
+        for (float s : clip->samples) {
+            finite = finite && std::isfinite(s);
+            energy += s * s;
+        }
+        ASSERT_TRUE(finite);
+        EXPECT_LE(peakOf(clip->samples), 1.0f);
+        EXPECT_GT(peakOf(clip->samples), 0.3f);
+        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "too quiet on average";
+        // A one-shot that stops on a loud sample clicks.
+        if (name != kZipLineSound) {
+            EXPECT_LT(std::abs(clip->samples.back()), 0.02f);
+        }
+    }
+}
+
+TEST(SoundLibrary, TheZipLineLoopHasNoSeam) {
+    auto clip = library().clip(kZipLineSound);
+    ASSERT_TRUE(clip);
+    const std::vector<float>& s = clip->samples;
+    float largestStep = 0;
+    for (size_t i = 1; i < s.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+}
+
+TEST(SoundLibrary, ShortCuesAreShortAndBigEventsLonger) {
+    EXPECT_LE(library().clip("UITap")->length, 0.05f);
+    EXPECT_LE(library().clip("UITick")->length, 0.05f);
+    EXPECT_LE(library().clip("BonusAward")->length, 0.1f);
+    EXPECT_GE(library().clip("Celebrate")->length, 1.0f);
+    for (int i = 1; i < kGlassHitCount; ++i)
+        EXPECT_GT(library().clip(glassHitSoundName(i))->length,
+                  library().clip(glassHitSoundName(i - 1))->length)
+            << "glass hits go from small to large";
+}
+
+struct PitchCase {
+    const char* name;
+    bool rises;
+};
+
+class SoundPitch : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P(SoundPitch, MovesTheWayItsEventDoes) {
+    auto clip = library().clip(GetParam().name);
+    ASSERT_TRUE(clip);
+    double early = crossingRate(*clip, 0.05, 0.3);
+    double late = crossingRate(*clip, 0.6, 0.85);
+    if (GetParam().rises) {
+        EXPECT_GT(late, early * 1.3);
+    } else {
+        EXPECT_LT(late * 1.3, early);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Glides, SoundPitch,
+                         ::testing::Values(PitchCase{"UIOpen", true}, PitchCase{"UIClose", false},
+                                           PitchCase{"MultiplierGrowUp", true},
+                                           PitchCase{"MultiplierShrinkDown", false},
+                                           PitchCase{"JumpPadStart", true},
+                                           PitchCase{"DiedNoWidth", false},
+                                           PitchCase{"DiedFall", false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(SoundLibrary, BrightCuesSitHigh) {
+    EXPECT_GT(crossingRate(*library().clip("GemHit"), 0, 0.5), 3000);
+    EXPECT_GT(crossingRate(*library().clip("MiniGameDing"), 0, 0.5), 4000);
+    EXPECT_LT(crossingRate(*library().clip("JumpPadEnd"), 0, 0.5), 600);
+}
+
+TEST(SoundRecipes, RenderingIsRepeatable) {
+    const SoundRecipe& bomb = *std::find_if(gameSoundRecipes().begin(), gameSoundRecipes().end(),
+                                            [](const SoundRecipe& r) { return r.name == "Bomb"; });
+    EXPECT_EQ(renderRecipe(bomb, kSynthRate), renderRecipe(bomb, kSynthRate));
+}
+
+struct BadRecipe {
+    const char* what;
+    SoundRecipe recipe;
+};
+
+TEST(SoundRecipes, ABadRecipeIsLeftOutWithAnErrorAndTheRestBuild) {
+    const SynthLayer tone{.hz = 440, .length = 0.1f};
+    const float nan = std::nanf("");
+    std::vector<BadRecipe> cases = {
+        {"no name", {"", 0.1f, 0.5f, {tone}}},
+        {"no length", {"A", 0, 0.5f, {tone}}},
+        {"endless", {"A", INFINITY, 0.5f, {tone}}},
+        {"no layers", {"A", 0.1f, 0.5f, {}}},
+        {"peak above 1", {"A", 0.1f, 1.5f, {tone}}},
+        {"layer without length", {"A", 0.1f, 0.5f, {{.hz = 440, .length = 0}}}},
+        {"tone without pitch", {"A", 0.1f, 0.5f, {{.hz = 0, .length = 0.1f}}}},
+        {"gain not a number", {"A", 0.1f, 0.5f, {{.hz = 440, .length = 0.1f, .gain = nan}}}},
+        {"negative filter", {"A", 0.1f, 0.5f, {{.hz = 440, .length = 0.1f, .lowpass = -5}}}},
+        {"layer after the end", {"A", 0.1f, 0.5f, {{.hz = 440, .start = 0.2f, .length = 0.1f}}}},
+        {"tremolo over 1", {"A", 0.1f, 0.5f, {{.hz = 440, .length = 0.1f, .tremoloDepth = 2}}}},
+    };
+    for (const BadRecipe& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        EXPECT_FALSE(recipeProblem(bad.recipe).empty());
+        LogCapture log;
+        SoundLibrary built = SoundLibrary::build({bad.recipe, {"Good", 0.1f, 0.5f, {tone}}});
+        EXPECT_EQ(built.names(), std::vector<std::string>{"Good"});
+        EXPECT_EQ(log.count(eng::LogLevel::Error), 1u);
+    }
+}
+
+TEST(SoundRecipes, ASecondRecipeOfTheSameNameIsRefused) {
+    LogCapture log;
+    SoundLibrary built = SoundLibrary::build({{"Beep", 0.1f, 0.5f, {{.hz = 440, .length = 0.1f}}},
+                                              {"Beep", 0.5f, 0.5f, {{.hz = 220, .length = 0.5f}}}});
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_NEAR(built.clip("Beep")->length, 0.1f, 1e-4f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("Beep"), std::string::npos);
+    EXPECT_FALSE(built.contains("Missing"));
+}
+
+TEST(SoundRecipes, PeakIsNormalisedAndLayersLandAtTheirStart) {
+    SoundRecipe recipe{"Two",
+                       0.2f,
+                       0.5f,
+                       {{.wave = Wave::Square,
+                         .hz = 100,
+                         .start = 0.1f,
+                         .length = 0.1f,
+                         .attack = 0,
+                         .release = 0}}};
+    std::vector<float> samples = renderRecipe(recipe, 1000);
+    ASSERT_EQ(samples.size(), 200u);
+    EXPECT_FLOAT_EQ(peakOf(samples), 0.5f);
+    EXPECT_EQ(peakOf({samples.begin(), samples.begin() + 100}), 0.0f);
+    EXPECT_FLOAT_EQ(samples[100], 0.5f);
+}
