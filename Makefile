@@ -15,10 +15,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the window exists, `make run` plays the demo script through the headless driver.
+# The game in a window. Without a display (no DISPLAY or WAYLAND_DISPLAY) it saves a
+# screenshot through SDL's offscreen driver instead and says so.
 run: build
-	@echo "make run: no window yet -- running the headless driver on content/demo.jsonl"
-	$(BUILD)/tools/bonerun-sim --script content/demo.jsonl
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD)/app/bonerun; \
+	else \
+		echo "make run: no display here -- rendering 120 frames offscreen to build/screenshot.png"; \
+		SDL_VIDEODRIVER=offscreen $(BUILD)/app/bonerun --frames 120 --screenshot build/screenshot.png; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -215,4 +215,8 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
     gm.defaultEnvironment = environment(c.defaultEnvironment);
     gm.bonusLevelGemCollectEnvironment = environment(c.bonusLevelGemCollectEnvironment);
     gm.bonusLevelTeamCollectEnvironment = environment(c.bonusLevelTeamCollectEnvironment);
+    // Until a level dresses the scene, the sky of the default look.
+    for (const auto& e : gm.environments)
+        if (e.environment == gm.overrideDefaultEnvironment && e.skybox)
+            engine_.rendering().setSkybox(e.skybox);
 }

@@ -1,0 +1,47 @@
+#include "frame_drawer.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/ui/ui.hpp"
+#include "render/framebuffer.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/sprite_atlas.hpp"
+#include "render/text_font_library.hpp"
+#include "render/text_label_renderer.hpp"
+#include "render/text_renderer.hpp"
+#include "render/ui_renderer.hpp"
+
+// Built once the GL context exists; the order of the members is the order of creation.
+struct FrameDrawer::Passes {
+    explicit Passes(const std::string& fontPath)
+        : fonts(render::FontSettings{fontPath}), text(fonts), labels(text), ui(sprites, text) {}
+    render::SceneRenderer scene;
+    render::FontLibrary fonts;
+    render::TextRenderer text;
+    render::SpriteAtlas sprites;
+    render::TextLabelRenderer labels;
+    render::UiRenderer ui;
+};
+
+FrameDrawer::FrameDrawer(const std::string& fontPath)
+    : passes_(std::make_unique<Passes>(fontPath)) {
+    if (!passes_->scene.ok()) eng::logError("the scene cannot be drawn: " + passes_->scene.error());
+}
+
+FrameDrawer::~FrameDrawer() = default;
+
+void FrameDrawer::draw(eng::World& world, int widthPx, int heightPx) {
+    Passes& p = *passes_;
+    p.labels.resetDrawCalls();
+    p.ui.resetDrawCalls();
+    p.scene.draw(world, widthPx, heightPx);
+    const render::SceneView& view = p.scene.lastView();
+    eng::Vec2 viewport{static_cast<float>(widthPx), static_cast<float>(heightPx)};
+    if (view.hasCamera) p.labels.draw(world, view.projection * view.view, viewport);
+    if (eng::Ui* ui = world.system<eng::Ui>()) p.ui.draw(ui->drawList(), world.screenSize());
+    stats_.drawCalls = p.scene.stats().drawCalls + p.labels.drawCalls() + p.ui.drawCalls();
+    stats_.items = p.scene.stats().items;
+}
+
+std::vector<uint8_t> FrameDrawer::readPixels(int widthPx, int heightPx) const {
+    return render::readPixels(widthPx, heightPx);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Draws one frame of the world into the current GL context: the sky and the scene,
+// 3D labels, then the UI on top. Reports what it cost.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.hpp"
+
+struct FrameStats {
+    int drawCalls = 0;
+    int items = 0;
+};
+
+class FrameDrawer {
+  public:
+    // `fontPath`: a font file, or empty to ask fontconfig for one with CJK glyphs.
+    explicit FrameDrawer(const std::string& fontPath);
+    ~FrameDrawer();
+    void draw(eng::World& world, int widthPx, int heightPx);
+    const FrameStats& stats() const { return stats_; }
+    // The framebuffer as RGBA rows, top row first.
+    std::vector<uint8_t> readPixels(int widthPx, int heightPx) const;
+
+  private:
+    struct Passes;
+    std::unique_ptr<Passes> passes_;
+    FrameStats stats_;
+};

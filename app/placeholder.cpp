@@ -1,1 +1,0 @@
-// The window front end grows here.

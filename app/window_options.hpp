@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of the window front end.
+#include <optional>
+#include <string>
+
+struct WindowOptions {
+    std::string contentDir;
+    std::string storePath;          // empty: the player's data directory
+    std::string script;             // a bonerun-sim script to run first
+    std::string screenshot;         // save the last frame here and quit
+    std::optional<long> frames;     // frames to run (after the script)
+    std::string fontPath;           // a font file instead of asking fontconfig
+    bool stats = false;             // fps, frame time and draw calls once a second
+    int width = 540, height = 960;  // window size in points (portrait)
+};
+
+// Parses argv; on a bad argument returns none and puts the message in `error`.
+std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
+                                                const std::string& defaultContent,
+                                                std::string& error);
+extern const char* const kWindowUsage;

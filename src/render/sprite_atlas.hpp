@@ -1,0 +1,58 @@
+#pragma once
+// The game's sprites in one texture, drawn procedurally at start. Names: "" (plain
+// white), "rounded-rect", "rounded-rect-outline", "circle", "circle-outline",
+// "icon-play", "icon-video", "icon-gem", "icon-settings", "icon-shop", "icon-spinner",
+// "icon-no-wifi", "badge-more-games". Unknown names draw as the plain rectangle and are
+// logged once each.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "render/gl.hpp"
+
+namespace render {
+
+struct Sprite {
+    eng::Vec2 uvMin{0}, uvMax{0};  // texture coordinates, v up
+    int sizePx = 0;                // the cell's side in pixels
+    int borderPx = 0;              // nine-slice corners in pixels; 0: stretched whole
+    // The border as a fraction of the texture, for slicing texture coordinates.
+    eng::Vec2 borderUv{0};
+};
+
+// The sprites rasterised on the CPU: RGBA rows, bottom row first (as GL reads them).
+struct SpriteSheet {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::map<std::string, Sprite, std::less<>> sprites;
+
+    // The RGBA of a texel, for checks.
+    eng::Color texel(int x, int y) const;
+};
+
+// Draws every sprite into a sheet of that size (4x4 samples per pixel).
+SpriteSheet paintSpriteSheet(int width = 1024, int height = 1024);
+
+class SpriteAtlas {
+  public:
+    SpriteAtlas();  // needs a current GL context
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    GLuint texture() const { return texture_; }
+    bool has(std::string_view name) const;
+    // The sprite of that name; the plain white one (logged once) for an unknown name.
+    const Sprite& find(std::string_view name) const;
+
+  private:
+    SpriteSheet sheet_;
+    GLuint texture_ = 0;
+    mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace render

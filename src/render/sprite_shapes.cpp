@@ -1,0 +1,168 @@
+#include "render/sprite_shapes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace render {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+constexpr Color kClear{1, 1, 1, 0};
+constexpr Color kWhite{1, 1, 1, 1};
+
+Color grey(float level) {
+    return {level, level, level, 1};
+}
+
+Color cover(bool inside) {
+    return inside ? kWhite : kClear;
+}
+
+// Distance to a box of half size `half` with corners rounded by `radius` (negative inside).
+float roundBox(Vec2 p, Vec2 half, float radius) {
+    Vec2 q = glm::abs(p) - half + Vec2(radius);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// Inside a triangle of either winding.
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+    bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - a - ab * t);
+}
+
+// Angle from straight up, clockwise, in [0, 2 pi).
+float clockAngle(Vec2 p) {
+    float a = std::atan2(p.x, p.y);
+    return a < 0 ? a + 2 * std::numbers::pi_v<float> : a;
+}
+
+Color gem(Vec2 p) {
+    // A cut stone: a crown (trapezoid) over a pavilion (triangle), facets shaded.
+    const float crownTop = 0.55f, girdle = 0.15f;
+    if (p.y >= girdle && p.y <= crownTop) {
+        float t = (p.y - girdle) / (crownTop - girdle);
+        float halfWidth = 0.9f - 0.4f * t;
+        if (std::abs(p.x) > halfWidth) return kClear;
+        return grey(std::abs(p.x) < 0.25f ? 1.0f : 0.85f);
+    }
+    if (inTriangle(p, {-0.9f, girdle}, {0.9f, girdle}, {0, -0.85f}))
+        return grey(p.x < 0 ? 0.75f : 0.95f);
+    return kClear;
+}
+
+Color gear(Vec2 p) {
+    float r = glm::length(p);
+    if (r < 0.3f) return kClear;
+    if (r <= 0.62f) return kWhite;
+    if (r > 0.92f) return kClear;
+    const float pi = std::numbers::pi_v<float>;
+    const int teeth = 8;
+    float step = 2 * pi / teeth;
+    float a = std::fmod(clockAngle(p) + step / 2, step) - step / 2;
+    // Teeth keep a constant width rather than a constant angle.
+    return cover(std::abs(std::sin(a)) * r <= 0.16f);
+}
+
+Color bag(Vec2 p) {
+    if (roundBox(p - Vec2(0, -0.3f), {0.72f, 0.58f}, 0.12f) <= 0) return kWhite;
+    Vec2 h = p - Vec2(0, 0.28f);
+    float r = glm::length(h);
+    return cover(h.y >= 0 && r >= 0.26f && r <= 0.4f);
+}
+
+Color spinner(Vec2 p) {
+    // Eight dots fading around the ring: rotating the image makes it spin.
+    const float pi = std::numbers::pi_v<float>;
+    for (int i = 0; i < 8; ++i) {
+        float a = 2 * pi * static_cast<float>(i) / 8;
+        Vec2 c{0.7f * std::sin(a), 0.7f * std::cos(a)};
+        if (glm::length(p - c) <= 0.17f)
+            return kWhite.withAlpha(1.0f - 0.1f * static_cast<float>(i));
+    }
+    return kClear;
+}
+
+Color noWifi(Vec2 p) {
+    Vec2 slashA{-0.75f, 0.75f}, slashB{0.75f, -0.75f};
+    float slash = segmentDistance(p, slashA, slashB);
+    if (slash <= 0.08f) return kWhite;
+    if (slash <= 0.16f) return kClear;  // a gap so the slash reads over the arcs
+    Vec2 q = p - Vec2(0, -0.6f);
+    float r = glm::length(q);
+    if (r <= 0.14f) return kWhite;
+    if (std::abs(std::atan2(q.x, q.y)) > std::numbers::pi_v<float> / 4) return kClear;
+    for (float band : {0.45f, 0.8f, 1.15f})
+        if (std::abs(r - band) <= 0.09f) return kWhite;
+    return kClear;
+}
+
+Color moreGames(Vec2 p) {
+    if (roundBox(p, {0.92f, 0.92f}, 0.25f) > 0) return kClear;
+    // Four tiles cut out of the badge.
+    for (float x : {-0.35f, 0.35f})
+        for (float y : {-0.35f, 0.35f})
+            if (roundBox(p - Vec2(x, y), {0.24f, 0.24f}, 0.08f) <= 0) return kClear;
+    return kWhite;
+}
+
+Color video(Vec2 p) {
+    if (roundBox(p - Vec2(-0.25f, 0), {0.6f, 0.45f}, 0.14f) <= 0) return kWhite;
+    return cover(inTriangle(p, {0.4f, 0}, {0.92f, 0.42f}, {0.92f, -0.42f}));
+}
+
+std::vector<SpriteShape> buildShapes() {
+    return {
+        {"", 4, 0, [](Vec2) { return kWhite; }},
+        {"rounded-rect", 64, 24,
+         [](Vec2 p) {
+             return cover(roundBox(p, {1, 1}, 0.75f) <= 0);
+         }},
+        {"rounded-rect-outline", 64, 24,
+         [](Vec2 p) {
+             float d = roundBox(p, {1, 1}, 0.75f);
+             return cover(d <= 0 && d >= -0.2f);
+         }},
+        {"circle", 128, 0, [](Vec2 p) { return cover(glm::length(p) <= 1); }},
+        {"circle-outline", 128, 0,
+         [](Vec2 p) {
+             float r = glm::length(p);
+             return cover(r <= 1 && r >= 0.86f);
+         }},
+        {"icon-play", 128, 0,
+         [](Vec2 p) {
+             return cover(inTriangle(p, {-0.55f, -0.75f}, {-0.55f, 0.75f}, {0.8f, 0}));
+         }},
+        {"icon-video", 128, 0, video},
+        {"icon-gem", 128, 0, gem},
+        {"icon-settings", 128, 0, gear},
+        {"icon-shop", 128, 0, bag},
+        {"icon-spinner", 128, 0, spinner},
+        {"icon-no-wifi", 128, 0, noWifi},
+        {"badge-more-games", 128, 0, moreGames},
+    };
+}
+
+}  // namespace
+
+const std::vector<SpriteShape>& spriteShapes() {
+    static const std::vector<SpriteShape> shapes = buildShapes();
+    return shapes;
+}
+
+}  // namespace render

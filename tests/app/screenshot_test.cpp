@@ -1,0 +1,41 @@
+// The window program run headless: a script drives the game, the last frame is saved.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+TEST(WindowProgram, SavesAScreenshotAfterAScript) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bonerun-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path script = dir / "start.jsonl", shot = dir / "shot.png";
+    std::ofstream(script) << R"({"op":"until","cond":"gameState==WaitingForStart","maxSeconds":5})"
+                          << "\n"
+                          << R"({"op":"press","target":"panelStart"})"
+                          << "\n";
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                      BONERUN_BINARY_DIR +
+                      "/app/bonerun --store :memory: --size 180x320 --frames 5 --script " +
+                      script.string() + " --screenshot " + shot.string() + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    int status = pclose(pipe);
+    if (out.find("cannot create an OpenGL ES") != std::string::npos ||
+        out.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << out;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("\"ok\":true"), std::string::npos) << out;  // the script's replies
+    std::ifstream png(shot, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(fs::file_size(shot), 1000u);
+    fs::remove_all(dir);
+}
