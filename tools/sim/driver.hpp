@@ -3,6 +3,7 @@
 // JSON reply per line out. A bad request gets {"ok":false,"error":...} and never ends
 // the loop.
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,7 +14,10 @@ namespace sim {
 class Driver {
   public:
     Driver(std::string storePath, std::string contentDir)
-        : session_(std::move(storePath), std::move(contentDir)) {}
+        : owned_(std::make_unique<Session>(std::move(storePath), std::move(contentDir))),
+          session_(*owned_) {}
+    // Drives a session that someone else owns (the window runs scripts this way).
+    explicit Driver(Session& session) : session_(session) {}
 
     // Handles one line; returns the reply line, or an empty string for blank lines and
     // comments.
@@ -35,7 +39,8 @@ class Driver {
     nlohmann::json ads(const nlohmann::json& request);
     nlohmann::json online(const nlohmann::json& request);
 
-    Session session_;
+    std::unique_ptr<Session> owned_;
+    Session& session_;
 };
 
 }  // namespace sim

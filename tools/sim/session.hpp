@@ -1,6 +1,7 @@
 #pragma once
 // One run of the application under the driver: boots it on the driver's store, steps
 // frames of exactly 1/60 s, feeds the pointer and builds snapshots.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -38,6 +39,8 @@ class Session {
     void quit(bool crash);
 
     void step(uint64_t frames);
+    // Called after every frame the session steps (the window draws there).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     eng::Engine& engine() { return *engine_; }
     platform::LocalServices& services() { return *services_; }
     Application& application() { return *app_; }
@@ -63,6 +66,7 @@ class Session {
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<platform::LocalServices> services_;
     std::unique_ptr<Application> app_;
+    std::function<void()> frameObserver_;
     nlohmann::json pendingSounds_ = nlohmann::json::array();
     nlohmann::json pendingEvents_ = nlohmann::json::array();
     nlohmann::json pendingHaptics_ = nlohmann::json::array();
