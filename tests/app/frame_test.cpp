@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "render/gl_context.hpp"
+#include "render/png_file.hpp"
 
 namespace {
 
@@ -70,6 +71,11 @@ TEST(WindowFrame, SkyLitBoxAndChineseLabel) {
     drawer.draw(world, w, h);
     std::vector<uint8_t> rgba = drawer.readPixels(w, h);
     ASSERT_EQ(rgba.size(), size_t(w) * h * 4);
+    // To look at it: BONERUN_FRAME_PNG=frame.png test_app --gtest_filter=WindowFrame.*
+    if (const char* file = std::getenv("BONERUN_FRAME_PNG")) {
+        std::string error;
+        render::writePng(file, w, h, rgba, error);
+    }
     auto at = [&](int x, int y) {  // y from the top
         const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
         return Pixel{p[0], p[1], p[2]};
