@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/run_command.hpp"
 
 TEST(WindowProgram, SavesAScreenshotAfterAScript) {
     namespace fs = std::filesystem;
@@ -20,17 +22,12 @@ TEST(WindowProgram, SavesAScreenshotAfterAScript) {
                       BONERUN_BINARY_DIR +
                       "/app/bonerun --store :memory: --size 180x320 --frames 5 --script " +
                       script.string() + " --screenshot " + shot.string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    int status = pclose(pipe);
+    CommandResult run = runCommand(cmd);
+    const std::string& out = run.output;
     if (out.find("cannot create an OpenGL ES") != std::string::npos ||
         out.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL here: " << out;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+    ASSERT_EQ(run.status, 0) << out;
     EXPECT_NE(out.find("\"ok\":true"), std::string::npos) << out;  // the script's replies
     std::ifstream png(shot, std::ios::binary);
     char signature[8] = {};

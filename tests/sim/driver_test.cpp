@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "sim/driver.hpp"
+#include "support/run_command.hpp"
 
 using nlohmann::json;
 
@@ -142,14 +143,9 @@ TEST(Driver, SameScriptSameRepliesEveryRun) {
 TEST(DriverProgram, RunsAScriptFileAndExitsCleanly) {
     std::string cmd = std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim --script " +
                       BONERUN_SOURCE_DIR + "/tests/sim/scripts/basics.jsonl";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CommandResult run = runCommand(cmd);
+    EXPECT_EQ(run.status, 0);
+    const std::string& out = run.output;
     std::istringstream lines(out);
     std::string line;
     std::vector<json> replies;
