@@ -1,5 +1,6 @@
 #include "game/application.hpp"
 
+#include "engine/audio/sound_clip.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/material.hpp"
 #include "game/game_manager_fields.hpp"
@@ -16,6 +17,8 @@ namespace {
 const Color kDim{0.05f, 0.06f, 0.1f, 0.85f};
 const Color kClear{1, 1, 1, 0};
 const Color kWhite{1, 1, 1, 1};
+// Long enough for every synthesized sound; the mixer ends each where its samples end.
+constexpr float kSoundClipSeconds = 2.0f;
 
 }  // namespace
 
@@ -58,6 +61,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     eng::Node& adsNode = world.createNode("Ads");
     gm.ads = eng::Ref<AdsController>(adsNode.add<AdsController>());
 
+    app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildUi(gm);
     app->buildLevelTemplates(gm, content, problems);
@@ -89,6 +93,66 @@ void Application::name(const std::string& field, eng::Node& node) {
 void Application::text(const std::string& field, eng::Label& label) {
     texts_[field] = eng::Ref<eng::Label>(label);
     name(field, label.node());
+}
+
+void Application::buildAudio(GameManager& gm) {
+    static const char* const names[] = {"UITap",
+                                        "UIOpen",
+                                        "UIClose",
+                                        "UITick",
+                                        "UIActionCompletePositive",
+                                        "GemHit",
+                                        "MultiplierHit",
+                                        "MultiplierGrowUp",
+                                        "MultiplierGrowOut",
+                                        "MultiplierShrinkDown",
+                                        "MultiplierShrinkIn",
+                                        "PickupHitPositive",
+                                        "PickupHitNegative",
+                                        "Bomb",
+                                        "BarrierHitRoad",
+                                        "BarrierHitBar",
+                                        "BarrierHitCut",
+                                        "EnterWater",
+                                        "ExitWater",
+                                        "BotActivate",
+                                        "BotHit",
+                                        "JumpPadStart",
+                                        "JumpPadEnd",
+                                        "BossTrampolineJump",
+                                        "BossHitWindUp",
+                                        "BossHit",
+                                        "DiedNoWidth",
+                                        "DiedFall",
+                                        "ConfettiShot",
+                                        "Celebrate",
+                                        "BonusAward",
+                                        "TeamMemberCollected",
+                                        "RandomPunch",
+                                        "MiniGameDing",
+                                        "GemPurchase",
+                                        "Fizzle",
+                                        "BrickHit",
+                                        "TargetHitDing"};
+    eng::World& world = engine_.world();
+    eng::Node& audio = world.createNode("Audio");
+    // Clips are known here by name and length; the window's mixer plays the synthesized
+    // sound of the same name.
+    auto source = [&](const std::string& name) {
+        eng::Node& n = world.createNode("as" + name, &audio);
+        eng::SoundSource& s = n.add<eng::SoundSource>();
+        s.clip = eng::SoundClip::ofLength(name, kSoundClipSeconds);
+        return eng::Ref<eng::SoundSource>(s);
+    };
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        auto sound = static_cast<GameManager::GameSound>(i);
+        if (GameManager::Source* slot = gm.SourceFor(sound)) *slot = source(names[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        gm.punches.push_back(source("Punch" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        gm.glassHits.push_back(source("GlassHit" + std::to_string(i)));
+    gm.asZipLine = source("ZipLine");
 }
 
 void Application::buildCamera(GameManager& gm) {

@@ -30,6 +30,7 @@ class Application {
 
   private:
     explicit Application(eng::Engine& engine) : engine_(engine) {}
+    void buildAudio(GameManager& gm);
     void buildCamera(GameManager& gm);
     void buildUi(GameManager& gm);
     void buildLevelTemplates(GameManager& gm, const GameContent& content,

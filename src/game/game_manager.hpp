@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound_source.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
 #include "game/game_manager_types.hpp"
 #include "level/level_controller.hpp"
+#include "platform/haptics_service.hpp"
 
 class PlayerController;
 class CameraRigController;
@@ -36,6 +38,47 @@ class Image;
 
 class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTypes {
   public:
+    enum class GameSound {
+        UITap = 0,
+        UIOpen = 1,
+        UIClose = 2,
+        UITick = 3,
+        UIActionCompletePositive = 4,
+        GemHit = 5,
+        MultiplierHit = 6,
+        MultiplierGrowUp = 7,
+        MultiplierGrowOut = 8,
+        MultiplierShrinkDown = 9,
+        MultiplierShrinkIn = 10,
+        PickupHitPositive = 11,
+        PickupHitNegative = 12,
+        Bomb = 13,
+        BarrierHitRoad = 14,
+        BarrierHitBar = 15,
+        BarrierHitCut = 16,
+        EnterWater = 17,
+        ExitWater = 18,
+        BotActivate = 19,
+        BotHit = 20,
+        JumpPadStart = 21,
+        JumpPadEnd = 22,
+        BossTrampolineJump = 23,
+        BossHitWindUp = 24,
+        BossHit = 25,
+        DiedNoWidth = 26,
+        DiedFall = 27,
+        ConfettiShot = 28,
+        Celebrate = 29,
+        BonusAward = 30,
+        TeamMemberCollected = 31,
+        RandomPunch = 32,
+        MiniGameDing = 33,
+        GemPurchase = 34,
+        Fizzle = 35,
+        BrickHit = 36,
+        TargetHitDing = 37
+    };
+
     struct CamDistanceForMatchCount {
         int matchCount = 0;
         float camDistance = 0;
@@ -215,6 +258,17 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     float minTimeBetweenBonusAwardSounds = 0.1f;
     float nextBotHitSoundTime = 0;
     float minTimeBetweenBotHitSounds = 0.15f;
+    using Source = eng::Ref<eng::SoundSource>;
+    Source asUITap, asUIOpen, asUIClose, asUITick, asUIActionCompletePositive, asGemHit,
+        asMultiplierHit, asMultiplierGrowUp, asMultiplierGrowOut, asMultiplierShrinkDown,
+        asMultiplierShrinkIn, asPickupHitPositive, asPickupHitNegative, asBomb, asBarrierHitRoad,
+        asBarrierHitBar, asBarrierHitCut, asEnterWater, asExitWater, asBotActivate, asBotHit,
+        asJumpPadStart, asJumpPadEnd, asBossTrampolineJump, asBossHitWindUp, asBossHit,
+        asDiedNoWidth, asDiedFall, asConfettiShot, asCelebrate, asBonusAward, asTeamMemberCollected,
+        asMiniGameDing, asGemPurchase, asFizzle, asBrickHit, asTargetHitDing;
+    std::vector<Source> punches;
+    std::vector<Source> glassHits;
+    Source asZipLine;
 
     // ---- 11. characters and camera ----
     eng::Ref<PlayerController> player;
@@ -268,6 +322,16 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void UnlockApp();
     void WriteToDebugText(const std::string& message);
     void ClearDebugText();
+
+    // ---- audio and haptics (game_manager_audio.cpp) ----
+    void PlaySound(GameSound sound);
+    void PlaySoundGlassHitBasedOnScale(float scale);
+    void PlaySoundGlassHitRandom();
+    void StartSoundZipLine();
+    void StopSoundZipLine();
+    void DoHaptic(platform::HapticType type, bool force = false);
+    // The source that plays a sound (none for RandomPunch, which picks from punches).
+    Source* SourceFor(GameSound sound);
 
     // ---- ads (game_manager_ads.cpp) ----
     bool InterstitialAllowedNow();

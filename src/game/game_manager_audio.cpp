@@ -1,0 +1,111 @@
+// Every sound and haptic pulse of the game, with the player's settings and the rate
+// limits: a request inside a limit's window is dropped, not queued.
+#include "game/game_manager.hpp"
+#include "platform/services.hpp"
+
+GameManager::Source* GameManager::SourceFor(GameSound sound) {
+    static Source GameManager::*const sources[] = {
+        &GameManager::asUITap,
+        &GameManager::asUIOpen,
+        &GameManager::asUIClose,
+        &GameManager::asUITick,
+        &GameManager::asUIActionCompletePositive,
+        &GameManager::asGemHit,
+        &GameManager::asMultiplierHit,
+        &GameManager::asMultiplierGrowUp,
+        &GameManager::asMultiplierGrowOut,
+        &GameManager::asMultiplierShrinkDown,
+        &GameManager::asMultiplierShrinkIn,
+        &GameManager::asPickupHitPositive,
+        &GameManager::asPickupHitNegative,
+        &GameManager::asBomb,
+        &GameManager::asBarrierHitRoad,
+        &GameManager::asBarrierHitBar,
+        &GameManager::asBarrierHitCut,
+        &GameManager::asEnterWater,
+        &GameManager::asExitWater,
+        &GameManager::asBotActivate,
+        &GameManager::asBotHit,
+        &GameManager::asJumpPadStart,
+        &GameManager::asJumpPadEnd,
+        &GameManager::asBossTrampolineJump,
+        &GameManager::asBossHitWindUp,
+        &GameManager::asBossHit,
+        &GameManager::asDiedNoWidth,
+        &GameManager::asDiedFall,
+        &GameManager::asConfettiShot,
+        &GameManager::asCelebrate,
+        &GameManager::asBonusAward,
+        &GameManager::asTeamMemberCollected,
+        nullptr,  // RandomPunch picks from punches
+        &GameManager::asMiniGameDing,
+        &GameManager::asGemPurchase,
+        &GameManager::asFizzle,
+        &GameManager::asBrickHit,
+        &GameManager::asTargetHitDing,
+    };
+    int i = static_cast<int>(sound);
+    if (i < 0 || i >= static_cast<int>(std::size(sources)) || !sources[i]) return nullptr;
+    return &(this->*sources[i]);
+}
+
+void GameManager::PlaySound(GameSound sound) {
+    if (!enableSound) return;
+    float now = sceneClock();
+    if (sound == GameSound::BonusAward) {
+        if (nextBonusAwardSoundTime > now) return;
+        nextBonusAwardSoundTime = now + minTimeBetweenBonusAwardSounds;
+    }
+    if (sound == GameSound::RandomPunch) {
+        if (now < nextBotHitSoundTime) return;
+        nextBotHitSoundTime = now + minTimeBetweenBotHitSounds;
+        if (punches.empty()) return;
+        eng::Random& random = world().random();
+        eng::SoundSource* punch =
+            punches[static_cast<size_t>(random.range(0, static_cast<int>(punches.size())))].get();
+        float volume = random.range(0.75f, 1.0f);
+        if (punch) punch->playOneShot(punch->clip, volume);
+        return;
+    }
+    Source* source = SourceFor(sound);
+    if (eng::SoundSource* s = source ? source->get() : nullptr) s->playOneShot(s->clip);
+}
+
+void GameManager::PlaySoundGlassHitBasedOnScale(float scale) {
+    if (!enableSound) return;
+    const PinataScaleProperties* size = GetPinataPropertiesFromScale(scale);
+    if (!size || size->glassHitSoundIndex < 0 ||
+        size->glassHitSoundIndex >= static_cast<int>(glassHits.size()))
+        return;
+    // The volume scale is the source's own volume, so it plays at volume squared.
+    if (eng::SoundSource* s = glassHits[static_cast<size_t>(size->glassHitSoundIndex)].get())
+        s->playOneShot(s->clip, s->volume);
+}
+
+void GameManager::PlaySoundGlassHitRandom() {
+    if (!enableSound || glassHits.empty()) return;
+    int i = world().random().range(0, static_cast<int>(glassHits.size()));
+    if (eng::SoundSource* s = glassHits[static_cast<size_t>(i)].get())
+        s->playOneShot(s->clip, s->volume);
+}
+
+void GameManager::StartSoundZipLine() {
+    if (eng::SoundSource* s = asZipLine.get()) {
+        s->loop = true;
+        s->play();
+    }
+}
+
+void GameManager::StopSoundZipLine() {
+    if (eng::SoundSource* s = asZipLine.get()) s->stop();
+}
+
+void GameManager::DoHaptic(platform::HapticType type, bool force) {
+    if (!enableHaptics) return;
+    if (!force) {
+        float now = sceneClock();
+        if (!(now > timeToAllowNextHaptic)) return;
+        timeToAllowNextHaptic = now + minHapticFrequency;
+    }
+    services().haptics().play(type);
+}
