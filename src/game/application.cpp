@@ -3,6 +3,7 @@
 #include "engine/audio/sound_clip.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/material.hpp"
+#include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
@@ -61,6 +62,10 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     eng::Node& adsNode = world.createNode("Ads");
     gm.ads = eng::Ref<AdsController>(adsNode.add<AdsController>());
 
+    EffectTemplates effects = buildEffectTemplates(world, content.effects, problems);
+    gm.gemParticlesPrefab = effects.gemParticlesPrefab;
+    gm.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
+    gm.collectEffectPrefab = effects.collectEffectPrefab;
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildUi(gm);

@@ -2,6 +2,7 @@
 
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
+#include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "platform/remote_config.hpp"
 
@@ -35,6 +36,13 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     for (const std::string& line : content::checkContent(dir))
         problems.add({line, "", "", ""});
     checkGameManagerFile(dir, problems);
+    if (std::filesystem::exists(dir / "templates/effects.json")) {
+        if (auto effects = content::readJsonFile(dir / "templates/effects.json",
+                                                 "templates/effects.json", problems)) {
+            eng::World scratch;  // the templates are built to be checked, then dropped
+            buildEffectTemplates(scratch, *effects, problems);
+        }
+    }
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
     if (!remoteError.empty()) problems.add({remoteError, "", "", ""});
@@ -57,6 +65,10 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
             problems.add("game_manager.json", "", "GameManager",
                          "expected an object named GameManager");
     }
+    if (std::filesystem::exists(dir / "templates/effects.json"))
+        if (auto effects = content::readJsonFile(dir / "templates/effects.json",
+                                                 "templates/effects.json", problems))
+            c.effects = *effects;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

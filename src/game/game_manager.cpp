@@ -54,6 +54,11 @@ void GameManager::onFirstEnable() {
         },
         self);
     world().clock().setTargetFrameRate(60);
+    // The pools, in their order; bone segments and power-up bursts join with their
+    // components.
+    InitGemParticlePool();
+    InitDeadHeadParticlePool();
+    InitCollectEffectPool();
 }
 
 void GameManager::OnPublisherSdkReadyEvent() {

@@ -270,6 +270,20 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     std::vector<Source> glassHits;
     Source asZipLine;
 
+    // ---- 10. effect pools ----
+    eng::Ref<eng::Node> gemParticlesPrefab;
+    std::vector<eng::Ref<eng::Node>> gemParticlePool;
+    int gemParticlePoolSize = 20;
+    int currentGemParticlePoolIndex = 0;
+    eng::Ref<eng::Node> deadHeadParticlesPrefab;
+    std::vector<eng::Ref<eng::Node>> deadHeadParticlePool;
+    int deadHeadParticlePoolSize = 10;
+    int currentDeadHeadParticlePoolIndex = 0;
+    eng::Ref<eng::Node> collectEffectPrefab;
+    std::vector<eng::Ref<eng::Node>> collectEffectPool;
+    int collectEffectPoolSize = 10;
+    int currentCollectEffectIndex = 0;
+
     // ---- 11. characters and camera ----
     eng::Ref<PlayerController> player;
     eng::Ref<eng::Node> playerPrefab;
@@ -323,13 +337,20 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void WriteToDebugText(const std::string& message);
     void ClearDebugText();
 
-    // ---- audio and haptics (game_manager_audio.cpp) ----
+    // ---- audio, haptics and pools (game_manager_audio.cpp) ----
     void PlaySound(GameSound sound);
     void PlaySoundGlassHitBasedOnScale(float scale);
     void PlaySoundGlassHitRandom();
     void StartSoundZipLine();
     void StopSoundZipLine();
     void DoHaptic(platform::HapticType type, bool force = false);
+    void InitGemParticlePool();
+    void InitDeadHeadParticlePool();
+    void InitCollectEffectPool();
+    void EnableGemParticlesAtPosition(const eng::Vec3& position);
+    void EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
+                                           std::shared_ptr<eng::Material> material);
+    void EnableCollectEffectAtPosition(const eng::Vec3& position);
     // The source that plays a sound (none for RandomPunch, which picks from punches).
     Source* SourceFor(GameSound sound);
 

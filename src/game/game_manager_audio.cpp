@@ -1,5 +1,7 @@
 // Every sound and haptic pulse of the game, with the player's settings and the rate
-// limits: a request inside a limit's window is dropped, not queued.
+// limits (a request inside a limit's window is dropped, not queued), and the effect
+// pools, built once and handed out round-robin whether or not an effect has finished.
+#include "engine/gfx/particle_effect.hpp"
 #include "game/game_manager.hpp"
 #include "platform/services.hpp"
 
@@ -108,4 +110,72 @@ void GameManager::DoHaptic(platform::HapticType type, bool force) {
         timeToAllowNextHaptic = now + minHapticFrequency;
     }
     services().haptics().play(type);
+}
+
+namespace {
+
+// `size` hidden copies of the template, in order.
+void buildPool(eng::World& world, const eng::Ref<eng::Node>& prefab, int size,
+               std::vector<eng::Ref<eng::Node>>& pool, int& index) {
+    pool.clear();
+    index = 0;
+    eng::Node* tpl = prefab.get();
+    if (!tpl) return;
+    for (int i = 0; i < size; ++i) {
+        eng::Node& n = world.instantiate(*tpl);
+        n.setActive(false);
+        pool.push_back(eng::Ref<eng::Node>(n));
+    }
+}
+
+// The next entry, advancing the index round the pool.
+eng::Node* next(std::vector<eng::Ref<eng::Node>>& pool, int& index) {
+    if (pool.empty()) return nullptr;
+    if (index < 0 || index >= static_cast<int>(pool.size())) index = 0;
+    eng::Node* n = pool[static_cast<size_t>(index)].get();
+    index = (index + 1) % static_cast<int>(pool.size());
+    return n;
+}
+
+// Hiding and showing again restarts the effect's particles from the beginning.
+void replayAt(eng::Node& n, const eng::Vec3& position) {
+    n.setActive(false);
+    n.setPosition(position);
+    n.setActive(true);
+}
+
+}  // namespace
+
+void GameManager::InitGemParticlePool() {
+    buildPool(world(), gemParticlesPrefab, gemParticlePoolSize, gemParticlePool,
+              currentGemParticlePoolIndex);
+}
+
+void GameManager::InitDeadHeadParticlePool() {
+    buildPool(world(), deadHeadParticlesPrefab, deadHeadParticlePoolSize, deadHeadParticlePool,
+              currentDeadHeadParticlePoolIndex);
+}
+
+void GameManager::InitCollectEffectPool() {
+    buildPool(world(), collectEffectPrefab, collectEffectPoolSize, collectEffectPool,
+              currentCollectEffectIndex);
+}
+
+void GameManager::EnableGemParticlesAtPosition(const eng::Vec3& position) {
+    if (eng::Node* n = next(gemParticlePool, currentGemParticlePoolIndex)) replayAt(*n, position);
+}
+
+void GameManager::EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
+                                                    std::shared_ptr<eng::Material> material) {
+    eng::Node* n = next(deadHeadParticlePool, currentDeadHeadParticlePoolIndex);
+    if (!n) return;
+    n->setActive(false);
+    n->setPosition(position);
+    if (auto* effect = n->get<eng::ParticleEffect>(); effect && material)
+        effect->material = std::move(material);
+    n->setActive(true);
+}
+
+void GameManager::EnableCollectEffectAtPosition(const eng::Vec3& position) {
+    if (eng::Node* n = next(collectEffectPool, currentCollectEffectIndex)) replayAt(*n, position);
 }

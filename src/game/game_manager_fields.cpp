@@ -71,6 +71,11 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("enableNoInternetAppLock", gm.enableNoInternetAppLock);
     r.read("lockAppAfterDisconnectedDuration", gm.lockAppAfterDisconnectedDuration, atLeast(0));
 
+    // Pools.
+    r.read("gemParticlePoolSize", gm.gemParticlePoolSize, atLeast(0));
+    r.read("deadHeadParticlePoolSize", gm.deadHeadParticlePoolSize, atLeast(0));
+    r.read("collectEffectPoolSize", gm.collectEffectPoolSize, atLeast(0));
+
     // Sound, haptics, characters and UI.
     r.read("enableSound", gm.enableSound);
     r.read("enableHaptics", gm.enableHaptics);

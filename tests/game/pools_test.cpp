@@ -1,0 +1,43 @@
+#include "engine/gfx/particle_effect.hpp"
+#include "game_fixture.hpp"
+
+TEST_F(GameTest, EffectPoolsAreBuiltHiddenAndHandedOutRoundRobin) {
+    bootToStart();
+    GameManager& g = gm();
+    ASSERT_EQ(g.gemParticlePool.size(), 20u);
+    EXPECT_EQ(g.deadHeadParticlePool.size(), 10u);
+    EXPECT_EQ(g.collectEffectPool.size(), 10u);
+    for (const auto& entry : g.gemParticlePool)
+        EXPECT_FALSE(entry->activeSelf());
+
+    size_t liveBefore = engine->world().liveNodeCount();
+    for (int i = 0; i < 20; ++i)
+        g.EnableGemParticlesAtPosition({0, 0, float(i)});
+    // Twenty sparkles in use before the first one is reused.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(g.gemParticlePool[i]->activeSelf());
+        EXPECT_FLOAT_EQ(g.gemParticlePool[i]->position().z, float(i));
+    }
+    g.EnableGemParticlesAtPosition({5, 0, 0});  // the 21st is the first again
+    EXPECT_FLOAT_EQ(g.gemParticlePool[0]->position().x, 5);
+    EXPECT_EQ(g.currentGemParticlePoolIndex, 1);
+    EXPECT_EQ(engine->world().liveNodeCount(), liveBefore);  // nothing created during play
+
+    frames(1);
+    auto* sparkle = g.gemParticlePool[0]->get<eng::ParticleEffect>();
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->isPlaying());
+    EXPECT_FALSE(sparkle->particles().empty());
+
+    auto skin = std::make_shared<eng::Material>("skin", eng::ShaderKind::Toon);
+    g.EnableDeadHeadParticlesAtPosition({1, 2, 3}, skin);
+    EXPECT_EQ(g.deadHeadParticlePool[0]->get<eng::ParticleEffect>()->material, skin);
+}
+
+TEST_F(GameTest, PoolSizesComeFromTheEditorValues) {
+    boot({{"GameManager", {{"gemParticlePoolSize", 3}, {"collectEffectPoolSize", 0}}}});
+    frames(2);
+    EXPECT_EQ(gm().gemParticlePool.size(), 3u);
+    gm().EnableCollectEffectAtPosition({0, 0, 0});  // an empty pool hands out nothing
+    EXPECT_TRUE(gm().collectEffectPool.empty());
+}
