@@ -7,6 +7,7 @@
 #include "game/game_manager_fields.hpp"
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
+#include "level/track_templates.hpp"
 #include "services/ads_controller.hpp"
 
 namespace ub = ui_builder;
@@ -66,6 +67,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.gemParticlesPrefab = effects.gemParticlesPrefab;
     gm.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
     gm.collectEffectPrefab = effects.collectEffectPrefab;
+    TrackTemplates track = buildTrackTemplates(world, content.track, problems);
+    gm.trackSectionPrefabs = {track.trackSection};
+    gm.trackCurvePlotter = track.trackCurvePlotter;
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildUi(gm);
@@ -168,7 +172,9 @@ void Application::buildCamera(GameManager& gm) {
     cameraNode.setLocalEulerAngles({20, 0, 0});
     cameraNode.add<eng::Camera>().main = true;
     gm.camRigNode = eng::Ref<eng::Node>(rig);
+    // The track starts at x = 0 facing +z, a little behind the runner's start.
     eng::Node& start = world.createNode("TrackStart");
+    start.setPosition({0, 0, -2});
     gm.trackStartPosition = eng::Ref<eng::Node>(start);
 }
 

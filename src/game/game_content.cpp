@@ -4,9 +4,17 @@
 #include "game/content/json_file.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
+#include "level/track_templates.hpp"
 #include "platform/remote_config.hpp"
 
 namespace {
+
+// A content file that may be left out (the built-in values apply).
+std::optional<nlohmann::json> optionalJson(const std::filesystem::path& dir,
+                                           const std::string& name, content::Problems& problems) {
+    if (!std::filesystem::exists(dir / name)) return std::nullopt;
+    return content::readJsonFile(dir / name, name, problems);
+}
 
 // The manager's values: known fields with values in range, and the switches that the
 // game parses later already parseable now.
@@ -36,13 +44,12 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     for (const std::string& line : content::checkContent(dir))
         problems.add({line, "", "", ""});
     checkGameManagerFile(dir, problems);
-    if (std::filesystem::exists(dir / "templates/effects.json")) {
-        if (auto effects = content::readJsonFile(dir / "templates/effects.json",
-                                                 "templates/effects.json", problems)) {
-            eng::World scratch;  // the templates are built to be checked, then dropped
-            buildEffectTemplates(scratch, *effects, problems);
-        }
-    }
+    // Templates are built in a scratch world to be checked, then dropped.
+    eng::World scratch;
+    if (auto effects = optionalJson(dir, "templates/effects.json", problems))
+        buildEffectTemplates(scratch, *effects, problems);
+    if (auto track = optionalJson(dir, "templates/track.json", problems))
+        buildTrackTemplates(scratch, *track, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
     if (!remoteError.empty()) problems.add({remoteError, "", "", ""});
@@ -65,10 +72,8 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
             problems.add("game_manager.json", "", "GameManager",
                          "expected an object named GameManager");
     }
-    if (std::filesystem::exists(dir / "templates/effects.json"))
-        if (auto effects = content::readJsonFile(dir / "templates/effects.json",
-                                                 "templates/effects.json", problems))
-            c.effects = *effects;
+    if (auto effects = optionalJson(dir, "templates/effects.json", problems)) c.effects = *effects;
+    if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

@@ -22,6 +22,7 @@ struct GameContent {
     nlohmann::json gameManager = nlohmann::json::object();  // the "GameManager" values
     std::map<std::string, nlohmann::json> levels;           // level file name -> its layout
     nlohmann::json effects = nlohmann::json::object();      // templates/effects.json
+    nlohmann::json track = nlohmann::json::object();        // templates/track.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

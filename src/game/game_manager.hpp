@@ -296,6 +296,11 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     eng::Ref<eng::Node> camRigNode;  // the rig's node until the rig component exists
     eng::Ref<eng::Node> trackStartPosition;
 
+    // ---- 12. track templates ----
+    std::vector<eng::Ref<eng::Node>> trackSectionPrefabs;  // only element 0 is laid
+    eng::Ref<eng::Node> trackCurvePlotter;
+    eng::Ref<eng::Node> zipLinePrefab;
+
     // ---- 13. UI ----
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
     eng::Ref<eng::Node> panelHUD, panelStart, panelComplete, panelFail, panelBonusLevelPrompt,

@@ -41,8 +41,8 @@ void GameManager::LoadLevel() {
             if (eng::Node* tpl = track->levels[static_cast<size_t>(currentLevelIndex)].get()) {
                 eng::Node& instance = world().instantiate(*tpl);
                 if (LevelController* level = instance.get<LevelController>()) {
-                    level->gameManager = eng::Ref<GameManager>(this);
                     currentLevel = eng::Ref<LevelController>(level);
+                    level->InitLevel(*this);
                 }
             }
         }

@@ -3,6 +3,7 @@
 // (a LevelPlanner: lengths, curves, zip lines and the ordered list of placed items) and,
 // once the level is built, everything generated for it. Layout records are authored data
 // and read only; generation never writes into them.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -274,4 +275,21 @@ class LevelController : public eng::ComponentBase<LevelController> {
     // Zip lines are asked about through ZipLine_UseForPreventOnly: true when the planner
     // has any. Every other type looks at the items (boosters count even when disabled).
     bool LevelContainsItemType(LevelItem::ItemType type) const;
+
+    // Track generation (level_track_generation.cpp).
+    // Sets the level up from the game manager's configuration and lays its track.
+    void InitLevel(GameManager& manager);
+    void GenerateTrack();
+    // At a piece boundary: true (and one step further along the curve positions, the
+    // curve direction toggled) when a planned curve position has been reached.
+    bool CheckPositionForCurveInsert();
+    // The pose of the track at a distance on a straight section or a curve: a scratch
+    // node of the answering piece, overwritten by the next query landing there. Null
+    // inside a zip line or the extra closing curve, before 0 and past the end.
+    eng::Node* GetTrackPositionFromDistance(float distance) const;
+
+  private:
+    bool laySection(const eng::Node& sectionTemplate, const eng::Node& start);
+    TrackCurvePlotController* plotCurve(const eng::Node& curveTemplate);
+    void reportGenerationError(const std::string& message);
 };

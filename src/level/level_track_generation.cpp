@@ -1,0 +1,161 @@
+// Laying a level's track: straight sections end to end with vertical curves at the
+// planned distances, and answering where the track is at any distance.
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "game/game_manager.hpp"
+#include "level/level_controller.hpp"
+#include "level/track_curve_plot_controller.hpp"
+#include "level/track_section_controller.hpp"
+
+void LevelController::InitLevel(GameManager& manager) {
+    if (!trackSections.empty() || !trackCurves.empty()) {
+        eng::logError("LevelController::InitLevel: the level is already generated; ignored");
+        return;
+    }
+    gameManager = manager;
+    manager.WriteToDebugText("InitLevel - Start");
+
+    if (manager.forceAllLevelsToThisSkeletonControlMode)
+        skeletonControlMode = manager.skeletonControlMode;
+    else
+        manager.skeletonControlMode = skeletonControlMode;
+
+    const bool pinataInstead = manager.enableMixedEndSequences
+                                   ? manager.levelSequenceCounter % 2 == 0
+                                   : manager.forceDefaultEndSequencesToPinata;
+    if (pinataInstead && levelType == LevelType::Default &&
+        endSequenceType == EndSequenceType::Default)
+        endSequenceType = EndSequenceType::Pinata;
+    if (manager.usePinataEndSequenceForGemCollectBonusLevels && levelType == LevelType::GemCollect)
+        endSequenceType = EndSequenceType::Pinata;
+
+    GenerateTrack();
+    // The environment is put under the level by the game manager once this returns.
+}
+
+void LevelController::GenerateTrack() {
+    GameManager* manager = gameManager.get();
+    if (!manager) {
+        eng::logError("LevelController::GenerateTrack: no game manager; call InitLevel");
+        return;
+    }
+    totalDistance = 0;
+    manager->WriteToDebugText("GenerateTrack - Start");
+
+    const eng::Node* sectionTemplate =
+        manager->trackSectionPrefabs.empty() ? nullptr : manager->trackSectionPrefabs[0].get();
+    const TrackSectionController* sectionShape =
+        sectionTemplate ? sectionTemplate->get<TrackSectionController>() : nullptr;
+    const eng::Node* trackStart = manager->trackStartPosition.get();
+    if (!sectionShape || !trackStart) {
+        reportGenerationError("no track section template or track start; no track laid");
+        return;
+    }
+    // A section that adds no distance would never reach the end.
+    if (!(sectionShape->length > 0)) {
+        reportGenerationError("track section length must be above 0; no track laid");
+        return;
+    }
+
+    const float target =
+        levelPlanner.levelLength + levelPlanner.startingSpace + levelPlanner.endingSpace;
+    do {
+        const eng::Node* last = lastEndPoint.get();
+        // Only a straight section can start at the track start, so the first piece is
+        // one even when a curve is planned at distance 0.
+        if (last && CheckPositionForCurveInsert()) {
+            ++curveCount;
+            TrackCurvePlotController* curve =
+                manager->trackCurvePlotter ? plotCurve(*manager->trackCurvePlotter) : nullptr;
+            if (!curve) return;
+            trackCurves.emplace_back(curve);
+        } else {
+            // Zip lines join here, after curves and before straight sections.
+            if (!laySection(*sectionTemplate, last ? *last : *trackStart)) return;
+        }
+    } while (totalDistance < target);
+
+    // An odd number of curves would leave the track on the slope: one more curve of the
+    // same kind follows. No distance query reaches it.
+    if (curveCount % 2 == 1) {
+        if (!manager->trackCurvePlotter || !plotCurve(*manager->trackCurvePlotter)) return;
+    }
+
+    // Item placement, target-dropper pairing and the end sequence join here.
+
+    if (trackSections.empty()) return;
+    const TrackSectionController* first = trackSections.front().get();
+    const TrackSectionController* lastSection = trackSections.back().get();
+    if (first && lastSection)
+        curveElevationChange = first->node().position().y - lastSection->node().position().y;
+}
+
+bool LevelController::laySection(const eng::Node& sectionTemplate, const eng::Node& start) {
+    eng::Node& sectionNode =
+        world().instantiate(sectionTemplate, start.position(), start.rotation(), &node());
+    auto* section = sectionNode.get<TrackSectionController>();
+    if (!section->endPoint) {
+        reportGenerationError("track section template has no end point; track stops here");
+        return false;
+    }
+    section->SetDistances(totalDistance, totalDistance + section->length);
+    totalDistance += section->length;
+    lastEndPoint = section->endPoint;
+    trackSections.emplace_back(section);
+    return true;
+}
+
+TrackCurvePlotController* LevelController::plotCurve(const eng::Node& curveTemplate) {
+    if (!curveTemplate.get<TrackCurvePlotController>()) {
+        reportGenerationError("curve template has no TrackCurvePlotController; track stops here");
+        return nullptr;
+    }
+    const eng::Node& start = *lastEndPoint;
+    eng::Node& curveNode = world().instantiate(curveTemplate, &node());
+    auto* curve = curveNode.get<TrackCurvePlotController>();
+    curve->InitCurve(*this, start.position(), start.rotation(),
+                     nextCurveUp ? TrackCurvePlotController::CurveType::Up
+                                 : TrackCurvePlotController::CurveType::Down,
+                     totalDistance);
+    if (!curve->finalEndpoint) {
+        reportGenerationError("curve could not be plotted; track stops here");
+        return nullptr;
+    }
+    lastEndPoint = curve->finalEndpoint;
+    totalDistance += curve->totalLength;
+    return curve;
+}
+
+bool LevelController::CheckPositionForCurveInsert() {
+    const std::vector<float>& positions = levelPlanner.curvePositions;
+    for (size_t i = static_cast<size_t>(std::max(nextCurveIndex, 0)); i < positions.size(); ++i) {
+        if (positions[i] <= totalDistance) {
+            ++nextCurveIndex;
+            nextCurveUp = !nextCurveUp;
+            return true;
+        }
+    }
+    return false;
+}
+
+eng::Node* LevelController::GetTrackPositionFromDistance(float distance) const {
+    for (const eng::Ref<TrackSectionController>& ref : trackSections) {
+        TrackSectionController* section = ref.get();
+        if (section && section->startDistance <= distance && distance <= section->endDistance)
+            return section->GetPositionFromGlobalDistance(distance);
+    }
+    for (const eng::Ref<TrackCurvePlotController>& ref : trackCurves) {
+        TrackCurvePlotController* curve = ref.get();
+        if (curve && curve->startDistance <= distance && distance <= curve->endDistance)
+            return curve->GetPositionFromDistance(distance);
+    }
+    return nullptr;
+}
+
+void LevelController::reportGenerationError(const std::string& message) {
+    eng::logError("LevelController::GenerateTrack: " + message);
+    if (GameManager* manager = gameManager.get())
+        manager->WriteToDebugText("GenerateTrack - " + message);
+}

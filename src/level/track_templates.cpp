@@ -1,0 +1,202 @@
+#include "level/track_templates.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/gfx/material.hpp"
+#include "engine/gfx/mesh.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/content/field_reader.hpp"
+#include "level/track_curve_plot_controller.hpp"
+#include "level/track_curve_segment_controller.hpp"
+#include "level/track_section_controller.hpp"
+
+using content::atLeast;
+using content::between;
+
+namespace {
+
+constexpr const char* kFile = "templates/track.json";
+
+// Cross-section shared by sections and curve chords, so the surface runs on unbroken.
+struct SlabLook {
+    float width = 6.5f;
+    // Thin, so a runner sunk below the surface does not find the slab's underside.
+    float thickness = 0.1f;
+    float kerbWidth = 0.2f;
+    float kerbHeight = 0.15f;
+    eng::Color kerbColor{0.92f, 0.92f, 0.95f, 1};
+};
+
+struct SectionSettings {
+    float length = 5;
+    eng::Color color{0.36f, 0.40f, 0.48f, 1};
+    SlabLook look;
+};
+
+struct CurveSettings {
+    float radius = 8;
+    float curveDegrees = 30;
+    int segmentCount = 24;
+    eng::Color color{0.33f, 0.37f, 0.45f, 1};
+    // Boxes that work at any pitch, since they keep their template rotation.
+    float inclineTriggerWidth = 7;
+    float inclineTriggerHeight = 3;
+    float inclineTriggerDepth = 1;
+};
+
+void readSlabLook(content::FieldReader& r, SlabLook& look) {
+    r.read("width", look.width, atLeast(0.5));
+    r.read("thickness", look.thickness, between(0.01, 1));
+    r.read("kerbWidth", look.kerbWidth, atLeast(0));
+    r.read("kerbHeight", look.kerbHeight, atLeast(0));
+    r.read("kerbColor", look.kerbColor);
+}
+
+void readFields(content::FieldReader& r, SectionSettings& s) {
+    r.read("length", s.length, atLeast(0.1));
+    r.read("color", s.color);
+    readSlabLook(r, s.look);
+}
+
+void readFields(content::FieldReader& r, CurveSettings& s) {
+    r.read("radius", s.radius, atLeast(0.1));
+    r.read("curveDegrees", s.curveDegrees, between(0.1, 180));
+    r.read("segmentCount", s.segmentCount, between(1, 360));
+    r.read("color", s.color);
+    r.read("inclineTriggerWidth", s.inclineTriggerWidth, atLeast(0.01));
+    r.read("inclineTriggerHeight", s.inclineTriggerHeight, atLeast(0.01));
+    r.read("inclineTriggerDepth", s.inclineTriggerDepth, atLeast(0.01));
+}
+
+template <class Settings>
+void readRecord(const nlohmann::json& track, const char* key, Settings& settings,
+                content::Problems& problems) {
+    if (!track.is_object() || !track.contains(key)) return;
+    const nlohmann::json& value = track[key];
+    if (!value.is_object()) {
+        problems.add(kFile, "", key, "expected an object, got " + content::describeType(value));
+        return;
+    }
+    content::FieldReader reader(value, problems, kFile, key);
+    readFields(reader, settings);
+    reader.reportUnknownKeys();
+}
+
+std::shared_ptr<eng::Material> toonMaterial(const std::string& name, eng::Color color) {
+    auto material = std::make_shared<eng::Material>(name, eng::ShaderKind::Toon);
+    material->setColor(eng::prop::kBaseColor, color);
+    material->setColor(eng::prop::kShadowColor,
+                       eng::Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a});
+    return material;
+}
+
+void addBox(eng::World& world, eng::Node& parent, const char* name, const eng::Vec3& center,
+            const eng::Vec3& size, std::shared_ptr<eng::Material> material) {
+    eng::Node& box = world.createTemplateNode(name, &parent);
+    box.setLocalPosition(center);
+    box.setLocalScale(size);
+    box.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Box), std::move(material));
+}
+
+// A slab `length` long along +z from the piece's origin, top surface at y = 0: the
+// "Track" collider on the piece itself, the visible surface and kerbs as children.
+void buildSlab(eng::World& world, eng::Node& piece, float length, const SlabLook& look,
+               eng::Color color) {
+    piece.setLayer(world.layer("Track"));
+    piece.add<eng::BoxCollider>(eng::Vec3(look.width, look.thickness, length),
+                                eng::Vec3(0, -look.thickness / 2, length / 2));
+    addBox(world, piece, "Surface", eng::Vec3(0, -look.thickness / 2, length / 2),
+           eng::Vec3(look.width, look.thickness, length), toonMaterial(piece.name(), color));
+    if (look.kerbWidth > 0 && look.kerbHeight > 0) {
+        auto kerb = toonMaterial(piece.name() + " kerb", look.kerbColor);
+        const float x = look.width / 2 - look.kerbWidth / 2;
+        const eng::Vec3 size(look.kerbWidth, look.kerbHeight, length);
+        addBox(world, piece, "KerbLeft", eng::Vec3(-x, look.kerbHeight / 2, length / 2), size,
+               kerb);
+        addBox(world, piece, "KerbRight", eng::Vec3(x, look.kerbHeight / 2, length / 2), size,
+               kerb);
+    }
+}
+
+eng::Ref<eng::Node> buildSection(eng::World& world, const SectionSettings& s) {
+    eng::Node& tpl = world.createTemplateNode("TrackSection");
+    buildSlab(world, tpl, s.length, s.look, s.color);
+    eng::Node& endPoint = world.createTemplateNode("EndPoint", &tpl);
+    endPoint.setLocalPosition(eng::Vec3(0, 0, s.length));
+    eng::Node& util = world.createTemplateNode("Util", &tpl);
+    auto& section = tpl.add<TrackSectionController>();
+    section.endPoint = endPoint;
+    section.util = util;
+    section.length = s.length;
+    return eng::Ref<eng::Node>(tpl);
+}
+
+// One world unit long: the curve stretches it to the chord by scaling z.
+eng::Ref<TrackCurveSegmentController> buildSegment(eng::World& world, const SlabLook& look,
+                                                   eng::Color color) {
+    eng::Node& tpl = world.createTemplateNode("TrackCurveSegment");
+    buildSlab(world, tpl, 1, look, color);
+    eng::Node& endPoint = world.createTemplateNode("EndPoint", &tpl);
+    endPoint.setLocalPosition(eng::Vec3(0, 0, 1));
+    eng::Node& util = world.createTemplateNode("Util", &tpl);
+    auto& segment = tpl.add<TrackCurveSegmentController>();
+    segment.endPoint = endPoint;
+    segment.util = util;
+    return eng::Ref<TrackCurveSegmentController>(segment);
+}
+
+eng::Ref<eng::Node> buildInclineTrigger(eng::World& world, const char* tag,
+                                        const CurveSettings& s) {
+    eng::Node& tpl = world.createTemplateNode(tag);
+    tpl.setTag(tag);
+    tpl.setLayer(world.layer("Trigger"));
+    auto& box = tpl.add<eng::BoxCollider>(
+        eng::Vec3(s.inclineTriggerWidth, s.inclineTriggerHeight, s.inclineTriggerDepth),
+        eng::Vec3(0, s.inclineTriggerHeight / 2, 0));
+    box.setTrigger(true);
+    return eng::Ref<eng::Node>(tpl);
+}
+
+eng::Ref<eng::Node> buildCurve(eng::World& world, const CurveSettings& s, const SlabLook& look) {
+    eng::Node& tpl = world.createTemplateNode("TrackCurvePlotter");
+    eng::Node& pivotPoint = world.createTemplateNode("PivotPoint", &tpl);
+    eng::Node& pivotEndPoint = world.createTemplateNode("PivotEndPoint", &pivotPoint);
+    eng::Node& lookPivot = world.createTemplateNode("LookPivot", &tpl);
+    eng::Node& lookTarget = world.createTemplateNode("LookTarget", &lookPivot);
+    auto& curve = tpl.add<TrackCurvePlotController>();
+    curve.radius = s.radius;
+    curve.curveDegrees = s.curveDegrees;
+    curve.segmentCount = s.segmentCount;
+    curve.pivotPoint = pivotPoint;
+    curve.pivotEndPoint = pivotEndPoint;
+    curve.lookPivot = lookPivot;
+    curve.lookTarget = lookTarget;
+    curve.segmentPrefab = buildSegment(world, look, s.color);
+    curve.inclineTriggers = {buildInclineTrigger(world, "EnteringIncline", s),
+                             buildInclineTrigger(world, "ExitingIncline", s)};
+    return eng::Ref<eng::Node>(tpl);
+}
+
+}  // namespace
+
+TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& track,
+                                   content::Problems& problems) {
+    if (!track.is_object()) {
+        problems.add(kFile, "", "", "expected an object, got " + content::describeType(track));
+    } else {
+        for (auto& [key, value] : track.items())
+            if (key != "trackSection" && key != "trackCurvePlotter")
+                problems.add(kFile, "", key, "unknown template");
+    }
+    SectionSettings section;
+    readRecord(track, "trackSection", section, problems);
+    CurveSettings curve;
+    readRecord(track, "trackCurvePlotter", curve, problems);
+
+    TrackTemplates t;
+    t.trackSection = buildSection(world, section);
+    t.trackCurvePlotter = buildCurve(world, curve, section.look);
+    return t;
+}

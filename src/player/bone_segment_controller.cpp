@@ -1,0 +1,195 @@
+#include "player/bone_segment_controller.hpp"
+
+#include <algorithm>
+
+#include "engine/core/world.hpp"
+#include "engine/gfx/color_tweens.hpp"
+#include "engine/physics/collider.hpp"
+#include "player/section_tracker_controller.hpp"
+#include "player/skeleton_controller.hpp"
+
+using eng::Color;
+using eng::Node;
+using eng::Vec3;
+
+void BoneSegmentController::InitSegment(SkeletonController* skeletonController,
+                                        SectionTrackerController* section, Node* sourceTransform,
+                                        Node* targetTransform, bool torso, bool head,
+                                        BoneSegmentController* neckSegment) {
+    skeleton = skeletonController;
+    trackingSection = section;
+    referenceSource = sourceTransform;
+    referenceTarget = targetTransform;
+    isTorso = torso;
+    isHead = head;
+    if (isHead) {
+        neck = neckSegment;
+        UpdateLength(headLength);
+    }
+    for (auto& mesh : meshes)
+        if (mesh)
+            if (eng::Material* material = mesh->material()) material->setRenderQueue(kRenderQueue);
+    UpdateWidth(defaultWidth);
+}
+
+Vec3 BoneSegmentController::scaledPosition(const Node& joint) const {
+    Vec3 p = joint.position();
+    if (skeleton) p.x *= skeleton->xMultiplier;
+    return p;
+}
+
+void BoneSegmentController::UpdatePosition() {
+    if (isRigidbodyEnabled || !referenceSource) return;
+    Node* util = nullptr;
+    if (trackingSection) {
+        util = trackingSection->util.get();
+    } else if (isTorso && skeleton) {
+        util = skeleton->referenceLocalUtil.get();
+    }
+    if (!util) return;  // the broken halves are placed by the skeleton
+
+    const Vec3 source = scaledPosition(*referenceSource);
+    util->setPosition(source);
+    Vec3 target{0};
+    if (referenceTarget) {
+        target = scaledPosition(*referenceTarget);
+        util->lookAt(target);
+    } else {
+        util->setRotation(referenceSource->rotation());
+    }
+    node().setLocalPosition(util->localPosition());
+    if (trackingSection && isHead && neck)
+        node().setRotation(neck->node().rotation());
+    else
+        node().setLocalRotation(util->localRotation());
+
+    if (!referenceTarget) return;
+    float length = glm::distance(source, target);
+    if (!trackingSection) length += skeleton->torsoLengthAdjustment;
+    UpdateLength(length);
+}
+
+void BoneSegmentController::UpdateLength(float length) {
+    if (isHead)
+        length = headLength;
+    else
+        currentLength = length;
+    if (lengthScalerContainer)
+        lengthScalerContainer->setLocalScale(Vec3(currentWidth, currentWidth, length));
+    if (targetSphereContainer && lengthExtent)
+        targetSphereContainer->setPosition(lengthExtent->position());
+}
+
+void BoneSegmentController::UpdateWidth(float newWidth) {
+    currentWidth = newWidth;
+    // The head's neck parts never get thicker than its ball; the ball keeps its size.
+    const float sphere = isHead ? std::clamp(newWidth, 0.0f, headScale) : newWidth;
+    const float end = isHead ? headScale : newWidth;
+    if (sourceSphereContainer) sourceSphereContainer->setLocalScale(sphere);
+    if (lengthScalerContainer) {
+        const float z = lengthScalerContainer->localScale().z;
+        lengthScalerContainer->setLocalScale(Vec3(sphere, sphere, z));
+    }
+    if (targetSphereContainer) targetSphereContainer->setLocalScale(end);
+}
+
+void BoneSegmentController::killColorTweens(eng::Material& material) const {
+    if (auto* tweens = world().system<eng::Tweens>()) tweens->killTarget(material);
+}
+
+void BoneSegmentController::setColors(eng::Material& material, const SegmentSkin& skin, Color base,
+                                      Color shadow) const {
+    if (skin.shaderColorConfig == ShaderColorConfig::Toony) {
+        material.setColor(eng::prop::kBaseColor, base);
+        material.setColor(eng::prop::kShadowColor, shadow);
+    } else {
+        material.setColor(eng::prop::kColor, base);
+    }
+}
+
+void BoneSegmentController::TweenSegmentColor(Color newBaseColor, Color fadeBackToBaseColor,
+                                              Color newShadowColor, Color fadeBackToShadowColor,
+                                              float tweenDuration, eng::Ease tweenEase) {
+    if (!currentSkin) return;
+    auto* tweens = world().system<eng::Tweens>();
+    for (auto& mesh : meshes) {
+        eng::Material* material = mesh ? mesh->material() : nullptr;
+        if (!material) continue;
+        killColorTweens(*material);
+        setColors(*material, *currentSkin, newBaseColor, newShadowColor);
+        if (!tweens) continue;
+        if (currentSkin->shaderColorConfig == ShaderColorConfig::Toony) {
+            eng::colorTween(*tweens, *material, eng::prop::kBaseColor, fadeBackToBaseColor,
+                            tweenDuration)
+                .ease(tweenEase);
+            eng::colorTween(*tweens, *material, eng::prop::kShadowColor, fadeBackToShadowColor,
+                            tweenDuration)
+                .ease(tweenEase);
+        } else {
+            eng::colorTween(*tweens, *material, eng::prop::kColor, fadeBackToBaseColor,
+                            tweenDuration)
+                .ease(tweenEase);
+        }
+    }
+}
+
+void BoneSegmentController::SetSegmentColor(Color baseColor, Color shadowColor) {
+    for (auto& mesh : meshes) {
+        eng::Material* material = mesh ? mesh->material() : nullptr;
+        if (!material) continue;
+        killColorTweens(*material);
+        if (currentSkin) setColors(*material, *currentSkin, baseColor, shadowColor);
+    }
+}
+
+void BoneSegmentController::ApplySkin(const SegmentSkin& skin) {
+    currentSkin = skin;
+    for (auto& mesh : meshes) {
+        if (!mesh) continue;
+        if (skin.usesMaterial && skin.material) {
+            mesh->setMaterial(skin.material);
+            if (eng::Material* material = mesh->material()) material->setRenderQueue(kRenderQueue);
+        }
+        if (skin.usesMaterialColor) {
+            if (eng::Material* material = mesh->material()) {
+                setColors(*material, skin, skin.materialColor, skin.materialShadowColor);
+                material->setRenderQueue(kRenderQueue);
+            }
+        }
+    }
+}
+
+void BoneSegmentController::SetUpRigidbody() {
+    if (isRigidbodyEnabled) return;  // a second set-up would stack colliders
+    auto firstChild = [](const eng::Ref<Node>& container) -> Node* {
+        return container && container->childCount() > 0 ? container->child(0) : nullptr;
+    };
+    if (Node* sphere = firstChild(sourceSphereContainer)) sphere->add<eng::SphereCollider>(0.5f);
+    if (Node* sphere = firstChild(targetSphereContainer)) sphere->add<eng::SphereCollider>(0.5f);
+    // The cylinder mesh is a unit-diameter, two-unit primitive along its own y.
+    if (Node* cylinder = firstChild(lengthScalerContainer))
+        cylinder->add<eng::CapsuleCollider>(0.5f, 2.0f, eng::Axis::Y);
+    eng::RigidBody& body = node().add<eng::RigidBody>();
+    body.setMaxAngularVelocity(15);
+    rb = body;
+    isRigidbodyEnabled = true;
+}
+
+void BoneSegmentController::SetMeshVisibility(bool visible) {
+    for (auto& mesh : meshes)
+        if (mesh) mesh->setEnabled(visible);
+}
+
+void BoneSegmentController::DisableAfterSeconds(float seconds) {
+    auto* tweens = world().system<eng::Tweens>();
+    if (!tweens) return;
+    tweens->kill(disableTween);
+    eng::Ref<Node> self(node());
+    // Delayed calls count real seconds, so a slowed game does not keep the piece longer.
+    disableTween = tweens
+                       ->after(seconds,
+                               [self] {
+                                   if (self) self->setActive(false);
+                               })
+                       .owner(self);
+}

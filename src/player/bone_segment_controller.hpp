@@ -1,0 +1,69 @@
+#pragma once
+// One bone of the stick figure: a sphere at the start joint, a cylinder stretched along the
+// node's +z to the next joint, and a sphere at the end. It follows two joints of the animated
+// reference rig, takes the character's width as its thickness and carries the skin's look.
+// Loose segments (flying torso pieces) get a rigid body and leave the figure for good.
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/node.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tweens.hpp"
+#include "player/segment_skin.hpp"
+
+class SkeletonController;
+class SectionTrackerController;
+
+class BoneSegmentController final : public eng::ComponentBase<BoneSegmentController> {
+  public:
+    // Every material of a segment draws in this queue, just before ordinary geometry.
+    static constexpr int kRenderQueue = 1998;
+
+    // Template parts.
+    eng::Ref<eng::Node> sourceSphereContainer;
+    eng::Ref<eng::Node> targetSphereContainer;
+    eng::Ref<eng::Node> lengthScalerContainer;
+    eng::Ref<eng::Node> lengthExtent;
+    std::vector<eng::Ref<eng::MeshRenderer>> meshes;
+
+    eng::Ref<SectionTrackerController> trackingSection;
+    eng::Ref<eng::Node> referenceSource, referenceTarget;
+    bool isTorso = false, isHead = false;
+    bool isBrokenTorsoTop = false, isBrokenTorsoBottom = false;
+    float defaultWidth = 0.1f;
+    float currentWidth = 0;
+    float currentLength = 0;
+    float headLength = 0.3f;
+    float headScale = 0.6f;
+    eng::Ref<eng::RigidBody> rb;
+    bool isRigidbodyEnabled = false;
+    eng::Ref<BoneSegmentController> neck;
+    eng::Ref<SkeletonController> skeleton;
+    eng::TweenHandle disableTween;
+    std::optional<SegmentSkin> currentSkin;
+
+    void InitSegment(SkeletonController* skeleton, SectionTrackerController* section,
+                     eng::Node* sourceTransform, eng::Node* targetTransform, bool isTorso,
+                     bool isHead, BoneSegmentController* neck);
+    void UpdatePosition();
+    void UpdateLength(float length);
+    void UpdateWidth(float newWidth);
+    void TweenSegmentColor(eng::Color newBaseColor, eng::Color fadeBackToBaseColor,
+                           eng::Color newShadowColor, eng::Color fadeBackToShadowColor,
+                           float tweenDuration, eng::Ease tweenEase);
+    void SetSegmentColor(eng::Color baseColor, eng::Color shadowColor);
+    void ApplySkin(const SegmentSkin& skin);
+    void SetUpRigidbody();
+    void SetMeshVisibility(bool visible);
+    void DisableAfterSeconds(float seconds);
+
+  private:
+    // A joint's world position with x spread by the skeleton's multiplier.
+    eng::Vec3 scaledPosition(const eng::Node& joint) const;
+    void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,
+                   eng::Color shadow) const;
+    void killColorTweens(eng::Material& material) const;
+};

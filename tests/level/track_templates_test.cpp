@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/content/json_file.hpp"
+#include "level/track_curve_plot_controller.hpp"
+#include "level/track_section_controller.hpp"
+#include "level/track_templates.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+struct BadValueCase {
+    const char* text;
+    const char* path;
+    const char* field;
+};
+
+class BadTrackJson : public ::testing::TestWithParam<BadValueCase> {};
+
+TEST_P(BadTrackJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
+    const BadValueCase& c = GetParam();
+    eng::World world;
+    content::Problems problems;
+    TrackTemplates t = buildTrackTemplates(world, json::parse(c.text), problems);
+
+    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.texts());
+    const content::Problem& p = problems.all()[0];
+    EXPECT_EQ(p.file, "templates/track.json");
+    EXPECT_EQ(p.path, c.path);
+    EXPECT_EQ(p.field, c.field);
+    ASSERT_TRUE(t.trackSection);
+    ASSERT_TRUE(t.trackCurvePlotter);
+    EXPECT_FLOAT_EQ(t.trackSection->get<TrackSectionController>()->length, 5);
+    EXPECT_EQ(t.trackCurvePlotter->get<TrackCurvePlotController>()->segmentCount, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadTrackJson,
+    ::testing::Values(
+        BadValueCase{R"({"trackSection": {"length": 0}})", "trackSection", "length"},
+        BadValueCase{R"({"trackSection": {"width": "wide"}})", "trackSection", "width"},
+        BadValueCase{R"({"trackSection": {"color": [2, 0, 0]}})", "trackSection", "color[0]"},
+        BadValueCase{R"({"trackCurvePlotter": {"segmentCount": 0}})", "trackCurvePlotter",
+                     "segmentCount"},
+        BadValueCase{R"({"trackCurvePlotter": {"radius": -8}})", "trackCurvePlotter", "radius"},
+        BadValueCase{R"({"trackCurvePlotter": {"colour": [1, 1, 1]}})", "trackCurvePlotter",
+                     "colour"},
+        BadValueCase{R"({"trackCurvePlotter": 3})", "", "trackCurvePlotter"},
+        BadValueCase{R"({"trackRamp": {}})", "", "trackRamp"}, BadValueCase{R"([])", "", ""}));
+
+TEST(TrackTemplates, TuningValuesReachTheTemplates) {
+    eng::World world;
+    content::Problems problems;
+    TrackTemplates t = buildTrackTemplates(
+        world, json::parse(R"({"trackSection": {"length": 8, "width": 4, "thickness": 0.2},
+                        "trackCurvePlotter": {"radius": 12, "curveDegrees": 20,
+                                              "segmentCount": 10}})"),
+        problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems.texts());
+
+    auto* section = t.trackSection->get<TrackSectionController>();
+    EXPECT_FLOAT_EQ(section->length, 8);
+    EXPECT_FLOAT_EQ(section->endPoint->localPosition().z, 8);
+    auto* box = t.trackSection->get<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size(), eng::Vec3(4, 0.2f, 8));
+    EXPECT_EQ(t.trackSection->layer(), world.layer("Track"));
+
+    auto* curve = t.trackCurvePlotter->get<TrackCurvePlotController>();
+    EXPECT_FLOAT_EQ(curve->radius, 12);
+    EXPECT_FLOAT_EQ(curve->curveDegrees, 20);
+    EXPECT_EQ(curve->segmentCount, 10);
+    ASSERT_TRUE(curve->segmentPrefab);
+    EXPECT_EQ(curve->segmentPrefab->node().layer(), world.layer("Track"));
+    EXPECT_FLOAT_EQ(curve->segmentPrefab->endPoint->localPosition().z, 1);
+    ASSERT_EQ(curve->inclineTriggers.size(), 2u);
+    EXPECT_EQ(curve->inclineTriggers[0]->tag(), "EnteringIncline");
+    EXPECT_EQ(curve->inclineTriggers[1]->tag(), "ExitingIncline");
+    EXPECT_TRUE(curve->inclineTriggers[0]->get<eng::BoxCollider>()->isTrigger());
+}
+
+TEST(TrackTemplates, TheShippedFileReadsClean) {
+    content::Problems problems;
+    auto track = content::readJsonFile(
+        std::filesystem::path(BONERUN_SOURCE_DIR) / "content/templates/track.json",
+        "templates/track.json", problems);
+    ASSERT_TRUE(track);
+    eng::World world;
+    buildTrackTemplates(world, *track, problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems.texts());
+}
+
+}  // namespace
