@@ -8,6 +8,7 @@
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
+#include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
 
 namespace ub = ui_builder;
@@ -67,6 +68,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.gemParticlesPrefab = effects.gemParticlesPrefab;
     gm.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
     gm.collectEffectPrefab = effects.collectEffectPrefab;
+    content::Problems rigProblems;  // checked with the rest of the content already
+    RigContent rig = loadRigContent(content.dir, rigProblems);
+    gm.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.trackSectionPrefabs = {track.trackSection};
     gm.trackCurvePlotter = track.trackCurvePlotter;

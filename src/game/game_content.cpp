@@ -6,6 +6,7 @@
 #include "game/game_manager_fields.hpp"
 #include "level/track_templates.hpp"
 #include "platform/remote_config.hpp"
+#include "player/rig_templates.hpp"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildEffectTemplates(scratch, *effects, problems);
     if (auto track = optionalJson(dir, "templates/track.json", problems))
         buildTrackTemplates(scratch, *track, problems);
+    loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
     if (!remoteError.empty()) problems.add({remoteError, "", "", ""});

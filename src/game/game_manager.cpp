@@ -54,8 +54,8 @@ void GameManager::onFirstEnable() {
         },
         self);
     world().clock().setTargetFrameRate(60);
-    // The pools, in their order; bone segments and power-up bursts join with their
-    // components.
+    // The pools, in their order; power-up bursts join with their component.
+    InitBoneSegmentPool();
     InitGemParticlePool();
     InitDeadHeadParticlePool();
     InitCollectEffectPool();

@@ -15,6 +15,7 @@
 #include "platform/haptics_service.hpp"
 
 class PlayerController;
+class BoneSegmentController;
 class CameraRigController;
 class DroppedHeadController;
 class AdsController;
@@ -271,6 +272,10 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     Source asZipLine;
 
     // ---- 10. effect pools ----
+    eng::Ref<eng::Node> boneSegmentPrefab;
+    std::vector<eng::Ref<BoneSegmentController>> boneSegmentPool;
+    int boneSegmentPoolSize = 20;
+    int currentBoneSegmentIndex = 0;
     eng::Ref<eng::Node> gemParticlesPrefab;
     std::vector<eng::Ref<eng::Node>> gemParticlePool;
     int gemParticlePoolSize = 20;
@@ -349,6 +354,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void StartSoundZipLine();
     void StopSoundZipLine();
     void DoHaptic(platform::HapticType type, bool force = false);
+    void InitBoneSegmentPool();
+    // The next pooled segment, shown; its user hides it again when done with it.
+    BoneSegmentController* GetNextBoneSegmentFromPool();
     void InitGemParticlePool();
     void InitDeadHeadParticlePool();
     void InitCollectEffectPool();

@@ -4,6 +4,7 @@
 #include "engine/gfx/particle_effect.hpp"
 #include "game/game_manager.hpp"
 #include "platform/services.hpp"
+#include "player/bone_segment_controller.hpp"
 
 GameManager::Source* GameManager::SourceFor(GameSound sound) {
     static Source GameManager::*const sources[] = {
@@ -145,6 +146,33 @@ void replayAt(eng::Node& n, const eng::Vec3& position) {
 }
 
 }  // namespace
+
+void GameManager::InitBoneSegmentPool() {
+    boneSegmentPool.clear();
+    currentBoneSegmentIndex = 0;
+    eng::Node* tpl = boneSegmentPrefab.get();
+    if (!tpl) return;
+    for (int i = 0; i < boneSegmentPoolSize; ++i) {
+        eng::Node& n = world().instantiate(*tpl);
+        BoneSegmentController* segment = n.get<BoneSegmentController>();
+        if (segment) segment->SetUpRigidbody();
+        n.setActive(false);
+        boneSegmentPool.push_back(eng::Ref<BoneSegmentController>(segment));
+    }
+}
+
+BoneSegmentController* GameManager::GetNextBoneSegmentFromPool() {
+    if (boneSegmentPool.empty()) return nullptr;
+    if (currentBoneSegmentIndex < 0 ||
+        currentBoneSegmentIndex >= static_cast<int>(boneSegmentPool.size()))
+        currentBoneSegmentIndex = 0;
+    BoneSegmentController* segment =
+        boneSegmentPool[static_cast<size_t>(currentBoneSegmentIndex)].get();
+    currentBoneSegmentIndex =
+        (currentBoneSegmentIndex + 1) % static_cast<int>(boneSegmentPool.size());
+    if (segment) segment->node().setActive(true);
+    return segment;
+}
 
 void GameManager::InitGemParticlePool() {
     buildPool(world(), gemParticlesPrefab, gemParticlePoolSize, gemParticlePool,

@@ -72,6 +72,7 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("lockAppAfterDisconnectedDuration", gm.lockAppAfterDisconnectedDuration, atLeast(0));
 
     // Pools.
+    r.read("boneSegmentPoolSize", gm.boneSegmentPoolSize, atLeast(0));
     r.read("gemParticlePoolSize", gm.gemParticlePoolSize, atLeast(0));
     r.read("deadHeadParticlePoolSize", gm.deadHeadParticlePoolSize, atLeast(0));
     r.read("collectEffectPoolSize", gm.collectEffectPoolSize, atLeast(0));

@@ -1,5 +1,7 @@
 #include "engine/gfx/particle_effect.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game_fixture.hpp"
+#include "player/bone_segment_controller.hpp"
 
 TEST_F(GameTest, EffectPoolsAreBuiltHiddenAndHandedOutRoundRobin) {
     bootToStart();
@@ -40,4 +42,21 @@ TEST_F(GameTest, PoolSizesComeFromTheEditorValues) {
     EXPECT_EQ(gm().gemParticlePool.size(), 3u);
     gm().EnableCollectEffectAtPosition({0, 0, 0});  // an empty pool hands out nothing
     EXPECT_TRUE(gm().collectEffectPool.empty());
+}
+
+TEST_F(GameTest, BoneSegmentsComeFromTheirPoolWithRigidBodiesAndWrapAround) {
+    bootToStart();
+    GameManager& g = gm();
+    ASSERT_EQ(g.boneSegmentPool.size(), 20u);
+    for (const auto& segment : g.boneSegmentPool) {
+        ASSERT_TRUE(segment);
+        EXPECT_FALSE(segment->node().activeSelf());
+        EXPECT_NE(segment->node().get<eng::RigidBody>(), nullptr);
+    }
+    BoneSegmentController* first = g.GetNextBoneSegmentFromPool();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->node().activeSelf());
+    for (int i = 1; i < 20; ++i)
+        g.GetNextBoneSegmentFromPool();
+    EXPECT_EQ(g.GetNextBoneSegmentFromPool(), first);  // the 21st is the first again
 }
