@@ -1,0 +1,93 @@
+#include "player/character_template.hpp"
+
+#include <string>
+
+#include "engine/gfx/particle_effect.hpp"
+#include "engine/gfx/text_label.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "player/player_controller.hpp"
+
+using eng::Node;
+using eng::Vec3;
+
+namespace {
+
+Node& child(eng::World& world, Node& parent, std::string name) {
+    return world.createTemplateNode(std::move(name), &parent);
+}
+
+// Effects start hidden; showing one plays it from the start.
+Node& effect(eng::World& world, Node& parent, std::string name, bool looping) {
+    Node& node = child(world, parent, std::move(name));
+    auto& particles = node.add<eng::ParticleEffect>();
+    particles.looping = looping;
+    node.setActive(false);
+    return node;
+}
+
+}  // namespace
+
+Node& buildCharacterTemplate(eng::World& world, const RigContent& rig,
+                             content::Problems& problems) {
+    Node& root = world.createTemplateNode("Player");
+    Node& yRotation = child(world, root, "yRotation");
+    Node& zRotation = child(world, yRotation, "zRotation");
+    Node& yAdjustment = child(world, zRotation, "yAdjustment");
+
+    RigTemplates parts = buildRigTemplates(world, rig.tuning.segment);
+    buildSkeleton(world, root, yAdjustment, parts, rig, problems);
+
+    // The body collider hangs two levels below the character, so whatever it touches
+    // finds the character as the collider's grandparent. The container is aimed at the
+    // head each frame; the collider is turned so that its own y (the axis stretched by
+    // the head distance) runs along the container's forward axis.
+    Node& colliderContainer = child(world, root, "mainColliderContainer");
+    Node& collider = child(world, colliderContainer, "mainCollider");
+    collider.setLocalEulerAngles(Vec3(90, 0, 0));
+    auto& capsule = collider.add<eng::CapsuleCollider>(0.25f, 2.0f, eng::Axis::Y, Vec3(0, 1, 0));
+    capsule.setTrigger(true);
+    // A kinematic body on the character itself: it is moved by code, and its triggers
+    // report to the character's components.
+    auto& body = root.add<eng::RigidBody>();
+    body.setKinematic(true);
+    body.setUseGravity(false);
+
+    Node& util = child(world, root, "utilTransform");
+
+    Node& slots = child(world, yRotation, "followingPositions");
+    std::vector<eng::Ref<Node>> followingPositions;
+    for (int i = 0; i < kFollowerSlotCount; ++i) {
+        Node& slot = child(world, slots, "followingPosition" + std::to_string(i));
+        int row = i / kFollowerSlotsPerRow;
+        int column = i % kFollowerSlotsPerRow - kFollowerSlotsPerRow / 2;
+        slot.setLocalPosition(Vec3(static_cast<float>(column) * kFollowerSlotSpacing, 0,
+                                   -static_cast<float>(row + 1) * kFollowerSlotSpacing));
+        followingPositions.emplace_back(slot);
+    }
+
+    Node& slideParticles = effect(world, yRotation, "slideParticles", true);
+    Node& speedFx = effect(world, root, "upgradeFxSpeed", false);
+    Node& tallerFx = effect(world, root, "upgradeFxTaller", false);
+    Node& widerFx = effect(world, root, "upgradeFxWider", false);
+
+    Node& counter = child(world, root, "metaCounterContainer");
+    counter.setLocalPosition(Vec3(0, 2.5f, 0));
+    Node& counterText = child(world, counter, "metaCounterText");
+    auto& label = counterText.add<eng::TextLabel>("0");
+    counter.setActive(false);
+
+    auto& player = root.add<PlayerController>();
+    player.skeleton = root.get<SkeletonController>();
+    player.yRotation = yRotation;
+    player.zRotation = zRotation;
+    player.mainColliderContainer = colliderContainer;
+    player.mainCollider = collider;
+    player.utilTransform = util;
+    player.slideParticles = slideParticles;
+    player.followingPositions = std::move(followingPositions);
+    player.upgradeFx = {eng::Ref<Node>(speedFx), eng::Ref<Node>(tallerFx), eng::Ref<Node>(widerFx)};
+    player.metaCounterContainer = counter;
+    player.metaCounterText = label;
+    return root;
+}

@@ -1,0 +1,428 @@
+#include "player/player_controller.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/game_manager.hpp"
+
+using eng::Node;
+using PlayerAnimation = SkeletonController::PlayerAnimation;
+
+namespace {
+
+void setShown(const eng::Ref<Node>& node, bool shown) {
+    if (Node* n = node.get()) n->setActive(shown);
+}
+
+bool validMode(PlayerController::PlayerMode mode) {
+    int value = static_cast<int>(mode);
+    return value >= 0 && value <= static_cast<int>(PlayerController::PlayerMode::MetaKiosk);
+}
+
+}  // namespace
+
+void PlayerController::onCreate() {
+    skeleton = node().get<SkeletonController>();
+}
+
+eng::Tweens* PlayerController::tweens() const {
+    return world().system<eng::Tweens>();
+}
+
+bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
+    if (!manager) {
+        eng::logError("PlayerController: InitPlayer needs a game manager");
+        return false;
+    }
+    if (!validMode(mode)) {
+        eng::logError("PlayerController: InitPlayer with unknown mode " +
+                      std::to_string(static_cast<int>(mode)));
+        return false;
+    }
+    // Set-up runs once: a second one would scale the meta units again.
+    if (initialized) {
+        eng::logError("PlayerController: InitPlayer called twice on " + node().name());
+        return false;
+    }
+    SkeletonController* body = skeleton.get();
+    if (!body) {
+        eng::logError("PlayerController: " + node().name() + " has no skeleton");
+        return false;
+    }
+
+    manager->WriteToDebugText("InitPlayer - Start");
+    gameManager = manager;
+    playerMode = mode;
+    metaCounterHeightUnit *= manager->playerSizeChangeMultiplier;
+    metaCounterWidthUnit *= manager->playerSizeChangeMultiplier;
+    initialized = true;
+
+    if (!body->InitSkeleton(this)) return false;  // the skeleton has logged why
+    headTransform = body->headTransform;
+
+    inWater = false;
+    isReviving = false;
+    // The current fight is cleared here once fights join.
+    for (const eng::Ref<Node>& fx : upgradeFx)
+        setShown(fx, false);
+    showSlideParticles(false);
+
+    if (manager->enableFasterPlayerRunSpeed) runSpeed = 8;
+
+    if (mode == PlayerMode::Collectible || mode == PlayerMode::CollectibleMatch) {
+        // Track team-mates and opponents face the oncoming player.
+        if (mode == PlayerMode::Collectible) collectibleState = CollectibleState::Default;
+        if (Node* heading = yRotation.get()) heading->rotate(eng::math::kUp, 180);
+        // The collectible body materials are applied here once the shop's skins join.
+        if (Node* colliderNode = mainCollider.get())
+            if (auto* capsule = colliderNode->get<eng::CapsuleCollider>())
+                capsule->setTrigger(true);
+    }
+
+    // The halves stay invisible until a cut; their nodes must be live to follow the figure.
+    if (BoneSegmentController* top = body->brokenTorsoTop.get()) top->node().setActive(true);
+    if (BoneSegmentController* bottom = body->brokenTorsoBottom.get())
+        bottom->node().setActive(true);
+
+    metaBarrierLayerMask = world().layerMask({"MetaBarrier"});
+    return true;
+}
+
+void PlayerController::SetPlayerState(PlayerState newState) {
+    switch (playerMode) {
+        case PlayerMode::LivePlayer:
+            if (playerState == newState && !isReviving) return;
+            playerState = newState;
+            enterLivePlayerState(newState);
+            return;
+        case PlayerMode::Collectible:
+        case PlayerMode::CollectibleMatch:
+            if (playerState == newState && !isReviving) return;
+            playerState = newState;
+            enterCollectibleState(newState);
+            return;
+        case PlayerMode::MetaWalker:
+            playerState = newState;
+            enterMetaWalkerState(newState);
+            return;
+        case PlayerMode::MetaKiosk:
+            playerState = newState;
+            enterMetaKioskState(newState);
+            return;
+        case PlayerMode::NPC:
+        case PlayerMode::shopDemo:
+            return;  // display figures keep whatever they play
+    }
+}
+
+void PlayerController::enterLivePlayerState(PlayerState state) {
+    switch (state) {
+        case PlayerState::Idle:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::Idle);
+            break;
+        case PlayerState::Run:
+            ChangeSpeed(inWater ? waterSpeed : runSpeed);
+            setAnimation(PlayerAnimation::Run);
+            for (const eng::Ref<PlayerController>& mate : followingNPCs)
+                if (PlayerController* follower = mate.get()) follower->SetPlayerState(state);
+            break;
+        case PlayerState::Sprint:
+        case PlayerState::EndRun:
+            ChangeSpeed(sprintSpeed);
+            setAnimation(PlayerAnimation::Sprint);
+            break;
+        case PlayerState::Walk:
+            ChangeSpeed(walkSpeed);
+            setAnimation(PlayerAnimation::Walk);
+            break;
+        case PlayerState::Jump:
+            setAnimation(PlayerAnimation::Fall);
+            break;
+        case PlayerState::Slide:
+            setAnimation(PlayerAnimation::Slide);
+            break;
+        case PlayerState::Dance:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::Dance);
+            break;
+        case PlayerState::Sad:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::Sad);
+            break;
+        case PlayerState::Died:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::Idle);
+            break;
+        case PlayerState::FinalJumpToEnd:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::Fall);
+            break;
+        case PlayerState::EndFall:
+            setAnimation(PlayerAnimation::Fall);
+            startEndFall();
+            break;
+        case PlayerState::BossJump:
+            ChangeSpeed(0);
+            setAnimation(PlayerAnimation::FlyingKick);
+            break;
+        case PlayerState::BossHit:
+            // The rise to the boss and the bonus points join with the boss sequence.
+            break;
+        case PlayerState::BonusLevelComplete:
+            celebrate();
+            // The win itself (2 s from now) joins with the level outcome.
+            if (gameManager) gameManager->PlaySound(GameManager::GameSound::Celebrate);
+            break;
+        case PlayerState::PinataLevelComplete:
+        case PlayerState::PinataLevelCompleteEarly:
+            celebrate();
+            // The interstitial before the win (2.75 s) or the win itself (2 s) joins with
+            // the level outcome; only the sound of the full completion is ours to play.
+            if (gameManager && !gameManager->enableInterstitialBeforeWin &&
+                state == PlayerState::PinataLevelComplete)
+                gameManager->PlaySound(GameManager::GameSound::Celebrate);
+            break;
+        case PlayerState::SlidingOnIncline:
+            ChangeSpeed(slidingOnInclineSpeed);
+            setAnimation(PlayerAnimation::FlyingKick);
+            showSlideParticles(true);
+            return;
+        case PlayerState::JumpingToZipLine:
+        case PlayerState::JumpingOffZipLine:
+        case PlayerState::JumpingOverBrickWall:
+            setAnimation(PlayerAnimation::Fall);
+            return;
+        case PlayerState::OnZipLine:
+            setAnimation(PlayerAnimation::ZipLineHanging);
+            return;
+        case PlayerState::WaitingToFight:
+        case PlayerState::Fighting:
+        case PlayerState::HittingBrickWall:
+            return;  // stored only; the particles stay as they are
+    }
+    showSlideParticles(false);
+}
+
+void PlayerController::enterCollectibleState(PlayerState state) {
+    switch (state) {
+        case PlayerState::Idle:
+        case PlayerState::Died:
+            setAnimation(PlayerAnimation::Idle);
+            break;
+        case PlayerState::Run:
+            setAnimation(PlayerAnimation::Run);
+            break;
+        case PlayerState::Sprint:
+        case PlayerState::EndRun:
+            setAnimation(PlayerAnimation::Sprint);
+            break;
+        case PlayerState::Walk:
+            setAnimation(PlayerAnimation::Walk);
+            break;
+        case PlayerState::Jump:
+        case PlayerState::FinalJumpToEnd:
+            setAnimation(PlayerAnimation::Fall);
+            break;
+        case PlayerState::Slide:
+            setAnimation(PlayerAnimation::Slide);
+            break;
+        case PlayerState::Dance:
+            setAnimation(PlayerAnimation::Dance);
+            break;
+        case PlayerState::Sad:
+            setAnimation(PlayerAnimation::Sad);
+            break;
+        case PlayerState::EndFall:
+            setAnimation(PlayerAnimation::Fall);
+            startEndFall();
+            return;  // the particles stay as they are
+        case PlayerState::BossJump:
+        case PlayerState::BossHit:
+        case PlayerState::BonusLevelComplete:
+            break;
+        case PlayerState::WaitingToFight:
+            setAnimation(PlayerAnimation::WaitingToFight);
+            break;
+        case PlayerState::Fighting:
+            // The match picks the fight animations; this leaves "mode" alone.
+            setAnimation(PlayerAnimation::Fighting);
+            break;
+        case PlayerState::SlidingOnIncline:
+            ChangeSpeed(slidingOnInclineSpeed);
+            setAnimation(PlayerAnimation::FlyingKick);
+            showSlideParticles(true);
+            return;
+        case PlayerState::PinataLevelComplete:
+        case PlayerState::PinataLevelCompleteEarly:
+        case PlayerState::JumpingToZipLine:
+        case PlayerState::OnZipLine:
+        case PlayerState::JumpingOffZipLine:
+        case PlayerState::JumpingOverBrickWall:
+        case PlayerState::HittingBrickWall:
+            return;  // stored only
+    }
+    showSlideParticles(false);
+}
+
+void PlayerController::enterMetaWalkerState(PlayerState state) {
+    if (state == PlayerState::Walk) {
+        ChangeSpeed(walkSpeed);
+        setAnimation(PlayerAnimation::Walk);
+        showSlideParticles(false);
+    } else if (state == PlayerState::Idle) {
+        ChangeSpeed(0);
+        setAnimation(PlayerAnimation::Idle);
+        showSlideParticles(false);
+    }
+}
+
+void PlayerController::enterMetaKioskState(PlayerState state) {
+    PlayerAnimation animation;
+    switch (state) {
+        case PlayerState::Walk:
+            animation = PlayerAnimation::Walk;
+            break;
+        case PlayerState::Run:
+            animation = PlayerAnimation::Run;
+            break;
+        case PlayerState::Idle:
+            animation = PlayerAnimation::Idle;
+            break;
+        default:
+            return;
+    }
+    // The kiosk figure plays on the spot.
+    ChangeSpeed(0);
+    setAnimation(animation);
+    showSlideParticles(false);
+}
+
+void PlayerController::setAnimation(PlayerAnimation animation) {
+    if (SkeletonController* body = skeleton.get()) body->SetAnimationState(animation);
+}
+
+void PlayerController::showSlideParticles(bool shown) {
+    setShown(slideParticles, shown);
+}
+
+void PlayerController::ChangeSpeed(float newSpeed) {
+    eng::Tweens* t = tweens();
+    if (!t) {
+        currentSpeed = newSpeed;
+        return;
+    }
+    t->kill(speedChangeTween);
+    speedChangeTween = t->value(currentSpeed, newSpeed, speedChangeDuration, [this](float value) {
+                            UpdateSpeed(value);
+                        }).owner(eng::ObjectRef(this));
+}
+
+void PlayerController::startEndFall() {
+    eng::Tweens* t = tweens();
+    if (!t) return;
+    Node& self = node();
+    eng::TweenBuilder fall = t->moveY(self, self.position().y - kEndFallDrop, kEndFallSeconds)
+                                 .ease(eng::Ease::InQuad)
+                                 .owner(eng::ObjectRef(this));
+    if (playerMode == PlayerMode::LivePlayer) {
+        // The live player's death (fell off the end sequence) is raised here once death
+        // handling joins.
+        return;
+    }
+    fall.onComplete([this] { node().setActive(false); });
+}
+
+void PlayerController::celebrate() {
+    ChangeSpeed(0);
+    setAnimation(PlayerAnimation::Dance);
+    eng::Tweens* t = tweens();
+    if (!t) return;
+    // Completion calls are not cancelled by a later state: the celebration always settles.
+    t->after(0.5f, [this] { setAnimation(PlayerAnimation::Idle); }).owner(eng::ObjectRef(this));
+    if (Node* heading = yRotation.get())
+        t->rotateLocal(*heading, eng::Vec3(0, 180, 0), 1).ease(eng::Ease::InOutQuad);
+}
+
+void PlayerController::resumeAfterManoeuvre() {
+    bool stopOnRelease = gameManager && gameManager->enableStopOnRelease;
+    if (!stopOnRelease || world().pointer().held())
+        SetPlayerState(PlayerState::Run);
+    else
+        SetPlayerState(PlayerState::Idle);
+}
+
+void PlayerController::OnPlayerEnteredIncline() {
+    SetPlayerState(PlayerState::SlidingOnIncline);
+}
+
+void PlayerController::OnPlayerExitedIncline() {
+    resumeAfterManoeuvre();
+}
+
+void PlayerController::OnJumpComplete() {
+    if (playerMode == PlayerMode::LivePlayer) resumeAfterManoeuvre();
+}
+
+void PlayerController::ResetForNewLevel() {
+    // The bought upgrades are read here once the upgrade buttons join.
+    playerMode = PlayerMode::LivePlayer;
+    collectibleState = CollectibleState::Default;
+    initialized = true;
+    isDead = false;
+    setShown(mainCollider, true);
+    Node& self = node();
+    self.setParent(nullptr, true);
+    self.setRotation(eng::math::identity());
+    self.setPosition(eng::Vec3(0));
+    if (Node* heading = yRotation.get()) heading->setRotation(eng::math::identity());
+    ResetPlayerToDefaultSize();
+    if (SkeletonController* body = skeleton.get()) {
+        body->ResetAnimator();
+        if (body->anim) body->anim->setSpeed(1);
+    }
+    SetPlayerState(PlayerState::Idle);
+    followingNPCs.clear();
+    waypointIndex = 0;
+    playerHasReachedCheckerboard = false;
+    setShown(metaCounterContainer, false);
+    allowedDistanceFromCenter = 2.5f;
+}
+
+void PlayerController::ResetPlayerToDefaultSize() {
+    float height = currentHeightUpgrade;
+    float width = defaultWidth + currentWidthUpgrade;
+    if (GameManager* manager = gameManager.get()) {
+        if (manager->useSavedPlayerSizeForNextLevel) {
+            height = manager->savedPlayerSize.x;
+            width = manager->savedPlayerSize.y;
+        } else if (manager->skeletonControlMode == GameManager::SkeletonControlMode::HeightOnly) {
+            width = defaultWidthForHeightOnlyMode + currentWidthUpgrade;
+        }
+    }
+    SkeletonController* body = skeleton.get();
+    currentHeight = height;
+    if (body) body->UpdateHeight(height);
+    currentWidth = width;
+    if (body) body->UpdateSegmentWidths(width);
+    if (Node* collider = mainCollider.get()) {
+        eng::Vec3 scale = collider->localScale();
+        scale.y = eng::math::lerp(1, maxYColliderScale,
+                                  eng::math::inverseLerp(0, maxHeight, currentHeight));
+        collider->setLocalScale(scale);
+    }
+}
+
+void PlayerController::CleanupForDestroy() {
+    SkeletonController* body = skeleton.get();
+    LevelController* level = gameManager ? gameManager->currentLevel.get() : nullptr;
+    if (!body || !level) {
+        eng::logError("PlayerController: no level to hand the animation rig of " + node().name() +
+                      " to");
+        return;
+    }
+    body->ReparentAnimationToLevel(level->node());
+}
+
+void PlayerController::OnSkeletonWidthChanged() {
+    if (GameManager* manager = gameManager.get()) manager->OnPlayerBoneSegmentWidthChanged();
+}

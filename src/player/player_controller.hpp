@@ -1,0 +1,240 @@
+#pragma once
+// The one component behind every character: the live player, the shop's running figure,
+// team-mates and opponents, and the meta-game walkers and kiosk figure. They all come from
+// the same character template and differ only in the mode given to InitPlayer. This file
+// holds the shared enumerations, the fields, the set-up per mode and the state machine;
+// steering, size changes, contacts, death and fights join it later.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/node.hpp"
+#include "engine/gfx/text_label.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tweens.hpp"
+#include "player/skeleton_controller.hpp"
+
+class GameManager;
+class WaypointController;
+class JumpPadController;
+class HeadMountedSkinController;
+class ZipLineController;
+class MetaBuildableItemController;
+class MetaRvKioskController;
+class MetaWalkerWaypointController;
+
+class PlayerController final : public eng::ComponentBase<PlayerController>, public SkeletonHost {
+  public:
+    enum class PlayerMode {
+        LivePlayer = 0,
+        NPC = 1,
+        shopDemo = 2,
+        Collectible = 3,
+        CollectibleMatch = 4,
+        MetaWalker = 5,
+        MetaKiosk = 6,
+    };
+
+    enum class PlayerState {
+        Idle = 0,
+        Run = 1,
+        Sprint = 2,
+        Walk = 3,
+        Jump = 4,
+        Slide = 5,
+        Dance = 6,
+        Sad = 7,
+        Died = 8,
+        FinalJumpToEnd = 9,
+        EndRun = 10,
+        EndFall = 11,
+        BossJump = 12,
+        BossHit = 13,
+        BonusLevelComplete = 14,
+        WaitingToFight = 15,
+        Fighting = 16,
+        SlidingOnIncline = 17,
+        PinataLevelComplete = 18,
+        PinataLevelCompleteEarly = 19,
+        JumpingToZipLine = 20,
+        OnZipLine = 21,
+        JumpingOffZipLine = 22,
+        JumpingOverBrickWall = 23,
+        HittingBrickWall = 24,
+    };
+
+    enum class CollectibleState {
+        Default = 0,
+        Following = 1,
+        MovingToMatch = 2,
+        WaitingToFight = 3,
+        Fighting = 4,
+        Complete = 5,
+        MovingToWaypoint = 6,
+    };
+
+    enum class PlayerDiedReason {
+        NotSet = 0,
+        MinimumHeightReached = 1,
+        MinimumWidthReached = 2,
+        FellOffEndSequence = 3,
+    };
+
+    // How far a falling character drops, and how long it takes.
+    static constexpr float kEndFallDrop = 30;
+    static constexpr float kEndFallSeconds = 2;
+
+    PlayerMode playerMode = PlayerMode::LivePlayer;
+    PlayerState playerState = PlayerState::Idle;
+    PlayerDiedReason playerDiedReason = PlayerDiedReason::NotSet;
+    CollectibleState collectibleState = CollectibleState::Default;
+    eng::Ref<eng::Node> yRotation;
+    eng::Ref<eng::Node> zRotation;
+    eng::Ref<eng::Node> mainColliderContainer;
+    eng::Ref<eng::Node> mainCollider;
+    eng::Ref<eng::Node> utilTransform;
+    eng::Ref<eng::Node> slideParticles;
+    eng::Ref<PlayerController> playerToFollow;
+    eng::Ref<eng::Node> positionToFollow;
+    std::vector<eng::Ref<PlayerController>> followingNPCs;
+    std::vector<eng::Ref<eng::Node>> followingPositions;
+    bool isFollowing = false;
+    // `match` (the current fight) joins with the end sequence's match record.
+    int waypointIndex = 0;
+    eng::Ref<WaypointController> currentWaypoint;
+    std::array<eng::Ref<eng::Node>, 3> upgradeFx;  // speed, taller, wider
+    eng::TweenHandle speedUpgradeFxTween, heightUpgradeFxTween, widthUpgradeFxTween;
+    float currentHeight = 0;
+    float currentWidth = 0.15f;
+    float defaultWidth = 0.15f;
+    float defaultWidthForHeightOnlyMode = 0.3f;
+    float heightChangeDuration = 0.25f;
+    eng::Ease heightChangeEase = eng::Ease::InOutQuad;
+    float widthChangeDuration = 0.25f;
+    eng::Ease widthChangeEase = eng::Ease::InOutQuad;
+    float brokenTorsoDropDuration = 0.25f;
+    eng::Ease brokenTorsoDropEase = eng::Ease::InQuad;
+    bool heightChangedDueToBrokenTorso = false;
+    float endRunChangeDuration = 0.1f;
+    eng::Ease endRunChangeEase = eng::Ease::Linear;
+    eng::TweenHandle heightChangeTween, widthChangeTween;
+    float walkSpeed = 2;
+    float runSpeed = 4;
+    float sprintSpeed = 7;
+    float waterSpeed = 5;
+    float slidingOnInclineSpeed = 9;
+    float currentSpeed = 0;
+    float speedChangeDuration = 0.5f;
+    eng::TweenHandle speedChangeTween;
+    eng::Ref<SkeletonController> skeleton;
+    eng::Ref<GameManager> gameManager;
+    float xMovementLerp = 0.1f;
+    float yRotationLerp = 0.1f;
+    float yRotationClamp = 15;
+    float minHeight = -0.25f;
+    float maxHeight = 10;
+    float minWidth = 0;
+    float minWidthPadded = 0.01f;
+    float maxWidth = 1;
+    float maxXZColliderScale = 1.7f;
+    float maxYColliderScale = 6.2f;
+    float multiStepHitHeightDamage = 0.25f;
+    float multiStepHitWidthDamage = 0.05f;
+    eng::Color defaultBaseColor{}, defaultShadowColor{};
+    eng::Color damageBaseColor{}, damageShadowColor{};
+    eng::Color powerupBaseColor{}, powerupShadowColor{};
+    float bombWidthDamage = 0.15f;
+    float bombHeightDamage = 2;
+    float powerUpHitHeightChangeValue = 5;
+    float powerUpHitWidthChangeValue = 2.5f;
+    float speedUpgradePerLevel = 0.02f;
+    float currentSpeedUpgrade = 0;
+    float heightUpgradePerLevel = 0.02f;
+    float currentHeightUpgrade = 0;
+    float widthUpgradePerLevel = 0.005f;
+    float currentWidthUpgrade = 0;
+    float allowedDistanceFromCenter = 2.5f;
+    float touchStartPosX = 0;
+    bool initialized = false;
+    bool isDead = false;
+    eng::Vec3 touchStartPosMeta{0};
+    float minTouchDragDistanceMeta = 0.5f;
+    bool boosterShieldEnabled = false;
+    bool boosterTimeEnabled = false;
+    float timeBoosterTimeScale = 0.4f;
+    std::vector<eng::Color> shieldBoosterColors, shieldBoosterShadowColors;
+    int currentShieldBoosterColorIndex = 0;
+    float shieldBoosterColorCycleDuration = 0.2f;
+    eng::Ease shieldBoosterColorCycleEase = eng::Ease::InOutQuad;
+    eng::Ref<eng::Node> transformToFollowInJump;
+    eng::Ref<JumpPadController> currentJumpPad;
+    eng::Ref<eng::Node> headTransform;
+    eng::Ref<HeadMountedSkinController> currentHeadMountedSkin;
+    float headSkinScale = 1.5f;
+    bool inWater = false;
+    bool isReviving = false;
+    // `currentBodySkin` and `currentWearableSkin` join with the shop's skin record.
+    eng::Ref<eng::Node> currentSlopeTransform;
+    bool disableGroundRaycasting = false;
+    bool playerHasReachedCheckerboard = false;
+    eng::Ref<ZipLineController> activeZipLine;
+    uint32_t metaBarrierLayerMask = 0;
+    float metaForwardRaycastDistance = 0.5f;
+    float metaSideRaycastDistance = 0.5f;
+    float metaCounterHeightUnit = 0.15f;
+    float metaCounterWidthUnit = 0.01f;
+    eng::Ref<eng::Node> metaCounterContainer;
+    eng::Ref<eng::TextLabel> metaCounterText;
+    int metaSizeUnitsCount = 0;
+    float metaWaitDurationBeforeThrowingResources = 0;
+    float metaResourceThrowFrequency = 0.1f;
+    int metaResourceThrowUnitCount = 1;
+    float metaBuildingTriggerEnterTime = 0;
+    float metaBuilingTriggerThrowStartTime = 0;
+    eng::Ref<MetaBuildableItemController> metaActiveBuilding;
+    int metaBuildingRequiredResourceCountToComplete = 0;
+    eng::Ref<MetaRvKioskController> metaActiveKiosk;
+    eng::Ref<MetaWalkerWaypointController> nextMetaWaypoint;
+    float metaDistanceToCompleteWaypoint = 0.15f;
+    float metaWaypointDirectionLerp = 0.1f;
+    bool metaWalkerCaptured = false;
+    bool metaButtonMouseDownComplete = false;
+
+    void onCreate() override;
+
+    // One-time set-up; false (with a logged reason) when the character cannot be built,
+    // e.g. without a manager or with an incomplete template.
+    bool InitPlayer(GameManager* gameManager, PlayerMode playerMode);
+    void SetPlayerState(PlayerState newState);
+    void ResetForNewLevel();
+    void ResetPlayerToDefaultSize();
+    void CleanupForDestroy();
+    void ChangeSpeed(float newSpeed);
+    void UpdateSpeed(float value) { currentSpeed = value; }
+
+    void OnPlayerEnteredIncline();
+    void OnPlayerExitedIncline();
+    void OnJumpComplete();
+    void OnFollowingPlayerStateChange(PlayerState newState) { SetPlayerState(newState); }
+    void OnLivePlayerReachedFinalWaypoint() {}
+
+    // Skeleton notices. The height notice joins here once the manager has one, the size
+    // notice once the zip line is a component.
+    void OnSkeletonWidthChanged() override;
+
+  private:
+    void enterLivePlayerState(PlayerState state);
+    void enterCollectibleState(PlayerState state);
+    void enterMetaWalkerState(PlayerState state);
+    void enterMetaKioskState(PlayerState state);
+    void setAnimation(SkeletonController::PlayerAnimation animation);
+    void showSlideParticles(bool shown);
+    void startEndFall();
+    // Dance, settle into Idle and turn to face the camera.
+    void celebrate();
+    // Run with a finger down (or without stop-on-release), else Idle.
+    void resumeAfterManoeuvre();
+    eng::Tweens* tweens() const;
+};
