@@ -8,6 +8,7 @@
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
+#include "player/character_template.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
 
@@ -71,6 +72,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     content::Problems rigProblems;  // checked with the rest of the content already
     RigContent rig = loadRigContent(content.dir, rigProblems);
     gm.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;
+    gm.playerPrefab = eng::Ref<eng::Node>(buildCharacterTemplate(world, rig, rigProblems));
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.trackSectionPrefabs = {track.trackSection};
     gm.trackCurvePlotter = track.trackCurvePlotter;

@@ -8,6 +8,8 @@
 #include "engine/engine.hpp"
 #include "engine/ui/label.hpp"
 #include "platform/services.hpp"
+#include "player/player_controller.hpp"
+#include "player/skeleton_controller.hpp"
 #include "services/ads_controller.hpp"
 
 platform::Services& GameManager::services() const {
@@ -94,8 +96,26 @@ void GameManager::OnPublisherSdkReadyEvent() {
         a->loadBanner();
         a->loadInterstitial();
     }
+    // The shop and the shop-demo character join here with the shop.
+    InstantiatePlayer();
 
     LoadLevel();
+}
+
+void GameManager::InstantiatePlayer() {
+    if (PlayerController* old = player.get()) {
+        if (SkeletonController* skeleton = old->node().get<SkeletonController>())
+            skeleton->DestroyAnimation();
+        world().destroy(old->node());
+    }
+    player.reset();
+    eng::Node* prefab = playerPrefab.get();
+    if (!prefab) return;
+    eng::Node& instance = world().instantiate(*prefab);
+    PlayerController* created = instance.get<PlayerController>();
+    if (!created || !created->InitPlayer(this, PlayerController::PlayerMode::LivePlayer)) return;
+    player = eng::Ref<PlayerController>(created);
+    // The camera rig takes the player when it exists.
 }
 
 std::optional<int> GameManager::CohortNumber() {

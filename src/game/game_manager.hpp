@@ -329,6 +329,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     std::optional<int> CohortNumber();
     void ApplyCohort(std::optional<int> cohort);
 
+    // Creates the live player from playerPrefab, replacing the one there was.
+    void InstantiatePlayer();
+
     // ---- lookups ----
     const CamDistanceForMatchCount* GetCamPositionForMatchCount(int matchCount) const;
     const PinataScaleProperties* GetPinataPropertiesFromScale(float scale) const;

@@ -8,6 +8,8 @@
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
 #include "platform/services.hpp"
+#include "player/player_controller.hpp"
+#include "player/skeleton_controller.hpp"
 
 void GameManager::ResetControls() {
     if (aLevelHasBeenPlayed) world().system<eng::Tweens>()->killAll();
@@ -21,6 +23,11 @@ void GameManager::ResetControls() {
     if (auto* t = bonusLevelTitleText.get()) t->node().setActive(false);
     currentGemCount = store().getInt(keys::GemCount, 0);
     if (auto* t = timerText.get()) t->node().setActive(false);
+    if (PlayerController* p = player.get()) {
+        if (SkeletonController* skeleton = p->node().get<SkeletonController>())
+            skeleton->EnableSkeleton();
+        p->ResetForNewLevel();
+    }
     show(mainCanvas, true);
     show(panelStart, true);
     for (auto* panel : {&panelComplete, &panelFail, &panelSettings, &panelBonusLevelPrompt,
