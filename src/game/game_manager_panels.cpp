@@ -58,6 +58,7 @@ void GameManager::OnPlayerTappedStart() {
     show(upgradeButtonsContainer, false);
     show(settingsButton, false);
     state = GameState::InPlay;
+    if (PlayerController* p = player.get()) p->SetPlayerState(PlayerController::PlayerState::Run);
     enableCountingBonusGemHits = false;
     bonusGemHitCount = 0;
     levelStartTime = sceneClock();

@@ -1,5 +1,7 @@
 #include "sim/game_snapshot.hpp"
 
+#include <cmath>
+
 #include "engine/ui/label.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "level/level_enum_names.hpp"
@@ -71,6 +73,67 @@ json levelSnapshot(const LevelController* level) {
     j["levelType"] = content::enumName(level->levelType);
     j["endSequenceType"] = content::enumName(level->endSequenceType);
     j["totalDistance"] = level->totalDistance;
+    return j;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+json playerSnapshot(const PlayerController* player) {
+    if (!player) return nullptr;
+    static const char* const modes[] = {"LivePlayer",       "NPC",        "shopDemo", "Collectible",
+                                        "CollectibleMatch", "MetaWalker", "MetaKiosk"};
+    static const char* const states[] = {"Idle",
+                                         "Run",
+                                         "Sprint",
+                                         "Walk",
+                                         "Jump",
+                                         "Slide",
+                                         "Dance",
+                                         "Sad",
+                                         "Died",
+                                         "FinalJumpToEnd",
+                                         "EndRun",
+                                         "EndFall",
+                                         "BossJump",
+                                         "BossHit",
+                                         "BonusLevelComplete",
+                                         "WaitingToFight",
+                                         "Fighting",
+                                         "SlidingOnIncline",
+                                         "PinataLevelComplete",
+                                         "PinataLevelCompleteEarly",
+                                         "JumpingToZipLine",
+                                         "OnZipLine",
+                                         "JumpingOffZipLine",
+                                         "JumpingOverBrickWall",
+                                         "HittingBrickWall"};
+    static const char* const collectible[] = {"Default",         "Following", "MovingToMatch",
+                                              "WaitingToFight",  "Fighting",  "Complete",
+                                              "MovingToWaypoint"};
+    auto name = [](const auto& table, auto value) {
+        size_t i = static_cast<size_t>(value);
+        return i < std::size(table) ? std::string(table[i]) : std::to_string(i);
+    };
+    json j;
+    j["playerMode"] = name(modes, player->playerMode);
+    j["playerState"] = name(states, player->playerState);
+    j["collectibleState"] = name(collectible, player->collectibleState);
+    eng::Vec3 p = player->node().position();
+    j["position"] = {p.x, p.y, p.z};
+    float heading = 0;
+    if (eng::Node* yRotation = player->yRotation.get()) {
+        eng::Vec3 f = yRotation->forward();
+        heading = eng::math::wrapAngle180(std::atan2(f.x, f.z) * 57.29578f);
+        if (heading == -180.0f) heading = 180.0f;
+    }
+    j["heading"] = heading;
+    j["currentHeight"] = player->currentHeight;
+    j["currentWidth"] = player->currentWidth;
+    j["currentSpeed"] = player->currentSpeed;
+    j["isDead"] = player->isDead;
+    j["followingNPCs"] = player->followingNPCs.size();
     return j;
 }
 

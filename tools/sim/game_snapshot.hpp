@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_manager.hpp"
+#include "player/player_controller.hpp"
 
 namespace sim {
 
@@ -12,5 +13,8 @@ std::string gameStateName(GameManager::GameState state);
 std::string gameModeName(GameManager::GameMode mode);
 nlohmann::json gameManagerSnapshot(const GameManager& gm);
 nlohmann::json levelSnapshot(const LevelController* level);
+// The live character: mode, states, world position, heading (the world yaw of its
+// heading node in (-180, 180], positive to the right), size and speed.
+nlohmann::json playerSnapshot(const PlayerController* player);
 
 }  // namespace sim

@@ -96,9 +96,10 @@ void Session::tap(eng::Vec2 screen) {
 }
 
 const std::set<std::string>& Session::fieldNames() {
-    static const std::set<std::string> names{
-        "frame", "sceneTime", "realTime", "timeScale", "gameState", "mode",   "gameManager",
-        "level", "ui",        "texts",    "store",     "events",    "sounds", "haptics"};
+    static const std::set<std::string> names{"frame",     "sceneTime", "realTime",    "timeScale",
+                                             "gameState", "mode",      "gameManager", "level",
+                                             "player",    "ui",        "texts",       "store",
+                                             "events",    "sounds",    "haptics"};
     return names;
 }
 
@@ -115,6 +116,7 @@ json Session::snapshot(const std::set<std::string>& fields, bool drain) {
     if (wanted("mode")) s["mode"] = gameModeName(gm.mode);
     if (wanted("gameManager")) s["gameManager"] = gameManagerSnapshot(gm);
     if (wanted("level")) s["level"] = levelSnapshot(gm.currentLevel.get());
+    if (wanted("player")) s["player"] = playerSnapshot(gm.player.get());
     if (wanted("ui")) {
         json ui = json::object();
         for (auto& [name, node] : engine_->uiNames().all())
