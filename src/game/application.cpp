@@ -111,44 +111,6 @@ void Application::text(const std::string& field, eng::Label& label) {
 }
 
 void Application::buildAudio(GameManager& gm) {
-    static const char* const names[] = {"UITap",
-                                        "UIOpen",
-                                        "UIClose",
-                                        "UITick",
-                                        "UIActionCompletePositive",
-                                        "GemHit",
-                                        "MultiplierHit",
-                                        "MultiplierGrowUp",
-                                        "MultiplierGrowOut",
-                                        "MultiplierShrinkDown",
-                                        "MultiplierShrinkIn",
-                                        "PickupHitPositive",
-                                        "PickupHitNegative",
-                                        "Bomb",
-                                        "BarrierHitRoad",
-                                        "BarrierHitBar",
-                                        "BarrierHitCut",
-                                        "EnterWater",
-                                        "ExitWater",
-                                        "BotActivate",
-                                        "BotHit",
-                                        "JumpPadStart",
-                                        "JumpPadEnd",
-                                        "BossTrampolineJump",
-                                        "BossHitWindUp",
-                                        "BossHit",
-                                        "DiedNoWidth",
-                                        "DiedFall",
-                                        "ConfettiShot",
-                                        "Celebrate",
-                                        "BonusAward",
-                                        "TeamMemberCollected",
-                                        "RandomPunch",
-                                        "MiniGameDing",
-                                        "GemPurchase",
-                                        "Fizzle",
-                                        "BrickHit",
-                                        "TargetHitDing"};
     eng::World& world = engine_.world();
     eng::Node& audio = world.createNode("Audio");
     // Clips are known here by name and length; the window's mixer plays the synthesized
@@ -159,9 +121,10 @@ void Application::buildAudio(GameManager& gm) {
         s.clip = eng::SoundClip::ofLength(name, kSoundClipSeconds);
         return eng::Ref<eng::SoundSource>(s);
     };
-    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+    for (int i = 0; i <= static_cast<int>(GameManager::GameSound::TargetHitDing); ++i) {
         auto sound = static_cast<GameManager::GameSound>(i);
-        if (GameManager::Source* slot = gm.SourceFor(sound)) *slot = source(names[i]);
+        if (GameManager::Source* slot = gm.SourceFor(sound))
+            *slot = source(GameManager::GameSoundName(sound));
     }
     for (int i = 0; i < 4; ++i)
         gm.punches.push_back(source("Punch" + std::to_string(i)));

@@ -367,6 +367,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
                                            std::shared_ptr<eng::Material> material);
     void EnableCollectEffectAtPosition(const eng::Vec3& position);
+    // The sound's name ("UITap", ...), which is also the name of its clip; empty for a
+    // value outside the table.
+    static const char* GameSoundName(GameSound sound);
     // The source that plays a sound (none for RandomPunch, which picks from punches).
     Source* SourceFor(GameSound sound);
 

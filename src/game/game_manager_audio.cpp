@@ -6,6 +6,49 @@
 #include "platform/services.hpp"
 #include "player/bone_segment_controller.hpp"
 
+const char* GameManager::GameSoundName(GameSound sound) {
+    static const char* const names[] = {"UITap",
+                                        "UIOpen",
+                                        "UIClose",
+                                        "UITick",
+                                        "UIActionCompletePositive",
+                                        "GemHit",
+                                        "MultiplierHit",
+                                        "MultiplierGrowUp",
+                                        "MultiplierGrowOut",
+                                        "MultiplierShrinkDown",
+                                        "MultiplierShrinkIn",
+                                        "PickupHitPositive",
+                                        "PickupHitNegative",
+                                        "Bomb",
+                                        "BarrierHitRoad",
+                                        "BarrierHitBar",
+                                        "BarrierHitCut",
+                                        "EnterWater",
+                                        "ExitWater",
+                                        "BotActivate",
+                                        "BotHit",
+                                        "JumpPadStart",
+                                        "JumpPadEnd",
+                                        "BossTrampolineJump",
+                                        "BossHitWindUp",
+                                        "BossHit",
+                                        "DiedNoWidth",
+                                        "DiedFall",
+                                        "ConfettiShot",
+                                        "Celebrate",
+                                        "BonusAward",
+                                        "TeamMemberCollected",
+                                        "RandomPunch",
+                                        "MiniGameDing",
+                                        "GemPurchase",
+                                        "Fizzle",
+                                        "BrickHit",
+                                        "TargetHitDing"};
+    int i = static_cast<int>(sound);
+    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "";
+}
+
 GameManager::Source* GameManager::SourceFor(GameSound sound) {
     static Source GameManager::*const sources[] = {
         &GameManager::asUITap,

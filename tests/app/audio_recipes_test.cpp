@@ -9,51 +9,22 @@
 #include "app/audio_log_capture.hpp"
 #include "app/audio_recipes.hpp"
 #include "app/audio_synth.hpp"
+#include "game/game_manager.hpp"
 
 using namespace app;
 
 namespace {
 
 // Every sound value of the game that plays a clip of its own (RandomPunch picks a punch).
-const std::vector<std::string> kSingleSounds = {
-    "UITap",
-    "UIOpen",
-    "UIClose",
-    "UITick",
-    "UIActionCompletePositive",
-    "GemHit",
-    "MultiplierHit",
-    "MultiplierGrowUp",
-    "MultiplierGrowOut",
-    "MultiplierShrinkDown",
-    "MultiplierShrinkIn",
-    "PickupHitPositive",
-    "PickupHitNegative",
-    "Bomb",
-    "BarrierHitRoad",
-    "BarrierHitBar",
-    "BarrierHitCut",
-    "EnterWater",
-    "ExitWater",
-    "BotActivate",
-    "BotHit",
-    "JumpPadStart",
-    "JumpPadEnd",
-    "BossTrampolineJump",
-    "BossHitWindUp",
-    "BossHit",
-    "DiedNoWidth",
-    "DiedFall",
-    "ConfettiShot",
-    "Celebrate",
-    "BonusAward",
-    "TeamMemberCollected",
-    "MiniGameDing",
-    "GemPurchase",
-    "Fizzle",
-    "BrickHit",
-    "TargetHitDing",
-};
+std::vector<std::string> singleSounds() {
+    std::vector<std::string> names;
+    for (int i = 0; i <= static_cast<int>(GameManager::GameSound::TargetHitDing); ++i) {
+        auto sound = static_cast<GameManager::GameSound>(i);
+        if (sound != GameManager::GameSound::RandomPunch)
+            names.push_back(GameManager::GameSoundName(sound));
+    }
+    return names;
+}
 
 const SoundLibrary& library() {
     return gameSoundLibrary();
@@ -79,7 +50,7 @@ double crossingRate(const eng::SoundClip& clip, double from, double to) {
 }  // namespace
 
 TEST(SoundLibrary, HoldsEverySoundOfTheGameAndNothingElse) {
-    std::vector<std::string> expected = kSingleSounds;
+    std::vector<std::string> expected = singleSounds();
     for (int i = 0; i < kPunchCount; ++i)
         expected.push_back(punchSoundName(i));
     for (int i = 0; i < kGlassHitCount; ++i)
