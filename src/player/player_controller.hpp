@@ -212,6 +212,15 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void ResetPlayerToDefaultSize();
     void CleanupForDestroy();
     void ChangeSpeed(float newSpeed);
+
+    // ---- movement and input (player_movement.cpp) ----
+    // Characters move before their skeletons copy the pose.
+    int frameOrder() const override { return -100; }
+    void onFrame() override;
+    void ProcessTouchInput();
+    void ProcessMovement();
+    float GetCurrentSpeedWithDeltaTime() const;
+    void JumpToHeight(float height);
     void UpdateSpeed(float value) { currentSpeed = value; }
 
     void OnPlayerEnteredIncline();
