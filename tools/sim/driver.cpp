@@ -109,6 +109,7 @@ json Driver::handle(const json& request) {
         if (name == "query") return query(request);
         if (name == "ads") return ads(request);
         if (name == "online") return online(request);
+        if (name == "bot") return bot(request);
         fail("op '" + name + "' is not available in this build yet");
     } catch (const RequestError& e) {
         return {{"ok", false}, {"error", e.message}};
@@ -285,6 +286,24 @@ json Driver::online(const json& request) {
     if (!request.contains("value") || !request["value"].is_boolean())
         fail("'online' needs a 'value' of true or false");
     session_.services().localConnectivity().setOnline(request["value"].get<bool>());
+    return {{"ok", true}};
+}
+
+json Driver::bot(const json& request) {
+    allowOnly(request, {"policy"});
+    if (!request.contains("policy") || !request["policy"].is_string())
+        fail("'bot' needs a 'policy': none or straight");
+    const std::string policy = request["policy"].get<std::string>();
+    eng::Pointer& p = session_.engine().world().pointer();
+    eng::Vec2 centre = session_.engine().world().screenSize() * 0.5f;
+    if (policy == "straight") {
+        // A finger held still in the middle of the screen.
+        if (!p.held()) p.press(centre);
+    } else if (policy == "none") {
+        if (p.held()) p.release(p.position());
+    } else {
+        fail("unknown bot policy '" + policy + "' (this build has none and straight)");
+    }
     return {{"ok", true}};
 }
 

@@ -38,6 +38,7 @@ class Driver {
     nlohmann::json quit(const nlohmann::json& request);
     nlohmann::json ads(const nlohmann::json& request);
     nlohmann::json online(const nlohmann::json& request);
+    nlohmann::json bot(const nlohmann::json& request);
 
     std::unique_ptr<Session> owned_;
     Session& session_;
