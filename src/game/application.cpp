@@ -41,20 +41,13 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     // before its creation hook runs.
     eng::Node& blueprint = world.createTemplateNode("GameManager");
     GameManager& gm = blueprint.add<GameManager>();
-    {
-        content::FieldReader reader(content.gameManager, problems, "game_manager.json",
-                                    "GameManager");
-        readFields(reader, gm);
-        reader.reportUnknownKeys();
-    }
+    content::readRecord(content.gameManager, gm, problems, "game_manager.json", "GameManager");
     for (auto& [component, fields] : config.items()) {
         if (component != "GameManager") {
             problems.add("config", "", component, "no editor values for this component");
             continue;
         }
-        content::FieldReader reader(fields, problems, "config", "GameManager");
-        readFields(reader, gm);
-        reader.reportUnknownKeys();
+        content::readRecord(fields, gm, problems, "config", "GameManager");
     }
     if (!problems.empty()) {
         world.destroy(blueprint);

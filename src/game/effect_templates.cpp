@@ -26,6 +26,8 @@ eng::Ref<eng::Node> effect(eng::World& world, const char* name, const nlohmann::
     eng::Node& tpl = world.createTemplateNode(name);
     eng::ParticleEffect& e = tpl.add<eng::ParticleEffect>();
     e.material = std::make_shared<eng::Material>(name, eng::ShaderKind::Particle);
+    // Read by hand: the record reader looks for readFields beside the type, and the
+    // particle effect lives in the engine.
     if (effects.contains(name)) {
         content::FieldReader reader(effects[name], problems, "templates/effects.json", name);
         readFields(reader, e);

@@ -29,10 +29,7 @@ void checkGameManagerFile(const std::filesystem::path& dir, content::Problems& p
         return;
     }
     GameManager gm;
-    content::FieldReader reader((*json)["GameManager"], problems, "game_manager.json",
-                                "GameManager");
-    readFields(reader, gm);
-    reader.reportUnknownKeys();
+    content::readRecord((*json)["GameManager"], gm, problems, "game_manager.json", "GameManager");
     for (auto& [key, value] : json->items())
         if (key != "GameManager") problems.add("game_manager.json", "", key, "unknown key");
     checkGameManagerValues(gm, "game_manager.json", problems);

@@ -116,15 +116,7 @@ void readFields(FieldReader& r, LevelController& level) {
 
 bool readLevel(const nlohmann::json& json, std::string_view displayName, LevelController& level,
                Problems& problems) {
-    if (!json.is_object()) {
-        problems.add(displayName, "", "",
-                     "expected a level object, got " + content::describeType(json));
-        return false;
-    }
-    FieldReader reader(json, problems, std::string(displayName));
-    readFields(reader, level);
-    reader.reportUnknownKeys();
-    return true;
+    return content::readRecord(json, level, problems, displayName, {}, "a level object");
 }
 
 bool loadLevelFile(const std::filesystem::path& path, std::string_view displayName,

@@ -74,14 +74,7 @@ template <class Settings>
 void readRecord(const nlohmann::json& track, const char* key, Settings& settings,
                 content::Problems& problems) {
     if (!track.is_object() || !track.contains(key)) return;
-    const nlohmann::json& value = track[key];
-    if (!value.is_object()) {
-        problems.add(kFile, "", key, "expected an object, got " + content::describeType(value));
-        return;
-    }
-    content::FieldReader reader(value, problems, kFile, key);
-    readFields(reader, settings);
-    reader.reportUnknownKeys();
+    content::readRecord(track[key], settings, problems, kFile, key);
 }
 
 std::shared_ptr<eng::Material> toonMaterial(const std::string& name, eng::Color color) {

@@ -95,13 +95,7 @@ const JointDef kJoints[kJointCount] = {
 
 RigTuning readRigTuning(const nlohmann::json& rig, content::Problems& problems) {
     RigTuning tuning;
-    if (!rig.is_object()) {
-        problems.add(kRigFile, "", "", "expected an object");
-        return tuning;
-    }
-    content::FieldReader reader(rig, problems, kRigFile);
-    readFields(reader, tuning);
-    reader.reportUnknownKeys();
+    content::readRecord(rig, tuning, problems, kRigFile);
     return tuning;
 }
 

@@ -60,14 +60,7 @@ void readFields(FieldReader& r, Catalogue& catalogue) {
 
 bool readCatalogue(const nlohmann::json& json, std::string_view displayName, Catalogue& catalogue,
                    Problems& problems) {
-    if (!json.is_object()) {
-        problems.add(displayName, "", "", "expected a catalogue object, got " + describeType(json));
-        return false;
-    }
-    FieldReader reader(json, problems, std::string(displayName));
-    readFields(reader, catalogue);
-    reader.reportUnknownKeys();
-    return true;
+    return readRecord(json, catalogue, problems, displayName, {}, "a catalogue object");
 }
 
 bool loadCatalogueFile(const std::filesystem::path& path, std::string_view displayName,

@@ -158,6 +158,23 @@ class FieldReader {
     std::set<std::string, std::less<>> known_;
 };
 
+// Reads a whole record: a file's root, or the object under `path` of one. Unknown keys
+// are reported; when the value is no object, "expected <what>, got ..." is, and it
+// reads nothing.
+template <Record T>
+bool readRecord(const Json& json, T& out, Problems& problems, std::string_view file,
+                std::string_view path = {}, std::string_view what = "an object") {
+    if (!json.is_object()) {
+        problems.add(file, "", path,
+                     "expected " + std::string(what) + ", got " + describeType(json));
+        return false;
+    }
+    FieldReader reader(json, problems, std::string(file), std::string(path));
+    readFields(reader, out);
+    reader.reportUnknownKeys();
+    return true;
+}
+
 template <NamedEnum E>
 bool readValue(const Json& json, E& out, const ValueSite& site) {
     std::vector<std::string_view> names;
