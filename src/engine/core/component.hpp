@@ -11,6 +11,7 @@ namespace eng {
 class Node;
 class World;
 class Collider;
+class Drawable;
 
 class Component : public Object {
   public:
@@ -39,6 +40,9 @@ class Component : public Object {
 
     // A copy of this component (fields included) for a copied node.
     virtual std::unique_ptr<Component> clone() const = 0;
+
+    // The draw list's question, answered without a cast for every component of the scene.
+    virtual const Drawable* asDrawable() const { return nullptr; }
 
   private:
     friend class Node;

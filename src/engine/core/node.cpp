@@ -241,24 +241,22 @@ const Mat4& Node::localToWorld() const {
 }
 
 Mat4 Node::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    // Node matrices are affine (translation, rotation, scale).
+    return glm::affineInverse(localToWorld());
 }
 
 void Node::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    dirty_ = false;  // force the subtree walk below
-    markDirty();
+    markDirty();  // a node already dirty has a dirty subtree: nothing to walk
 }
 
 void Node::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    dirty_ = false;
     markDirty();
 }
 
 void Node::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    dirty_ = false;
     markDirty();
 }
 

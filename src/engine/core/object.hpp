@@ -91,8 +91,9 @@ class Ref {
     T* get() const { return static_cast<T*>(ObjectTable::instance().resolve(id_)); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool alive() const { return get() != nullptr; }
+    // Usable where T is only declared.
+    explicit operator bool() const { return alive(); }
+    bool alive() const { return ObjectTable::instance().resolve(id_) != nullptr; }
     SlotId id() const { return id_; }
     void reset() { id_ = {}; }
     bool operator==(const Ref& other) const { return id_ == other.id_; }

@@ -185,13 +185,6 @@ Node* World::find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<Node*> World::roots() const {
-    std::vector<Node*> out;
-    for (auto& r : roots_)
-        out.push_back(r.get());
-    return out;
-}
-
 // ---- layers ----
 
 int World::layer(std::string_view name) {
@@ -254,22 +247,20 @@ void World::runComponents() {
     }
 
     if (!pendingStart_.empty()) {
-        std::vector<Component*> waiting;
-        std::vector<Component*> starting;
-        starting.swap(pendingStart_);
-        for (size_t i = 0; i < starting.size(); ++i) {
-            Component* c = starting[i];
+        // Those that cannot start yet (hidden, disabled) wait for a later frame. The two
+        // lists swap buffers, so a scene full of hidden pooled objects allocates nothing.
+        startScratch_.swap(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : startScratch_) {
             if (!c) continue;
             if (c->isActiveAndEnabled()) {
                 c->started_ = true;
                 c->onFirstEnable();
             } else {
-                waiting.push_back(c);
+                pendingStart_.push_back(c);
             }
         }
-        // Anything destroyed meanwhile was removed from pendingStart_, which is empty.
-        for (Component* c : waiting)
-            pendingStart_.push_back(c);
+        startScratch_.clear();
     }
 
     for (size_t i = 0; i < frameList_.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -60,7 +61,12 @@ class World {
     void destroy(Node& node, float delaySeconds);
     // The first active node of that name, in hierarchy order.
     Node* find(std::string_view name) const;
-    std::vector<Node*> roots() const;
+    // The scene's top-level nodes, as a view: nothing is copied. Do not create or destroy
+    // root nodes while walking it.
+    auto roots() const {
+        return std::views::transform(roots_,
+                                     [](const std::unique_ptr<Node>& node) { return node.get(); });
+    }
 
     // Templates: named blueprints built by code, copied by instantiate.
     Node& defineTemplate(const std::string& name);
@@ -126,6 +132,7 @@ class World {
     std::vector<Entry> frameList_;
     std::vector<Component*> incoming_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startScratch_;
     bool frameListDirty_ = false;
     uint64_t nextSequence_ = 1;
 

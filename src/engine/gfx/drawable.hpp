@@ -27,6 +27,7 @@ struct DrawItem {
 class Drawable : public Component {
   public:
     virtual void appendDrawItems(std::vector<DrawItem>& out) const = 0;
+    const Drawable* asDrawable() const final { return this; }
 };
 
 }  // namespace eng

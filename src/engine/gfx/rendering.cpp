@@ -14,7 +14,6 @@ Rendering& Rendering::install(World& world) {
         for (Camera* c : cameras)
             r.addCamera(*c);
     }
-    world.onPhase(Phase::Render, [&r] { r.buildDrawList(); });
     return r;
 }
 
@@ -40,7 +39,7 @@ namespace {
 void collect(const Node& node, std::vector<DrawItem>& out) {
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
     for (const auto& c : node.components()) {
-        auto* d = dynamic_cast<const Drawable*>(c.get());
+        const Drawable* d = c->asDrawable();
         if (d && d->isActiveAndEnabled()) d->appendDrawItems(out);
     }
     for (size_t i = 0; i < node.childCount(); ++i)
@@ -49,22 +48,40 @@ void collect(const Node& node, std::vector<DrawItem>& out) {
 
 }  // namespace
 
+const std::vector<DrawItem>& Rendering::drawList() {
+    if (builtAtFrame_ != world_.clock().frameCount()) buildDrawList();
+    return drawList_;
+}
+
 void Rendering::buildDrawList() {
+    builtAtFrame_ = world_.clock().frameCount();
     drawList_.clear();
     for (Node* root : world_.roots())
         collect(*root, drawList_);
 
     Camera* camera = mainCamera();
     Vec3 eye = camera ? camera->node().position() : Vec3(0);
-    auto distance2 = [&eye](const DrawItem& item) {
-        Vec3 d = Vec3(item.localToWorld[3]) - eye;
-        return glm::dot(d, d);
-    };
-    std::stable_sort(drawList_.begin(), drawList_.end(), [&](const DrawItem& a, const DrawItem& b) {
-        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-        if (a.renderQueue <= queue::kLastOpaque || !camera) return false;
-        return distance2(a) > distance2(b);
+    sortKeys_.clear();
+    for (uint32_t i = 0; i < drawList_.size(); ++i) {
+        const DrawItem& item = drawList_[i];
+        float distance2 = 0;
+        // Blended queues draw back to front; opaque ones keep hierarchy order.
+        if (item.renderQueue > queue::kLastOpaque && camera) {
+            Vec3 d = Vec3(item.localToWorld[3]) - eye;
+            distance2 = glm::dot(d, d);
+        }
+        sortKeys_.push_back({item.renderQueue, distance2, i});
+    }
+    // The index breaks ties, so an in-place sort keeps the order a stable one would.
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance2 != b.distance2) return a.distance2 > b.distance2;
+        return a.index < b.index;
     });
+    sorted_.clear();
+    for (const SortKey& key : sortKeys_)
+        sorted_.push_back(std::move(drawList_[key.index]));
+    std::swap(drawList_, sorted_);
 }
 
 }  // namespace eng

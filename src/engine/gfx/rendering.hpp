@@ -16,7 +16,8 @@ namespace eng {
 class Rendering : public System {
   public:
     explicit Rendering(World& world) : world_(world) {}
-    // Adds the facility and builds the draw list in Phase::Render of every frame.
+    // Adds the facility. The draw list is built when it is first asked for after a frame,
+    // so headless runs never pay for it.
     static Rendering& install(World& world);
 
     const std::shared_ptr<Material>& skybox() const { return skybox_; }
@@ -28,9 +29,9 @@ class Rendering : public System {
     Camera* mainCamera() const;
     void addCamera(Camera& camera);
 
-    // Rebuilt in Phase::Render; safe to read after the frame.
-    const std::vector<DrawItem>& drawList() const { return drawList_; }
-    size_t drawCount() const { return drawList_.size(); }
+    // The visible renderers as the last frame left them; read after the frame.
+    const std::vector<DrawItem>& drawList();
+    size_t drawCount() { return drawList().size(); }
     void buildDrawList();
 
   private:
@@ -38,6 +39,15 @@ class Rendering : public System {
     std::shared_ptr<Material> skybox_;
     mutable std::vector<Ref<Camera>> cameras_;
     std::vector<DrawItem> drawList_;
+    uint64_t builtAtFrame_ = ~uint64_t{0};
+    // Kept between frames so that sorting allocates nothing once warm.
+    struct SortKey {
+        int queue;
+        float distance2;
+        uint32_t index;
+    };
+    std::vector<SortKey> sortKeys_;
+    std::vector<DrawItem> sorted_;
 };
 
 }  // namespace eng

@@ -235,6 +235,7 @@ std::optional<RayHit> Physics::rayCast(const Ray& ray, float maxDistance,
     float limit = maxDistance;
     for (Collider* c : colliders_) {
         if (!c || !inMask(c->node().layer(), layerMask) || !c->takesPart()) continue;
+        if (!c->worldBounds().mayHit(r, limit)) continue;
         physics::ShapeHit hit;
         if (!physics::intersectRay(c->worldShape(), r, limit, hit)) continue;
         if (best && hit.distance >= best->distance) continue;

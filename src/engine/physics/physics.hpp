@@ -132,6 +132,9 @@ class Physics final : public System {
     std::vector<uint8_t> touching_;               // per body: in contact with something this step
     std::vector<physics::TriggerPair> ended_, began_;
     std::vector<TriggerChange> exits_, enters_;
+    // Scratch lists kept between steps so that a step allocates nothing once warm.
+    std::vector<Ref<Component>> receivers_;
+    std::vector<float> reach_;
     physics::BroadPhase broadPhase_;
     physics::TriggerPairs triggers_;
 };

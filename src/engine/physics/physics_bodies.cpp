@@ -30,7 +30,8 @@ bool contactBefore(const physics::Contact& x, const physics::Contact& y) {
 }  // namespace
 
 void Physics::measureBodies(float seconds) {
-    std::vector<float> reach(states_.size(), 0.0f);
+    std::vector<float>& reach = reach_;
+    reach.assign(states_.size(), 0.0f);
     for (size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& p = proxies_[i];
         if (!active_[i] || p.body < 0 || p.trigger) continue;

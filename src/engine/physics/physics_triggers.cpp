@@ -36,14 +36,17 @@ void Physics::deliver(const TriggerChange& change, bool enter) {
 void Physics::notify(Collider& self, Collider& other, bool enter) {
     // The collider's node hears of it, and so does every ancestor up to its body's node.
     const RigidBody* body = self.attachedBody();
-    std::vector<Ref<Component>> receivers;
+    // Callbacks cannot start a step, so nothing else uses the list meanwhile.
+    std::vector<Ref<Component>>& receivers = receivers_;
+    receivers.clear();
     for (Node* n = &self.node(); n; n = n->parent()) {
         for (const auto& c : n->components())
             receivers.emplace_back(c.get());
         if (!body || n == &body->node()) break;
     }
     Ref<Collider> otherRef(other);
-    for (const Ref<Component>& receiver : receivers) {
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        const Ref<Component> receiver = receivers[i];
         Component* c = receiver.get();
         Collider* o = otherRef.get();
         if (!c || !o) continue;

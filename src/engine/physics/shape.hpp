@@ -2,6 +2,9 @@
 // World-space shapes the physics step works with. Spheres and capsules are both
 // "round": every point within `radius` of the segment p0-p1 (a sphere has p0 == p1).
 // Boxes are oriented: a centre, three unit axes and the half extents along them.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/math.hpp"
 
 namespace eng::physics {
@@ -11,6 +14,23 @@ struct Aabb {
     bool overlaps(const Aabb& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;
+    }
+    // Whether the ray's first `length` units can touch the box (slab test).
+    bool mayHit(const Ray& ray, float length) const {
+        float near = 0, far = length;
+        for (int axis = 0; axis < 3; ++axis) {
+            float o = ray.origin[axis], d = ray.direction[axis];
+            if (std::abs(d) < 1e-12f) {
+                if (o < min[axis] || o > max[axis]) return false;
+                continue;
+            }
+            float t0 = (min[axis] - o) / d, t1 = (max[axis] - o) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+            if (near > far) return false;
+        }
+        return true;
     }
 };
 

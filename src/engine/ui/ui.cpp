@@ -30,8 +30,13 @@ std::vector<Canvas*> Ui::canvasesInOrder() const {
 }
 
 void Ui::fitCanvases() {
-    for (Canvas* c : canvasesInOrder())
-        c->fitToScreen();
+    // Every frame: in any order, and without building lists.
+    for (Node* root : world_.roots()) {
+        if (!root->activeInHierarchy()) continue;
+        for (const auto& component : root->components())
+            if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->isActiveAndEnabled())
+                c->fitToScreen();
+    }
 }
 
 namespace {

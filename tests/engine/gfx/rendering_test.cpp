@@ -73,12 +73,11 @@ TEST_F(RenderingTest, ItemsOfDestroyedRenderersReadAsGoneAndAreNotListed) {
     EXPECT_EQ(item.material, nullptr);  // no material: the window's default look
     EXPECT_EQ(item.renderQueue, queue::kGeometry);
 
-    // A timed destroy comes due in the flush after this frame's list was built: the
-    // list holds handles, so the item reads as gone instead of dangling.
+    // A timed destroy comes due in the flush at the end of the frame; the list is built
+    // afterwards, when it is asked for, so it never holds a renderer already gone.
     box("timed", 2000).node().world().destroy(*world.find("timed"), 0.001f);
     frame();
-    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "<gone>"}));
-    EXPECT_NE(rendering.drawList()[1].mesh, nullptr);  // still owned by the item
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(RenderingTest, OneItemPerMaterialSlotAndTheSkyboxIsKept) {

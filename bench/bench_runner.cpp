@@ -1,0 +1,132 @@
+// One frame of the game in a level: the live player running on a generated 300-unit track
+// with 40 team-mates following it, each with its skeleton, ground ray and body collider.
+// Reports heap allocations per frame next to the time.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/gfx/rendering.hpp"
+#include "game/application.hpp"
+#include "platform/local_services.hpp"
+#include "player/player_controller.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC cannot see that these pair with the operator new above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content with the first level stretched to 300 units.
+fs::path contentWithLongFirstLevel() {
+    fs::path dir = fs::temp_directory_path() / "bonerun-bench-content";
+    fs::remove_all(dir);
+    fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
+    fs::path level = dir / "levels" / "main_01.json";
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(level));
+    json["levelPlanner"]["levelLength"] = 300;
+    std::ofstream(level) << json.dump(2);
+    return dir;
+}
+
+// The game booted on that content, in play, with 40 team-mates behind the live player.
+struct RunningLevel {
+    eng::KeyValueStore store;
+    eng::Engine engine{store, {}};
+    platform::LocalServices services{engine, {}};
+    std::unique_ptr<Application> app;
+    PlayerController* leader = nullptr;
+
+    bool start() {
+        static const fs::path contentDir = contentWithLongFirstLevel();
+        content::Problems problems;
+        GameContent content = GameContent::load(contentDir, problems);
+        app = Application::create(engine, services, content, nlohmann::json::object(), problems);
+        if (!app) return false;
+        GameManager& gm = app->gameManager();
+        for (int i = 0; i < 600 && gm.state != GameManager::GameState::WaitingForStart; ++i)
+            engine.frame(1.0 / 60);
+        gm.OnPlayerTappedStart();
+        leader = gm.player.get();
+        for (int i = 0; i < 40; ++i) {
+            eng::Node& node = engine.world().instantiate(*gm.playerPrefab);
+            PlayerController& mate = *node.get<PlayerController>();
+            mate.InitPlayer(&gm, PlayerController::PlayerMode::Collectible);
+            eng::Node& slot = *leader->followingPositions[i % leader->followingPositions.size()];
+            node.setPosition(slot.position() - eng::Vec3(0, 0, 0.5f * (i / 12)));
+            mate.playerToFollow = *leader;
+            mate.positionToFollow = slot;
+            mate.collectibleState = PlayerController::CollectibleState::Following;
+            mate.SetPlayerState(PlayerController::PlayerState::Run);
+        }
+        for (int i = 0; i < 60; ++i)
+            engine.frame(1.0 / 60);  // up to speed, every pool and cache warm
+        return true;
+    }
+};
+
+// The game's frame as the headless driver runs it: no draw list.
+void BM_LevelFrameWithFortyFollowers(benchmark::State& state) {
+    RunningLevel level;
+    if (!level.start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    // 2000 frames at the run speed stay on the 300 units of track.
+    long frames = 0, counted = 0;
+    for (auto _ : state) {
+        long a0 = allocations.load(std::memory_order_relaxed);
+        level.engine.frame(1.0 / 60);
+        counted += allocations.load(std::memory_order_relaxed) - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    state.counters["nodes"] = static_cast<double>(level.engine.world().liveNodeCount());
+}
+BENCHMARK(BM_LevelFrameWithFortyFollowers)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What the window adds to that frame: collecting and sorting the draw list.
+void BM_DrawListOfThatFrame(benchmark::State& state) {
+    RunningLevel level;
+    if (!level.start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    eng::Rendering& rendering = *level.engine.world().system<eng::Rendering>();
+    long counted = 0, frames = 0;
+    for (auto _ : state) {
+        level.engine.frame(1.0 / 60);
+        long a0 = allocations.load(std::memory_order_relaxed);
+        benchmark::DoNotOptimize(rendering.drawList().size());
+        counted += allocations.load(std::memory_order_relaxed) - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    state.counters["items"] = static_cast<double>(rendering.drawList().size());
+}
+BENCHMARK(BM_DrawListOfThatFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+}  // namespace
