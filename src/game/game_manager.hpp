@@ -13,6 +13,7 @@
 #include "game/game_manager_types.hpp"
 #include "level/level_controller.hpp"
 #include "platform/haptics_service.hpp"
+#include "player/player_controller.hpp"
 
 class PlayerController;
 class BoneSegmentController;
@@ -337,6 +338,16 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     const PinataScaleProperties* GetPinataPropertiesFromScale(float scale) const;
     const PinataColor* GetPinataColorFromIndex(int index) const;
     void OnPlayerBoneSegmentWidthChanged() {}
+    void OnPlayerSkeletonHeightChanged();
+    // The live player's new size; only the town listens, and it joins with the meta game.
+    void OnLivePlayerHeightChange(float) {}
+    void OnLivePlayerWidthChange(float) {}
+
+    // ---- outcome (game_manager_outcome.cpp) ----
+    void ShowInterstitialBeforeWin(InterstitialBeforeEventType eventType);
+    void ResumeAfterInterstitialBeforeWin();
+    void OnPlayerDied(PlayerController::PlayerDiedReason reason);
+    void PublisherPlayerDiedComplete();
 
     // ---- levels (game_manager_levels.cpp) ----
     void LoadLevel();

@@ -47,6 +47,10 @@ void GameManager::InterstitialAdComplete() {
         currentlyShowingNoTouchAd = false;
         lastInterstitialAdTime = sceneClock();
         noTouchInterstitialTimerStartTime = realClock();
+    } else if (currentlyShowingInterstitialBeforeWin) {
+        currentlyShowingInterstitialBeforeWin = false;
+        lastInterstitialAdTime = sceneClock();
+        ResumeAfterInterstitialBeforeWin();
     } else {
         lastInterstitialAdTime = sceneClock();
         LoadLevel();

@@ -287,6 +287,8 @@ class LevelController : public eng::ComponentBase<LevelController> {
     // node of the answering piece, overwritten by the next query landing there. Null
     // inside a zip line or the extra closing curve, before 0 and past the end.
     eng::Node* GetTrackPositionFromDistance(float distance) const;
+    // The live player's skeleton changed height; nothing in the level depends on it.
+    void OnPlayerSkeletonHeightChanged() {}
 
   private:
     bool laySection(const eng::Node& sectionTemplate, const eng::Node& start);

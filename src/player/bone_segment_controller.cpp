@@ -48,12 +48,16 @@ void BoneSegmentController::UpdatePosition() {
     }
     if (!util) return;  // the broken halves are placed by the skeleton
 
+    // The scratch node takes the bone's world pose; only its local pose is read back, so it
+    // is written in its parent's frame straight away.
     const Vec3 source = scaledPosition(*referenceSource);
-    util->setPosition(source);
+    const Node* frame = util->parent();
+    util->setLocalPosition(frame ? Vec3(frame->worldToLocal() * eng::Vec4(source, 1)) : source);
     Vec3 target{0};
     if (referenceTarget) {
         target = scaledPosition(*referenceTarget);
-        util->lookAt(target);
+        if (glm::length(target - source) >= eng::math::kEpsilon)
+            util->setRotation(eng::math::lookRotation(target - source));
     } else {
         util->setRotation(referenceSource->rotation());
     }
@@ -76,8 +80,22 @@ void BoneSegmentController::UpdateLength(float length) {
         currentLength = length;
     if (lengthScalerContainer)
         lengthScalerContainer->setLocalScale(Vec3(currentWidth, currentWidth, length));
-    if (targetSphereContainer && lengthExtent)
-        targetSphereContainer->setPosition(lengthExtent->position());
+    if (targetSphereContainer && lengthExtent) placeTargetSphere();
+}
+
+void BoneSegmentController::placeTargetSphere() {
+    Node* scaler = lengthScalerContainer.get();
+    Node* sphere = targetSphereContainer.get();
+    Node* extent = lengthExtent.get();
+    // In the usual layout (sphere and scaler side by side, the extent under the scaler) the
+    // end point follows from local poses alone, without composing world matrices.
+    if (scaler && sphere->parent() == scaler->parent() && extent->parent() == scaler) {
+        Vec3 p = scaler->localPosition() +
+                 scaler->localRotation() * (scaler->localScale() * extent->localPosition());
+        sphere->setLocalPosition(p);
+    } else {
+        sphere->setPosition(extent->position());
+    }
 }
 
 void BoneSegmentController::UpdateWidth(float newWidth) {

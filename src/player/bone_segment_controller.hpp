@@ -61,6 +61,8 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     void DisableAfterSeconds(float seconds);
 
   private:
+    // The end sphere onto the far end of the stretched cylinder.
+    void placeTargetSphere();
     // A joint's world position with x spread by the skeleton's multiplier.
     eng::Vec3 scaledPosition(const eng::Node& joint) const;
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,

@@ -89,5 +89,15 @@ Node& buildCharacterTemplate(eng::World& world, const RigContent& rig,
     player.upgradeFx = {eng::Ref<Node>(speedFx), eng::Ref<Node>(tallerFx), eng::Ref<Node>(widerFx)};
     player.metaCounterContainer = counter;
     player.metaCounterText = label;
+    const CharacterTuning& look = rig.character;
+    player.defaultBaseColor = look.defaultBaseColor;
+    player.defaultShadowColor = look.defaultShadowColor;
+    player.damageBaseColor = look.damageBaseColor;
+    player.damageShadowColor = look.damageShadowColor;
+    player.powerupBaseColor = look.powerupBaseColor;
+    player.powerupShadowColor = look.powerupShadowColor;
+    player.shieldBoosterColors = look.shieldBoosterColors;
+    player.shieldBoosterShadowColors = look.shieldBoosterShadowColors;
+    player.metaWaitDurationBeforeThrowingResources = look.metaWaitDurationBeforeThrowingResources;
     return root;
 }

@@ -58,6 +58,13 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
 
     if (!body->InitSkeleton(this)) return false;  // the skeleton has logged why
     headTransform = body->headTransform;
+    // The body starts in its own colours so that size flashes have something to fade back
+    // to; a body skin paints over them.
+    SegmentSkin ownColours;
+    ownColours.usesMaterialColor = true;
+    ownColours.materialColor = defaultBaseColor;
+    ownColours.materialShadowColor = defaultShadowColor;
+    body->ApplySkin(ownColours);
 
     inWater = false;
     isReviving = false;
@@ -324,12 +331,10 @@ void PlayerController::startEndFall() {
     eng::TweenBuilder fall = t->moveY(self, self.position().y - kEndFallDrop, kEndFallSeconds)
                                  .ease(eng::Ease::InQuad)
                                  .owner(eng::ObjectRef(this));
-    if (playerMode == PlayerMode::LivePlayer) {
-        // The live player's death (fell off the end sequence) is raised here once death
-        // handling joins.
-        return;
-    }
-    fall.onComplete([this] { node().setActive(false); });
+    if (playerMode == PlayerMode::LivePlayer)
+        fall.onComplete([this] { OnPlayerDied(PlayerDiedReason::FellOffEndSequence); });
+    else
+        fall.onComplete([this] { node().setActive(false); });
 }
 
 void PlayerController::celebrate() {
@@ -425,4 +430,8 @@ void PlayerController::CleanupForDestroy() {
 
 void PlayerController::OnSkeletonWidthChanged() {
     if (GameManager* manager = gameManager.get()) manager->OnPlayerBoneSegmentWidthChanged();
+}
+
+void PlayerController::OnSkeletonHeightChanged() {
+    if (GameManager* manager = gameManager.get()) manager->OnPlayerSkeletonHeightChanged();
 }

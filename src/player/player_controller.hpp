@@ -213,6 +213,23 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void CleanupForDestroy();
     void ChangeSpeed(float newSpeed);
 
+    // ---- size (player_size.cpp) ----
+    void ChangeHeight(float newHeight);
+    void ChangeWidth(float newWidth);
+    // Straight onto the skeleton: no clamp, flash, tween, report or death check.
+    void SetWidthHeight(float width, float height);
+    float GetNormalizedHealthLevel() const;
+    float GetPlayerRealHeight() const;
+    int GetMetaSizeUnitCount();
+    void UpdateMetaCounter();
+    // 0 speed, 1 taller, 2 wider (the upgrade button's type); other values do nothing.
+    void ShowUpgradeFx(int upgradeType);
+    void OnBrokenTorsoComplete();
+
+    // ---- death (player_death.cpp) ----
+    void OnPlayerDied(PlayerDiedReason reason);
+    void OnFollowingNpcDied(PlayerController* deadNpc);
+
     // ---- movement and input (player_movement.cpp) ----
     // Characters move before their skeletons copy the pose.
     int frameOrder() const override { return -100; }
@@ -229,9 +246,9 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnFollowingPlayerStateChange(PlayerState newState) { SetPlayerState(newState); }
     void OnLivePlayerReachedFinalWaypoint() {}
 
-    // Skeleton notices. The height notice joins here once the manager has one, the size
-    // notice once the zip line is a component.
+    // Skeleton notices. The size notice joins once the zip line is a component.
     void OnSkeletonWidthChanged() override;
+    void OnSkeletonHeightChanged() override;
 
   private:
     void enterLivePlayerState(PlayerState state);
@@ -240,6 +257,10 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void enterMetaKioskState(PlayerState state);
     void setAnimation(SkeletonController::PlayerAnimation animation);
     void showSlideParticles(bool shown);
+    bool isLivePlayer() const { return playerMode == PlayerMode::LivePlayer; }
+    // Every segment from these colours back to the default ones.
+    void flashSegments(eng::Color base, eng::Color shadow, float seconds, eng::Ease ease);
+    std::shared_ptr<eng::Material> headMaterial() const;
     void startEndFall();
     // Dance, settle into Idle and turn to face the camera.
     void celebrate();

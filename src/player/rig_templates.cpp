@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kRigFile = "templates/rig.json";
 constexpr const char* kClipFile = "clips/character.json";
+constexpr const char* kCharacterFile = "templates/character.json";
 
 }  // namespace
 
@@ -23,6 +24,19 @@ void readFields(content::FieldReader& r, SegmentTuning& t) {
     r.read("headScale", t.headScale, atLeast(0));
     r.read("baseColor", t.baseColor);
     r.read("shadowColor", t.shadowColor);
+}
+
+void readFields(content::FieldReader& r, CharacterTuning& t) {
+    r.read("defaultBaseColor", t.defaultBaseColor);
+    r.read("defaultShadowColor", t.defaultShadowColor);
+    r.read("damageBaseColor", t.damageBaseColor);
+    r.read("damageShadowColor", t.damageShadowColor);
+    r.read("powerupBaseColor", t.powerupBaseColor);
+    r.read("powerupShadowColor", t.powerupShadowColor);
+    r.read("shieldBoosterColors", t.shieldBoosterColors);
+    r.read("shieldBoosterShadowColors", t.shieldBoosterShadowColors);
+    r.read("metaWaitDurationBeforeThrowingResources", t.metaWaitDurationBeforeThrowingResources,
+           atLeast(0));
 }
 
 void readFields(content::FieldReader& r, AnimationStateTuning& s) {
@@ -99,10 +113,26 @@ RigTuning readRigTuning(const nlohmann::json& rig, content::Problems& problems) 
     return tuning;
 }
 
+CharacterTuning readCharacterTuning(const nlohmann::json& character, content::Problems& problems) {
+    CharacterTuning tuning;
+    content::readRecord(character, tuning, problems, kCharacterFile);
+    // The shield cycles through both lists together.
+    if (tuning.shieldBoosterColors.empty() ||
+        tuning.shieldBoosterColors.size() != tuning.shieldBoosterShadowColors.size()) {
+        problems.add(kCharacterFile, "", "shieldBoosterShadowColors",
+                     "needs one shadow colour per shield colour, and at least one");
+        tuning.shieldBoosterColors = CharacterTuning{}.shieldBoosterColors;
+        tuning.shieldBoosterShadowColors = CharacterTuning{}.shieldBoosterShadowColors;
+    }
+    return tuning;
+}
+
 RigContent loadRigContent(const std::filesystem::path& contentDir, content::Problems& problems) {
     RigContent rig;
     if (auto json = content::readJsonFile(contentDir / kRigFile, kRigFile, problems))
         rig.tuning = readRigTuning(*json, problems);
+    if (auto json = content::readJsonFile(contentDir / kCharacterFile, kCharacterFile, problems))
+        rig.character = readCharacterTuning(*json, problems);
     rig.clips = eng::loadRigClipFile((contentDir / kClipFile).string());
     if (!rig.clips.ok()) problems.add(kClipFile, "", "", rig.clips.error);
     return rig;

@@ -36,14 +36,30 @@ struct RigTuning {
     std::vector<AnimationStateTuning> states;
 };
 
+// The character template's own values: the body flash colours and the shield's cycle.
+struct CharacterTuning {
+    eng::Color defaultBaseColor{1.0f, 0.55f, 0.15f, 1};
+    eng::Color defaultShadowColor{0.8f, 0.3f, 0.05f, 1};
+    eng::Color damageBaseColor{1, 0.25f, 0.25f, 1};
+    eng::Color damageShadowColor{0.55f, 0.05f, 0.05f, 1};
+    eng::Color powerupBaseColor{0.55f, 1, 0.55f, 1};
+    eng::Color powerupShadowColor{0.1f, 0.55f, 0.2f, 1};
+    std::vector<eng::Color> shieldBoosterColors{{0, 1, 1, 1}};
+    std::vector<eng::Color> shieldBoosterShadowColors{{0, 0.5f, 0.5f, 1}};
+    float metaWaitDurationBeforeThrowingResources = 0.5f;
+};
+
 struct RigContent {
     RigTuning tuning;
+    CharacterTuning character;
     eng::ClipLoad clips;
 };
 
 // Problems name the file, the record and the field; what is wrong keeps its default.
 RigTuning readRigTuning(const nlohmann::json& rig, content::Problems& problems);
-// templates/rig.json and clips/character.json below the content folder.
+CharacterTuning readCharacterTuning(const nlohmann::json& character, content::Problems& problems);
+// templates/rig.json, templates/character.json and clips/character.json below the content
+// folder.
 RigContent loadRigContent(const std::filesystem::path& contentDir, content::Problems& problems);
 
 // Templates shared by every character.

@@ -1,0 +1,72 @@
+// A character's death. A character dies once: by running out of width, or (the live player)
+// by falling off the end of the level. The figure vanishes and stops; a team-mate leaves its
+// leader, and the live player's loss goes to the game a second later.
+#include "game/game_manager.hpp"
+#include "player/player_controller.hpp"
+
+void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
+    if (isDead) return;
+    GameManager* gm = gameManager.get();
+    eng::Tweens* t = tweens();
+    eng::Ref<GameManager> manager(gm);
+    auto reportLoss = [&](GameManager::InterstitialBeforeEventType type) {
+        if (!t || !gm) return;
+        t->after(1, [manager, type, reason] {
+             GameManager* g = manager.get();
+             if (!g) return;
+             if (g->enableInterstitialBeforeWin)
+                 g->ShowInterstitialBeforeWin(type);
+             else
+                 g->OnPlayerDied(reason);
+         }).owner(eng::ObjectRef(gm));
+    };
+
+    if (reason == PlayerDiedReason::FellOffEndSequence) {
+        isDead = true;
+        reportLoss(GameManager::InterstitialBeforeEventType::FailByFall);
+        return;
+    }
+    if (reason != PlayerDiedReason::MinimumWidthReached) return;
+
+    isDead = true;
+    if (eng::Node* collider = mainCollider.get()) collider->setActive(false);
+    SkeletonController* body = skeleton.get();
+    eng::Node* head = body ? body->GetHeadSphereTransform() : nullptr;
+    eng::Vec3 headPosition = head ? head->position() : node().position();
+    if (body) body->DisableSkeleton();
+    ChangeSpeed(0);
+
+    // The staircase's taunt and payment, the arena's bookkeeping and the dropped head join
+    // with the end sequence and the level outcome.
+    if (playerState == PlayerState::EndRun) return;
+    if (collectibleState == CollectibleState::Fighting) {
+        playerState = PlayerState::Died;
+        if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
+        return;
+    }
+    bool livePlayer = gm && gm->player.get() == this;
+    if (!livePlayer) {
+        if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
+        if (PlayerController* leader = playerToFollow.get()) {
+            leader->OnFollowingNpcDied(this);
+            playerToFollow = {};
+            positionToFollow = {};
+        }
+        return;
+    }
+    if (gm && gm->mode == GameManager::GameMode::Main)
+        reportLoss(GameManager::InterstitialBeforeEventType::FailByWidth);
+}
+
+void PlayerController::OnFollowingNpcDied(PlayerController* deadNpc) {
+    std::erase_if(followingNPCs, [deadNpc](const eng::Ref<PlayerController>& follower) {
+        return follower.get() == deadNpc;
+    });
+}
+
+std::shared_ptr<eng::Material> PlayerController::headMaterial() const {
+    SkeletonController* body = skeleton.get();
+    eng::Node* head = body ? body->GetHeadSphereTransform() : nullptr;
+    auto* renderer = head ? head->get<eng::MeshRenderer>() : nullptr;
+    return renderer ? renderer->sharedMaterial() : nullptr;
+}
