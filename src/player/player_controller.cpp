@@ -389,6 +389,10 @@ void PlayerController::ResetForNewLevel() {
     followingNPCs.clear();
     waypointIndex = 0;
     playerHasReachedCheckerboard = false;
+    // Loading a level kills every tween, the landing of a water jump included: whatever it
+    // would have switched back has to be switched back here.
+    disableGroundRaycasting = false;
+    inWater = false;
     setShown(metaCounterContainer, false);
     allowedDistanceFromCenter = 2.5f;
 }

@@ -238,6 +238,9 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void ProcessMovement();
     float GetCurrentSpeedWithDeltaTime() const;
     void JumpToHeight(float height);
+    // `depth` is the height change: negative into a pool. Leaving the water joins with the
+    // pool, which passes itself.
+    void OnPlayerEnteringWater(float depth);
     void UpdateSpeed(float value) { currentSpeed = value; }
 
     void OnPlayerEnteredIncline();

@@ -156,23 +156,32 @@ void PlayerController::JumpToHeight(float height) {
     if (!tweens) return;
     eng::Node& self = node();
     float y0 = self.position().y;
+    // The legs are tweens on the node itself rather than a sequence, so that a new jump
+    // (out of a short pool, into the next one) cancels an unfinished one along with its
+    // landing; otherwise the old landing switches snapping back on in mid-air.
     tweens->killTarget(self);
     setAnimation(SkeletonController::PlayerAnimation::Fall);
     disableGroundRaycasting = true;
     float target = y0 + height;
-    auto sequence = tweens->sequence();
-    if (target > y0) {
-        sequence.then(tweens->moveY(self, target + 1, 0.5f).ease(eng::Ease::OutQuad));
-        sequence.then(tweens->moveY(self, target, 0.25f).ease(eng::Ease::InQuad));
-    } else if (target < y0) {
-        sequence.then(tweens->moveY(self, target, 0.75f).ease(eng::Ease::InQuad));
-    }
     eng::Ref<PlayerController> me(this);
-    sequence.thenCall([me] {
-        if (PlayerController* p = me.get())
+    auto land = [me] {
+        if (PlayerController* p = me.get()) {
             p->setAnimation(SkeletonController::PlayerAnimation::Run);
-    });
-    sequence.thenCall([me] {
-        if (PlayerController* p = me.get()) p->disableGroundRaycasting = false;
-    });
+            p->disableGroundRaycasting = false;
+        }
+    };
+    if (target > y0) {
+        tweens->moveY(self, target + 1, 0.5f).ease(eng::Ease::OutQuad);
+        tweens->moveY(self, target, 0.25f).delay(0.5f).ease(eng::Ease::InQuad).onComplete(land);
+    } else if (target < y0) {
+        tweens->moveY(self, target, 0.75f).ease(eng::Ease::InQuad).onComplete(land);
+    } else {
+        tweens->moveY(self, target, 0).onComplete(land);  // nothing to move: lands at once
+    }
+}
+
+void PlayerController::OnPlayerEnteringWater(float depth) {
+    inWater = true;
+    JumpToHeight(depth);
+    ChangeSpeed(waterSpeed);
 }

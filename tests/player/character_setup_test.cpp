@@ -148,6 +148,9 @@ TEST_F(CharacterTest, ResetForNewLevelPutsThePlayerBackAtTheStart) {
     player.mainCollider->setActive(false);
     player.metaCounterContainer->setActive(true);
     player.skeleton->anim->setSpeed(0.5f);
+    // A water jump cut short by the level load: its landing never comes.
+    player.OnPlayerEnteringWater(-1);
+    ASSERT_TRUE(player.disableGroundRaycasting);
 
     player.ResetForNewLevel();
 
@@ -170,6 +173,8 @@ TEST_F(CharacterTest, ResetForNewLevelPutsThePlayerBackAtTheStart) {
     EXPECT_FALSE(player.metaCounterContainer->activeSelf());
     EXPECT_FLOAT_EQ(player.skeleton->anim->speed(), 1);
     EXPECT_EQ(animationMode(player), 1);
+    EXPECT_FALSE(player.disableGroundRaycasting);
+    EXPECT_FALSE(player.inWater);
 }
 
 TEST_F(CharacterTest, DefaultSizeFollowsTheLevelsSizeRules) {
