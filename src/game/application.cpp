@@ -62,6 +62,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.gemParticlesPrefab = effects.gemParticlesPrefab;
     gm.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
     gm.collectEffectPrefab = effects.collectEffectPrefab;
+    gm.powerupParticlesPrefab = effects.powerupParticlesPrefab;
     content::Problems rigProblems;  // checked with the rest of the content already
     RigContent rig = loadRigContent(content.dir, rigProblems);
     gm.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;

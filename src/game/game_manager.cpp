@@ -59,6 +59,7 @@ void GameManager::onFirstEnable() {
     // The pools, in their order; power-up bursts join with their component.
     InitBoneSegmentPool();
     InitGemParticlePool();
+    InitPowerUpParticlePool();
     InitDeadHeadParticlePool();
     InitCollectEffectPool();
 }

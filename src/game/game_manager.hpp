@@ -14,6 +14,7 @@
 #include "level/level_controller.hpp"
 #include "platform/haptics_service.hpp"
 #include "player/player_controller.hpp"
+#include "track_items/power_up_particles_controller.hpp"
 
 class PlayerController;
 class BoneSegmentController;
@@ -285,6 +286,10 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     std::vector<eng::Ref<eng::Node>> deadHeadParticlePool;
     int deadHeadParticlePoolSize = 10;
     int currentDeadHeadParticlePoolIndex = 0;
+    eng::Ref<eng::Node> powerupParticlesPrefab;
+    std::vector<eng::Ref<PowerUpParticlesController>> powerupParticlePool;
+    int powerupParticlePoolSize = 10;
+    int currentPowerupParticlePoolIndex = 0;
     eng::Ref<eng::Node> collectEffectPrefab;
     std::vector<eng::Ref<eng::Node>> collectEffectPool;
     int collectEffectPoolSize = 10;
@@ -372,9 +377,12 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     // The next pooled segment, shown; its user hides it again when done with it.
     BoneSegmentController* GetNextBoneSegmentFromPool();
     void InitGemParticlePool();
+    void InitPowerUpParticlePool();
     void InitDeadHeadParticlePool();
     void InitCollectEffectPool();
     void EnableGemParticlesAtPosition(const eng::Vec3& position);
+    void EnablePowerupParticlesAtPosition(const eng::Vec3& position,
+                                          PowerUpController::PowerUpType type);
     void EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
                                            std::shared_ptr<eng::Material> material);
     void EnableCollectEffectAtPosition(const eng::Vec3& position);

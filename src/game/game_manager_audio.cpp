@@ -222,6 +222,19 @@ void GameManager::InitGemParticlePool() {
               currentGemParticlePoolIndex);
 }
 
+void GameManager::InitPowerUpParticlePool() {
+    powerupParticlePool.clear();
+    currentPowerupParticlePoolIndex = 0;
+    eng::Node* tpl = powerupParticlesPrefab.get();
+    if (!tpl) return;
+    for (int i = 0; i < powerupParticlePoolSize; ++i) {
+        eng::Node& n = world().instantiate(*tpl);
+        auto* particles = n.get<PowerUpParticlesController>();
+        if (particles) particles->InitParticles();
+        powerupParticlePool.push_back(eng::Ref<PowerUpParticlesController>(particles));
+    }
+}
+
 void GameManager::InitDeadHeadParticlePool() {
     buildPool(world(), deadHeadParticlesPrefab, deadHeadParticlePoolSize, deadHeadParticlePool,
               currentDeadHeadParticlePoolIndex);
@@ -234,6 +247,16 @@ void GameManager::InitCollectEffectPool() {
 
 void GameManager::EnableGemParticlesAtPosition(const eng::Vec3& position) {
     if (eng::Node* n = next(gemParticlePool, currentGemParticlePoolIndex)) replayAt(*n, position);
+}
+
+void GameManager::EnablePowerupParticlesAtPosition(const eng::Vec3& position,
+                                                   PowerUpController::PowerUpType type) {
+    if (powerupParticlePool.empty()) return;
+    int& index = currentPowerupParticlePoolIndex;
+    if (index < 0 || index >= static_cast<int>(powerupParticlePool.size())) index = 0;
+    PowerUpParticlesController* burst = powerupParticlePool[static_cast<size_t>(index)].get();
+    index = (index + 1) % static_cast<int>(powerupParticlePool.size());
+    if (burst) burst->ActivateParticlesAtPosition(position, type);
 }
 
 void GameManager::EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,

@@ -76,6 +76,7 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("gemParticlePoolSize", gm.gemParticlePoolSize, atLeast(0));
     r.read("deadHeadParticlePoolSize", gm.deadHeadParticlePoolSize, atLeast(0));
     r.read("collectEffectPoolSize", gm.collectEffectPoolSize, atLeast(0));
+    r.read("powerupParticlePoolSize", gm.powerupParticlePoolSize, atLeast(0));
 
     // Sound, haptics, characters and UI.
     r.read("enableSound", gm.enableSound);

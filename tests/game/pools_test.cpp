@@ -60,3 +60,27 @@ TEST_F(GameTest, BoneSegmentsComeFromTheirPoolWithRigidBodiesAndWrapAround) {
         g.GetNextBoneSegmentFromPool();
     EXPECT_EQ(g.GetNextBoneSegmentFromPool(), first);  // the 21st is the first again
 }
+
+TEST_F(GameTest, PowerUpBurstsTakeTheirKindsTintAndRestart) {
+    bootToStart();
+    GameManager& g = gm();
+    ASSERT_EQ(g.powerupParticlePool.size(), 10u);
+    PowerUpParticlesController& first = *g.powerupParticlePool[0];
+    EXPECT_FALSE(first.particlesObject->activeSelf());  // built quiet
+
+    using Type = PowerUpController::PowerUpType;
+    g.EnablePowerupParticlesAtPosition({1, 0, 4}, Type::Shorter);
+    EXPECT_TRUE(first.particlesObject->activeSelf());
+    EXPECT_FLOAT_EQ(first.particlesObject->position().z, 4);
+    eng::Color shorter = first.renderer->material->color("_Color");
+    for (int i = 1; i < 10; ++i)
+        g.EnablePowerupParticlesAtPosition({0, 0, 0}, Type::Taller);
+    frames(1);
+    EXPECT_FALSE(first.renderer->particles().empty());
+    // The eleventh burst is the first again, restarted in the new kind's tint.
+    g.EnablePowerupParticlesAtPosition({0, 0, 9}, Type::Wider);
+    EXPECT_FLOAT_EQ(first.particlesObject->position().z, 9);
+    EXPECT_NE(first.renderer->material->color("_Color"), shorter);
+    EXPECT_TRUE(first.renderer->particles().empty());
+    EXPECT_EQ(g.currentPowerupParticlePoolIndex, 1);
+}
