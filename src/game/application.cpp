@@ -8,6 +8,7 @@
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
+#include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
@@ -23,6 +24,9 @@ const Color kClear{1, 1, 1, 0};
 const Color kWhite{1, 1, 1, 1};
 // Long enough for every synthesized sound; the mixer ends each where its samples end.
 constexpr float kSoundClipSeconds = 2.0f;
+// The camera's place behind and above the runner.
+constexpr float kCameraDepth = -9;
+constexpr float kCameraLift = 6;
 
 }  // namespace
 
@@ -129,12 +133,24 @@ void Application::buildAudio(GameManager& gm) {
 
 void Application::buildCamera(GameManager& gm) {
     eng::World& world = engine_.world();
-    eng::Node& rig = world.createNode("CameraRig");
-    rig.setPosition({0, 6, -9});
-    eng::Node& cameraNode = world.createNode("Camera", &rig);
+    // Root on the followed point; the view turns, stands back, rises, and tilts down. Built
+    // as a template so that the rig reads its base offsets when the copy is created.
+    eng::Node& blueprint = world.createTemplateNode("CameraRig");
+    eng::Node& yRotation = world.createTemplateNode("yRotation", &blueprint);
+    eng::Node& zDepth = world.createTemplateNode("zDepth", &yRotation);
+    zDepth.setLocalPosition({0, 0, kCameraDepth});
+    eng::Node& lift = world.createTemplateNode("lift", &zDepth);
+    lift.setLocalPosition({0, kCameraLift, 0});
+    eng::Node& cameraNode = world.createTemplateNode("Camera", &lift);
     cameraNode.setLocalEulerAngles({20, 0, 0});
     cameraNode.add<eng::Camera>().main = true;
-    gm.camRigNode = eng::Ref<eng::Node>(rig);
+    auto& rigTemplate = blueprint.add<CameraRigController>();
+    rigTemplate.yRotation = yRotation;
+    rigTemplate.zDepth = zDepth;
+    rigTemplate.lift = lift;
+    rigTemplate.camera = cameraNode;
+    auto& controller = *world.instantiate(blueprint).get<CameraRigController>();
+    gm.camRig = eng::Ref<CameraRigController>(controller);
     // The track starts at x = 0 facing +z, a little behind the runner's start.
     eng::Node& start = world.createNode("TrackStart");
     start.setPosition({0, 0, -2});

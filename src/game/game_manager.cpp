@@ -1,6 +1,7 @@
 // Boot, the publisher-ready configuration, the cohort, the per-frame timers, the
 // connectivity handler and the small lookups.
 #include "game/game_manager.hpp"
+#include "player/camera_rig_controller.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +46,7 @@ void GameManager::onCreate() {
     show(spinnerCanvas, false);
     defaultTimeScale = world().clock().timeScale();
     state = GameState::Preloading;
-    if (eng::Node* rig = camRigNode.get()) defaultCamRigPosition = rig->position();
+    if (CameraRigController* rig = camRig.get()) defaultCamRigPosition = rig->node().position();
 }
 
 void GameManager::onFirstEnable() {
@@ -56,6 +57,7 @@ void GameManager::onFirstEnable() {
         },
         self);
     world().clock().setTargetFrameRate(60);
+    if (CameraRigController* rig = camRig.get()) rig->InitCamRig(*this);
     // The pools, in their order; power-up bursts join with their component.
     InitBoneSegmentPool();
     InitGemParticlePool();
@@ -116,7 +118,7 @@ void GameManager::InstantiatePlayer() {
     PlayerController* created = instance.get<PlayerController>();
     if (!created || !created->InitPlayer(this, PlayerController::PlayerMode::LivePlayer)) return;
     player = eng::Ref<PlayerController>(created);
-    // The camera rig takes the player when it exists.
+    if (CameraRigController* rig = camRig.get()) rig->SetPlayer(created);
 }
 
 std::optional<int> GameManager::CohortNumber() {

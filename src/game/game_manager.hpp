@@ -304,7 +304,6 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     float shopDemoPlayerRotationSpeed = 50;
     bool shopDemoActive = false;
     eng::Ref<CameraRigController> camRig;
-    eng::Ref<eng::Node> camRigNode;  // the rig's node until the rig component exists
     eng::Ref<eng::Node> trackStartPosition;
 
     // ---- 12. track templates ----

@@ -8,6 +8,7 @@
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
 #include "platform/services.hpp"
+#include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
 
@@ -41,7 +42,10 @@ void GameManager::ResetControls() {
     earnedBossHitTotal = 0;
     show(miniGameControlsContainer, false);
     show(closeMetaGameButton, false);
-    if (auto* rig = camRigNode.get()) rig->setPosition(defaultCamRigPosition);
+    if (CameraRigController* rig = camRig.get()) {
+        rig->node().setPosition(defaultCamRigPosition);
+        rig->Reset();
+    }
 }
 
 void GameManager::ShowCrossPromo() {

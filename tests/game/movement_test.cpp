@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game_fixture.hpp"
+#include "player/bone_segment_controller.hpp"
 #include "player/player_controller.hpp"
 
 class Running : public GameTest {
@@ -68,4 +69,27 @@ TEST_F(Running, TheRunnerKeepsToTheTrackSurface) {
     eng::Vec3 p = player().node().position();
     EXPECT_GT(p.z, z0 + 5);      // running at the run speed
     EXPECT_NEAR(p.y, 0, 0.06f);  // the first level is flat: on the surface, not sinking
+}
+
+TEST_F(Running, TheFiguresLegsSwingWhileItRuns) {
+    // The segments ending at the two ankles: their far ends are the feet.
+    std::vector<BoneSegmentController*> shins;
+    for (auto& segment : player().skeleton->boneSegments)
+        if (segment && segment->referenceTarget &&
+            segment->referenceTarget->name().rfind("ankle", 0) == 0)
+            shins.push_back(segment.get());
+    ASSERT_EQ(shins.size(), 2u);
+    auto stride = [&] {
+        return shins[0]->targetSphereContainer->position().z -
+               shins[1]->targetSphereContainer->position().z;
+    };
+    float least = 1e9f, most = -1e9f;
+    for (int i = 0; i < 36; ++i) {  // one cycle of the run clip
+        frames(1);
+        least = std::min(least, stride());
+        most = std::max(most, stride());
+    }
+    // Each foot in turn ahead of the other by a good step.
+    EXPECT_LT(least, -0.2f);
+    EXPECT_GT(most, 0.2f);
 }
