@@ -190,6 +190,11 @@ void Application::buildUi(GameManager& gm) {
     ub::image(promo, "badge-more-games", kWhite);
     gm.publisherCrossPromo = ref(promo);
     name("publisherCrossPromo", promo);
+    eng::Node& progress =
+        ub::element(world, "levelProgressBar", start, {0.5f, 1}, {0, -330}, {700, 60});
+    gm.levelProgressBar =
+        eng::Ref<UiLevelProgressionController>(progress.add<UiLevelProgressionController>());
+    name("levelProgressBar", progress);
 
     eng::Node& hud = ub::fullScreen(world, "panelHUD", main);
     gm.panelHUD = ref(hud);
@@ -248,6 +253,8 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
     gm.specialLevelTracks.clear();
     for (const auto& t : c.specialLevelTracks)
         gm.specialLevelTracks.push_back({t.levelType, templates(t.levels)});
+    if (UiLevelProgressionController* bar = gm.levelProgressBar.get())
+        bar->markerCount = c.markerCount;
     gm.levelSets.clear();
     for (const auto& s : c.levelSets) {
         GameManager::LevelSet set;

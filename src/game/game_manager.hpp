@@ -15,6 +15,7 @@
 #include "platform/haptics_service.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/power_up_particles_controller.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 class PlayerController;
 class BoneSegmentController;
@@ -114,6 +115,8 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
         Environment environment = Environment::Default;
         std::vector<SpecialLevelPosition> specialLevels;
         eng::Ref<GameManager> gameManager;  // found by name on first use
+
+        LevelType GetPositionLevelType(int positionIndex, const GameManager& owner);
     };
     struct ActiveLevelSetProperties {
         int levelSetIndex = 0;
@@ -177,6 +180,7 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     int currentGemCollectionLevelIndex = 0;
     int currentTeamCollectionLevelIndex = 0;
     ActiveLevelSetProperties currentLevelSetProps;
+    eng::Ref<UiLevelProgressionController> levelProgressBar;
     std::vector<LevelController::LevelItem::ItemType> preventLevelsWithItemTypes;
     std::vector<int> levelsToRequestStoreReview;
 
@@ -355,6 +359,22 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
 
     // ---- levels (game_manager_levels.cpp) ----
     void LoadLevel();
+    void PopulateNewLevelVariables();
+    void PopulateLevelSetProps(int levelNumber);
+    bool LevelOkToPlay(const LevelController& level) const;
+    void AdvanceSavedLevelProgress(bool incrementSequenceOnly);
+    const SpecialLevelTrack* GetSpecialLevelTrack(LevelType type) const;
+    bool IsNextLevelBonusLevel() const;
+    LevelType GetNextLevelType() const;
+    const EnvironmentProperties* GetEnvironmentProperties(Environment environment) const;
+    const EnvironmentProperties* GetCurrentLevelSetEnvironmentProperties() const;
+    const EnvironmentProperties* GetNextLevelSetEnvironmentProperties() const;
+    void ApplyEnvironment(Environment environment);
+    void ApplyEnvironment(const EnvironmentProperties& properties);
+    // The environment rule of a freshly generated level.
+    void ApplyLevelEnvironment(const LevelController& level);
+    // Positions per level set (the progress bar's markers).
+    int LevelSetLength() const;
 
     // ---- panels (game_manager_panels.cpp) ----
     void ResetControls();

@@ -287,6 +287,9 @@ class LevelController : public eng::ComponentBase<LevelController> {
     // node of the answering piece, overwritten by the next query landing there. Null
     // inside a zip line or the extra closing curve, before 0 and past the end.
     eng::Node* GetTrackPositionFromDistance(float distance) const;
+    // Hands the level's characters' rigs back before the level goes (end-sequence
+    // characters join with the end sequence).
+    void DestroyNpcs();
     // The live player's skeleton changed height; nothing in the level depends on it.
     void OnPlayerSkeletonHeightChanged() {}
 

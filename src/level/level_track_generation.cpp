@@ -8,6 +8,7 @@
 #include "level/level_controller.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_section_controller.hpp"
+#include "player/player_controller.hpp"
 
 void LevelController::InitLevel(GameManager& manager) {
     if (!trackSections.empty() || !trackCurves.empty()) {
@@ -32,7 +33,7 @@ void LevelController::InitLevel(GameManager& manager) {
         endSequenceType = EndSequenceType::Pinata;
 
     GenerateTrack();
-    // The environment is put under the level by the game manager once this returns.
+    manager.ApplyLevelEnvironment(*this);
 }
 
 void LevelController::GenerateTrack() {
@@ -158,4 +159,9 @@ void LevelController::reportGenerationError(const std::string& message) {
     eng::logError("LevelController::GenerateTrack: " + message);
     if (GameManager* manager = gameManager.get())
         manager->WriteToDebugText("GenerateTrack - " + message);
+}
+
+void LevelController::DestroyNpcs() {
+    for (auto& npc : npcs)
+        if (PlayerController* character = npc.get()) character->CleanupForDestroy();
 }

@@ -1,0 +1,185 @@
+#include "engine/ui/label.hpp"
+#include "game/persistent_keys.hpp"
+#include "game_fixture.hpp"
+
+namespace {
+
+using LevelType = GameManager::LevelType;
+using ItemType = LevelController::LevelItem::ItemType;
+
+class Progression : public GameTest {
+  protected:
+    // A main track of `count` plain levels, with the listed indices holding `special`.
+    void mainTrack(int count, std::vector<int> withItem = {},
+                   ItemType special = ItemType::BrickWall) {
+        GameManager::LevelTrack track;
+        for (int i = 0; i < count; ++i)
+            track.levels.push_back(
+                level(std::find(withItem.begin(), withItem.end(), i) != withItem.end(), special));
+        gm().levelTracks = {track};
+        gm().levelTrackIndex = 0;
+    }
+    eng::Ref<eng::Node> level(bool withSpecial, ItemType special) {
+        eng::Node& tpl = engine->world().createTemplateNode("test level");
+        LevelController& l = tpl.add<LevelController>();
+        if (withSpecial) {
+            if (special == ItemType::ZipLine_UseForPreventOnly)
+                l.levelPlanner.zipLines.emplace_back();
+            else
+                l.levelPlanner.items.push_back({.itemType = special});
+        }
+        return eng::Ref<eng::Node>(tpl);
+    }
+    int stored(const char* key) { return store.getInt(key, -100); }
+    std::string levelText() { return gm().levelText->text; }
+};
+
+TEST_F(Progression, AFreshInstallPlaysTheFirstMainLevelAsLevelOne) {
+    bootToStart();
+    EXPECT_EQ(levelText(), "关卡 1");
+    EXPECT_EQ(gm().currentLevelIndex, 0);
+    EXPECT_EQ(gm().currentUserFacingLevelNumber, 1);
+    EXPECT_EQ(gm().currentLevelSetProps.levelSetIndex, 0);
+    EXPECT_EQ(gm().currentLevelSetProps.positionIndex, 0);
+    ASSERT_TRUE(gm().currentLevel);
+}
+
+TEST_F(Progression, AStoredTrackPositionWithoutCounterIsNumberedAgain) {
+    struct Case {
+        int levelIndex, loopIndex, trackLength;
+        int expectIndex, expectLoop, expectCounter;
+    };
+    for (Case c : {Case{7, 0, 20, 7, 0, 8}, Case{3, 2, 20, 3, 2, 44},
+                   // past the end of a track that has since become shorter
+                   Case{25, 0, 20, 0, 1, 21}}) {
+        bootToStart();
+        store.setInt(keys::LevelIndex, c.levelIndex);
+        store.setInt(keys::LevelLoopIndex, c.loopIndex);
+        store.setInt(keys::LevelSequenceCounter, 1);
+        mainTrack(c.trackLength);
+        gm().PopulateNewLevelVariables();
+        EXPECT_EQ(gm().currentLevelIndex, c.expectIndex) << c.levelIndex;
+        EXPECT_EQ(gm().currentLevelLoopIndex, c.expectLoop) << c.levelIndex;
+        EXPECT_EQ(gm().currentUserFacingLevelNumber, c.expectCounter) << c.levelIndex;
+        EXPECT_EQ(stored(keys::LevelSequenceCounter), c.expectCounter) << c.levelIndex;
+        EXPECT_EQ(stored(keys::LevelIndex), c.expectIndex == c.levelIndex ? c.levelIndex : 0);
+        TearDown();
+    }
+}
+
+TEST_F(Progression, UnplayableLevelsAreSkippedAndTheSkipIsStored) {
+    struct Case {
+        const char* name;
+        std::vector<int> special;
+        ItemType type;
+        float multiplier;
+        int start, expectIndex, expectLoop;
+    };
+    for (Case c : {
+             Case{"zip line", {0, 1}, ItemType::ZipLine_UseForPreventOnly, 1, 0, 2, 0},
+             Case{"zip line at the end", {4}, ItemType::ZipLine_UseForPreventOnly, 1, 4, 0, 1},
+             Case{"brick wall, multiplier 1", {2}, ItemType::BrickWall, 1, 2, 2, 0},
+             Case{"brick wall, multiplier 2", {2}, ItemType::BrickWall, 2, 2, 3, 0},
+         }) {
+        bootToStart();
+        store.setInt(keys::LevelIndex, c.start);
+        store.setInt(keys::LevelLoopIndex, 0);
+        gm().playerSizeChangeMultiplier = c.multiplier;
+        mainTrack(5, c.special, c.type);
+        gm().PopulateNewLevelVariables();
+        EXPECT_EQ(gm().currentLevelIndex, c.expectIndex) << c.name;
+        EXPECT_EQ(gm().currentLevelLoopIndex, c.expectLoop) << c.name;
+        EXPECT_EQ(stored(keys::LevelIndex), c.expectIndex) << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(Progression, ATrackWithNothingPlayableIsNotSearchedForEver) {
+    bootToStart();
+    mainTrack(3, {0, 1, 2}, ItemType::ZipLine_UseForPreventOnly);
+    gm().PopulateNewLevelVariables();  // returns
+    EXPECT_GE(gm().currentLevelIndex, 0);
+    EXPECT_LT(gm().currentLevelIndex, 3);
+}
+
+TEST_F(Progression, LevelNumbersWalkTheLevelSets) {
+    bootToStart();
+    gm().levelProgressBar->markerCount = 5;
+    gm().levelSets.assign(3, {});
+    gm().levelSets[1].specialLevels = {{.position = 5, .levelType = LevelType::TeamCollect}};
+    struct Case {
+        int level, set, position;
+        LevelType type;
+    };
+    for (Case c : {Case{1, 0, 0, LevelType::Default}, Case{5, 0, 4, LevelType::Default},
+                   Case{6, 1, 0, LevelType::Default}, Case{10, 1, 4, LevelType::TeamCollect},
+                   Case{15, 2, 4, LevelType::Default}, Case{16, 0, 0, LevelType::Default},
+                   Case{25, 1, 4, LevelType::TeamCollect}}) {
+        gm().PopulateLevelSetProps(c.level);
+        EXPECT_EQ(gm().currentLevelSetProps.levelSetIndex, c.set) << c.level;
+        EXPECT_EQ(gm().currentLevelSetProps.positionIndex, c.position) << c.level;
+        EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, c.type) << c.level;
+    }
+    gm().forceBonusLevelsToGems = true;
+    gm().PopulateLevelSetProps(10);
+    EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, LevelType::GemCollect);
+
+    // Looking one position ahead inside the set, never into the next one.
+    gm().forceBonusLevelsToGems = false;
+    gm().PopulateLevelSetProps(9);
+    EXPECT_TRUE(gm().IsNextLevelBonusLevel());
+    EXPECT_EQ(gm().GetNextLevelType(), LevelType::TeamCollect);
+    gm().levelSequenceAdvanced = true;  // passed over already
+    EXPECT_FALSE(gm().IsNextLevelBonusLevel());
+    gm().PopulateLevelSetProps(10);
+    EXPECT_EQ(gm().GetNextLevelType(), LevelType::Default);
+}
+
+TEST_F(Progression, WinningMovesTheTrackOfTheLevelJustPlayed) {
+    bootToStart();
+    mainTrack(20);
+    GameManager::SpecialLevelTrack gems{LevelType::GemCollect, {}};
+    gems.levels = {level(false, {}), level(false, {})};
+    gm().specialLevelTracks = {gems};
+    gm().currentGemCount = 37;
+    struct Case {
+        const char* name;
+        LevelType played;
+        bool sequenceOnly;
+        int levelIndex, gemIndex;
+        int expectLevelIndex, expectLoop, expectGemIndex;
+    };
+    for (Case c : {Case{"main", LevelType::Default, false, 4, 0, 5, 0, 0},
+                   Case{"last main", LevelType::Default, false, 19, 0, 0, 1, 0},
+                   Case{"gems", LevelType::GemCollect, false, 4, 0, 4, 0, 1},
+                   Case{"last gems", LevelType::GemCollect, false, 4, 1, 4, 0, 0},
+                   Case{"declined bonus", LevelType::GemCollect, true, 4, 1, 4, 0, 1}}) {
+        store.setInt(keys::LevelIndex, c.levelIndex);
+        store.setInt(keys::LevelLoopIndex, 0);
+        store.setInt(keys::LevelSequenceCounter, 9);
+        store.setInt(keys::GemCollectLevelIndex, c.gemIndex);
+        gm().levelSequenceAdvanced = false;
+        gm().currentLevelSetProps.positionLevelType = c.played;
+        gm().AdvanceSavedLevelProgress(c.sequenceOnly);
+        EXPECT_EQ(stored(keys::LevelSequenceCounter), 10) << c.name;
+        EXPECT_EQ(stored(keys::LevelIndex), c.expectLevelIndex) << c.name;
+        EXPECT_EQ(stored(keys::LevelLoopIndex), c.expectLoop) << c.name;
+        EXPECT_EQ(stored(keys::GemCollectLevelIndex), c.expectGemIndex) << c.name;
+        EXPECT_EQ(gm().levelSequenceAdvanced, c.sequenceOnly) << c.name;
+        EXPECT_EQ(stored(keys::GemCount), 37) << c.name;
+    }
+}
+
+TEST_F(Progression, ABonusPositionLoadsTheBonusTrackUnderTheBonusTitle) {
+    bootToStart();
+    gm().levelSets.assign(2, {});
+    gm().levelSets[0].specialLevels = {{.position = 2, .levelType = LevelType::GemCollect}};
+    store.setInt(keys::LevelSequenceCounter, 2);
+    gm().LoadLevel();
+    EXPECT_EQ(levelText(), "奖励关卡");
+    ASSERT_TRUE(gm().currentLevel);
+    EXPECT_EQ(gm().currentLevel->levelType, LevelType::GemCollect);
+    EXPECT_TRUE(gm().bonusLevelTitleText->node().activeSelf());
+}
+
+}  // namespace
