@@ -8,6 +8,7 @@
 #include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
+#include "track_items/gate_template.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
 #include "player/rig_templates.hpp"
@@ -74,6 +75,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.trackSectionPrefabs = {track.trackSection};
     gm.trackCurvePlotter = track.trackCurvePlotter;
+    gm.multiplierPrefab = eng::Ref<eng::Node>(buildGateTemplate(world, content.gate, problems));
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildUi(gm);

@@ -7,6 +7,7 @@
 #include "level/track_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
+#include "track_items/gate_template.hpp"
 
 namespace {
 
@@ -48,6 +49,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildEffectTemplates(scratch, *effects, problems);
     if (auto track = optionalJson(dir, "templates/track.json", problems))
         buildTrackTemplates(scratch, *track, problems);
+    if (auto gate = optionalJson(dir, "templates/gate.json", problems))
+        buildGateTemplate(scratch, *gate, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
@@ -73,6 +76,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     }
     if (auto effects = optionalJson(dir, "templates/effects.json", problems)) c.effects = *effects;
     if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
+    if (auto gate = optionalJson(dir, "templates/gate.json", problems)) c.gate = *gate;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

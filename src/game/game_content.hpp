@@ -23,6 +23,7 @@ struct GameContent {
     std::map<std::string, nlohmann::json> levels;           // level file name -> its layout
     nlohmann::json effects = nlohmann::json::object();      // templates/effects.json
     nlohmann::json track = nlohmann::json::object();        // templates/track.json
+    nlohmann::json gate = nlohmann::json::object();         // templates/gate.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

@@ -313,6 +313,7 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     // ---- 12. track templates ----
     std::vector<eng::Ref<eng::Node>> trackSectionPrefabs;  // only element 0 is laid
     eng::Ref<eng::Node> trackCurvePlotter;
+    eng::Ref<eng::Node> multiplierPrefab;
     eng::Ref<eng::Node> zipLinePrefab;
 
     // ---- 13. UI ----

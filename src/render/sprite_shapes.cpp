@@ -126,6 +126,25 @@ Color video(Vec2 p) {
     return cover(inTriangle(p, {0.4f, 0}, {0.92f, 0.42f}, {0.92f, -0.42f}));
 }
 
+// A math gate's panel: see-through glass with a solid rim, so the tint reads as a pane.
+Color gatePanel(Vec2 p) {
+    float d = roundBox(p, {0.98f, 0.98f}, 0.12f);
+    if (d > 0) return kClear;
+    return kWhite.withAlpha(d >= -0.06f ? 1.0f : 0.6f);
+}
+
+// The bar over a gate: solid, with a lighter top edge.
+Color gateBar(Vec2 p) {
+    if (std::abs(p.x) > 0.98f || std::abs(p.y) > 0.9f) return kClear;
+    return p.y > 0.5f ? kWhite : grey(0.85f);
+}
+
+// A gate arrow pointing up; the gate turns it for the other directions.
+Color gateArrow(Vec2 p) {
+    if (inTriangle(p, {-0.85f, 0.05f}, {0.85f, 0.05f}, {0, 0.92f})) return kWhite;
+    return cover(std::abs(p.x) <= 0.32f && p.y <= 0.1f && p.y >= -0.9f);
+}
+
 std::vector<SpriteShape> buildShapes() {
     return {
         {"", 4, 0, [](Vec2) { return kWhite; }},
@@ -155,6 +174,9 @@ std::vector<SpriteShape> buildShapes() {
         {"icon-spinner", 128, 0, spinner},
         {"icon-no-wifi", 128, 0, noWifi},
         {"badge-more-games", 128, 0, moreGames},
+        {"gate-panel", 128, 0, gatePanel},
+        {"gate-bar", 64, 0, gateBar},
+        {"gate-arrow", 128, 0, gateArrow},
     };
 }
 

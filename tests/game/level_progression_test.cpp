@@ -25,8 +25,11 @@ class Progression : public GameTest {
         if (withSpecial) {
             if (special == ItemType::ZipLine_UseForPreventOnly)
                 l.levelPlanner.zipLines.emplace_back();
-            else
-                l.levelPlanner.items.push_back({.itemType = special});
+            else {
+                LevelController::LevelItem item;
+                item.itemType = special;
+                l.levelPlanner.items.push_back(item);
+            }
         }
         return eng::Ref<eng::Node>(tpl);
     }
