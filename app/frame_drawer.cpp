@@ -13,7 +13,9 @@
 // Built once the GL context exists; the order of the members is the order of creation.
 struct FrameDrawer::Passes {
     explicit Passes(const std::string& fontPath)
-        : fonts(render::FontSettings{fontPath}), text(fonts), labels(text), ui(sprites, text) {}
+        : fonts(render::FontSettings{fontPath}), text(fonts), labels(text), ui(sprites, text) {
+        scene.useSprites(&sprites);
+    }
     render::SceneRenderer scene;
     render::FontLibrary fonts;
     render::TextRenderer text;

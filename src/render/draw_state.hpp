@@ -6,7 +6,8 @@
 
 namespace render {
 
-enum class Look { Toon, Matcap, Flat };
+// Sprite: the flat colour times the sprite atlas, for images in the scene.
+enum class Look { Toon, Matcap, Flat, Sprite };
 enum class Blend { Opaque, Alpha };
 
 // The GL state of one instanced call. Colours are per instance, so items that differ

@@ -72,17 +72,24 @@ float FramePlanner::particleFade(float age, float lifetime) {
     return std::clamp(2.0f * (1.0f - age / lifetime), 0.0f, 1.0f);
 }
 
-void FramePlanner::add(const DrawItem& item, const std::shared_ptr<const eng::Mesh>& mesh,
-                       const DrawState& base, bool seeThrough, const Mat4& model, Color lit,
-                       Color shade) {
+// See-through items go back to front by their depth along the view rather than their
+// distance from the eye: pieces laid flat over one another and facing the camera (a
+// gate's arrows on its panel) then draw the front one last, however far apart sideways
+// their centres are.
+FramePlanner::Entry& FramePlanner::add(const DrawItem& item,
+                                       const std::shared_ptr<const eng::Mesh>& mesh,
+                                       const DrawState& base, bool seeThrough, const Mat4& model,
+                                       Color lit, Color shade) {
     Entry e{&mesh, detailFor(mesh->kind(), model), base, item.renderQueue, 0, {}};
     e.instance.model = model;
     e.instance.normalMatrix = normalMatrix(model, e.state.mirrored);
     e.instance.lit = toVec4(lit);
     e.instance.shade = toVec4(shade);
-    Vec3 d = Vec3(model[3]) - camera_.position;
-    e.distance2 = glm::dot(d, d);
-    (seeThrough ? seeThrough_ : opaque_).push_back(e);
+    e.distance =
+        glm::dot(Vec3(model[3]) - camera_.position, camera_.rotation * eng::math::kForward);
+    std::vector<Entry>& into = seeThrough ? seeThrough_ : opaque_;
+    into.push_back(e);
+    return into.back();
 }
 
 void FramePlanner::addMesh(const DrawItem& item) {
@@ -107,8 +114,13 @@ void FramePlanner::addSprite(const DrawItem& item, const PlanOptions& options) {
                 glm::mat4_cast(camera_.rotation) *
                 glm::scale(Mat4(1), columnLengths(item.localToWorld));
     }
-    DrawState state{Look::Flat, Blend::Alpha, false, true, false, false};
-    add(item, quadMesh(), state, true, model, color, color);
+    // Every sprite shares one state, whatever its image, so neighbours share a call.
+    const Sprite* image = options.sprites ? options.sprites->find(sprite->sprite) : nullptr;
+    DrawState state{image ? Look::Sprite : Look::Flat, Blend::Alpha, false, true, false, false};
+    Entry& e = add(item, quadMesh(), state, true, model, color, color);
+    if (image) e.instance.uvRect = {image->uvMin, image->uvMax};
+    // Drawn from both sides, so a mirroring model changes nothing but the call.
+    e.state.mirrored = false;
 }
 
 void FramePlanner::addParticles(const DrawItem& item) {
@@ -132,7 +144,7 @@ void FramePlanner::addParticles(const DrawItem& item) {
         e.instance.normalMatrix = normalMatrix(model, e.state.mirrored);
         e.instance.lit = e.instance.shade = toVec4(c);
         Vec3 d = at - camera_.position;
-        e.distance2 = glm::dot(d, d);
+        e.distance = glm::dot(d, d);
         particles_.push_back(e);
     }
 }
@@ -164,12 +176,12 @@ void FramePlanner::plan(const std::vector<DrawItem>& list, const FrameCamera& ca
     emitOpaque(out);
     auto farFirst = [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.distance2 > b.distance2;
+        return a.distance > b.distance;
     };
     std::stable_sort(seeThrough_.begin(), seeThrough_.end(), farFirst);
     emitInOrder(seeThrough_, out);
     std::stable_sort(particles_.begin(), particles_.end(),
-                     [](const Entry& a, const Entry& b) { return a.distance2 > b.distance2; });
+                     [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
     emitInOrder(particles_, out);
 }
 

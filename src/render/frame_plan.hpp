@@ -1,10 +1,11 @@
 #pragma once
 // Turns a frame's draw list into instanced calls, without touching GL. Opaque items go
 // first, queue by queue, gathered by mesh and draw state; then the see-through items
-// (blending materials and everything in a transparent queue), queue by queue and back to
-// front within a queue, joining neighbours that share a state; then every particle,
-// back to front. Each instance carries its model matrix, normal matrix and two colours;
-// round shapes small on screen take a coarser detail (a separate call).
+// (blending materials, sprites and everything in a transparent queue), queue by queue and
+// back to front within a queue, joining neighbours that share a state; then every
+// particle, back to front. Each instance carries its model matrix, normal matrix, two
+// colours and, for sprites, its image's place in the atlas, so all sprites share one
+// state; round shapes small on screen take a coarser detail (a separate call).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/gfx/drawable.hpp"
 #include "render/draw_state.hpp"
 #include "render/mesh_shapes.hpp"
+#include "render/sprite_table.hpp"
 
 namespace render {
 
@@ -32,6 +34,8 @@ enum class SpriteFacing { Node, Camera };
 struct PlanOptions {
     // Node: a sprite lies in its node's xy plane; Camera: it turns to face the camera.
     SpriteFacing spriteFacing = SpriteFacing::Node;
+    // Where sprite images lie in the atlas; without it sprites are plain tinted quads.
+    const SpriteTable* sprites = nullptr;
 };
 
 // Laid out as the instanced vertex attributes read it.
@@ -40,6 +44,9 @@ struct Instance {
     glm::mat3 normalMatrix{1};
     glm::vec4 lit{1};
     glm::vec4 shade{1};
+    // Sprites: the atlas coordinates of the image's lower-left (xy) and upper-right (zw)
+    // corners. Unused by other looks.
+    glm::vec4 uvRect{0};
 };
 
 struct Batch {
@@ -76,15 +83,16 @@ class FramePlanner {
         Detail detail;
         DrawState state;
         int queue;
-        float distance2;
+        // Greater draws first: depth along the view (see-through), squared distance (particles).
+        float distance;
         Instance instance;
     };
     void addMesh(const eng::DrawItem& item);
     void addSprite(const eng::DrawItem& item, const PlanOptions& options);
     void addParticles(const eng::DrawItem& item);
-    void add(const eng::DrawItem& item, const std::shared_ptr<const eng::Mesh>& mesh,
-             const DrawState& state, bool seeThrough, const eng::Mat4& model, eng::Color lit,
-             eng::Color shade);
+    Entry& add(const eng::DrawItem& item, const std::shared_ptr<const eng::Mesh>& mesh,
+               const DrawState& state, bool seeThrough, const eng::Mat4& model, eng::Color lit,
+               eng::Color shade);
     static bool sameBatch(const Batch& batch, const Entry& e);
     Detail detailFor(eng::MeshKind kind, const eng::Mat4& model) const;
     void emitOpaque(FramePlan& out);

@@ -4,10 +4,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/rendering.hpp"
+#include "render/sprite_atlas.hpp"
 
 namespace render {
 
-static_assert(sizeof(Instance) == 33 * sizeof(float),
+static_assert(sizeof(Instance) == 37 * sizeof(float),
               "instances are read as tightly packed floats");
 
 SceneRenderer::SceneRenderer() {
@@ -50,7 +51,10 @@ void SceneRenderer::draw(eng::World& world, int widthPx, int heightPx) {
         FrameCamera frame{camera->viewMatrix(), camera->projectionMatrix(), eye.position(),
                           eye.rotation(), float(heightPx)};
         view_ = {true, frame.view, frame.projection, frame.position};
-        planner_.plan(rendering->drawList(), frame, options_, plan_);
+        // Regions and texture always come from the same atlas.
+        PlanOptions options = options_;
+        options.sprites = sprites_ ? &sprites_->table() : nullptr;
+        planner_.plan(rendering->drawList(), frame, options, plan_);
         drawBatches(frame);
     } else {
         plan_.clear();
@@ -63,6 +67,7 @@ void SceneRenderer::draw(eng::World& world, int widthPx, int heightPx) {
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -113,6 +118,9 @@ void SceneRenderer::drawBatches(const FrameCamera& camera) {
     glUniform3f(scene_.eye, camera.position.x, camera.position.y, camera.position.z);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sprites_ ? sprites_->texture() : 0);
+    glUniform1i(scene_.sprites, 0);
 
     bool first = true;
     for (const Batch& batch : plan_.batches) {
@@ -179,6 +187,7 @@ void SceneRenderer::bindInstances(size_t firstInstance) {
                   offsetof(Instance, normalMatrix) + i * sizeof(glm::vec3));
     attribute(attr::kLit, 4, offsetof(Instance, lit));
     attribute(attr::kShade, 4, offsetof(Instance, shade));
+    attribute(attr::kUvRect, 4, offsetof(Instance, uvRect));
 }
 
 }  // namespace render

@@ -2,10 +2,12 @@
 // Draws the 3D scene of a world into the current GL context: the sky gradient, then
 // the opaque items, then the see-through ones back to front within their queue, then
 // the particles, all through the main camera (only the sky when there is none).
-// Repeated meshes draw instanced, so a crowd of bone figures costs a handful of calls.
+// Repeated meshes draw instanced, so a crowd of bone figures costs a handful of calls;
+// sprites show their atlas image and share calls too.
 //
 //   render::SceneRenderer scene;          // once the GL context exists
 //   if (!scene.ok()) report(scene.error());
+//   scene.useSprites(&atlas);             // else sprites are plain tinted quads
 //   scene.draw(world, widthPx, heightPx); // each frame, after the world's frame
 //   scene.stats().drawCalls;
 //
@@ -22,6 +24,8 @@
 #include "render/scene_shaders.hpp"
 
 namespace render {
+
+class SpriteAtlas;
 
 struct RenderStats {
     int drawCalls = 0;  // sky included
@@ -59,11 +63,15 @@ class SceneRenderer {
     // passes that follow.
     void draw(eng::World& world, int widthPx, int heightPx);
 
+    // The atlas sprite images come from; it must outlive its use here (null: none).
+    void useSprites(const SpriteAtlas* atlas) { sprites_ = atlas; }
+
     const RenderStats& stats() const { return stats_; }
     const SceneView& lastView() const { return view_; }
     const MeshCache& meshes() const { return meshes_; }
 
     SceneLight& light() { return light_; }
+    // Its `sprites` is left aside: the images come from useSprites().
     PlanOptions& options() { return options_; }
 
   private:
@@ -86,6 +94,7 @@ class SceneRenderer {
     SceneView view_;
     SceneLight light_;
     PlanOptions options_;
+    const SpriteAtlas* sprites_ = nullptr;
 };
 
 }  // namespace render

@@ -12,12 +12,16 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aLit;
 layout(location = 11) in vec4 aShade;
+layout(location = 12) in vec4 aUvRect;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLit;
 out vec4 vShade;
+out vec2 vUv;
 void main() {
+    // Sprites are unit quads centred on their origin: the corner picks the atlas corner.
+    vUv = mix(aUvRect.xy, aUvRect.zw, aPosition.xy + 0.5);
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vec3 n = aNormalMatrix * aNormal;
@@ -30,7 +34,8 @@ void main() {
 )";
 
 // Looks: 0 toon (lit colour where the light reaches past the threshold, shade colour
-// elsewhere), 1 matcap (one colour, brighter facing the eye, a soft rim), 2 flat.
+// elsewhere), 1 matcap (one colour, brighter facing the eye, a soft rim), 2 flat, 3 sprite
+// (flat times the atlas image).
 const char* kSceneFragment = R"(#version 300 es
 precision highp float;
 uniform vec3 uLightDirection;
@@ -39,10 +44,12 @@ uniform vec3 uEye;
 uniform int uLook;
 uniform bool uDoubleSided;
 uniform bool uBlended;
+uniform sampler2D uSprites;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLit;
 in vec4 vShade;
+in vec2 vUv;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -57,6 +64,8 @@ void main() {
         float rim = pow(1.0 - facing, 3.0);
         vec3 c = vLit.rgb * (0.75 + 0.25 * facing) + vec3(0.3 * rim);
         color = vec4(min(c, vec3(1.0)), vLit.a);
+    } else if (uLook == 3) {
+        color = vLit * texture(uSprites, vUv);
     } else {
         color = vLit;
     }
@@ -97,6 +106,7 @@ bool buildSceneProgram(SceneProgram& out, std::string& error) {
     out.look = glGetUniformLocation(out.id, "uLook");
     out.doubleSided = glGetUniformLocation(out.id, "uDoubleSided");
     out.blended = glGetUniformLocation(out.id, "uBlended");
+    out.sprites = glGetUniformLocation(out.id, "uSprites");
     return true;
 }
 

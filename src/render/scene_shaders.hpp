@@ -1,6 +1,6 @@
 #pragma once
-// The two programs of the scene: one for every mesh, sprite and particle (toon, matcap
-// and flat looks chosen by a uniform, instanced), and one for the sky gradient.
+// The two programs of the scene: one for every mesh, sprite and particle (toon, matcap,
+// flat and sprite looks chosen by a uniform, instanced), and one for the sky gradient.
 #include <string>
 
 #include "render/gl.hpp"
@@ -16,6 +16,7 @@ inline constexpr GLuint kModel = 3;         // four columns: 3..6
 inline constexpr GLuint kNormalMatrix = 7;  // three columns: 7..9
 inline constexpr GLuint kLit = 10;
 inline constexpr GLuint kShade = 11;
+inline constexpr GLuint kUvRect = 12;
 }  // namespace attr
 
 struct SceneProgram {
@@ -27,6 +28,7 @@ struct SceneProgram {
     GLint look = -1;
     GLint doubleSided = -1;
     GLint blended = -1;
+    GLint sprites = -1;  // the sprite atlas's sampler
 };
 
 struct SkyProgram {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "render/sprite_packer.hpp"
@@ -97,37 +98,30 @@ SpriteSheet paintSpriteSheet(int width, int height) {
     return sheet;
 }
 
-SpriteAtlas::SpriteAtlas() : sheet_(paintSpriteSheet()) {
+SpriteAtlas::SpriteAtlas() {
+    SpriteSheet sheet = paintSpriteSheet();
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet_.width, sheet_.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, sheet_.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sheet.width, sheet.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sheet.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    // The pixels live on the GPU now.
-    sheet_.rgba.clear();
-    sheet_.rgba.shrink_to_fit();
+    // The pixels live on the GPU now; only the places are kept.
+    table_ = SpriteTable(std::move(sheet.sprites));
 }
 
 SpriteAtlas::~SpriteAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool SpriteAtlas::has(std::string_view name) const {
-    return sheet_.sprites.find(name) != sheet_.sprites.end();
-}
-
 const Sprite& SpriteAtlas::find(std::string_view name) const {
-    auto it = sheet_.sprites.find(name);
-    if (it != sheet_.sprites.end()) return it->second;
-    if (reported_.insert(std::string(name)).second)
-        eng::logWarning("sprite \"" + std::string(name) +
-                        "\" is not in the atlas; drawing a plain rectangle");
-    return sheet_.sprites.find("")->second;
+    static const Sprite kNone{};
+    const Sprite* sprite = table_.find(name);
+    return sprite ? *sprite : kNone;
 }
 
 }  // namespace render

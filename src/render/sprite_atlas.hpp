@@ -2,27 +2,19 @@
 // The game's sprites in one texture, drawn procedurally at start. Names: "" (plain
 // white), "rounded-rect", "rounded-rect-outline", "circle", "circle-outline",
 // "icon-play", "icon-video", "icon-gem", "icon-settings", "icon-shop", "icon-spinner",
-// "icon-no-wifi", "badge-more-games". Unknown names draw as the plain rectangle and are
-// logged once each.
+// "icon-no-wifi", "badge-more-games", and the gate's "gate-panel", "gate-bar" and
+// "gate-arrow". Unknown names draw as the plain rectangle and are logged once each.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "render/gl.hpp"
+#include "render/sprite_table.hpp"
 
 namespace render {
-
-struct Sprite {
-    eng::Vec2 uvMin{0}, uvMax{0};  // texture coordinates, v up
-    int sizePx = 0;                // the cell's side in pixels
-    int borderPx = 0;              // nine-slice corners in pixels; 0: stretched whole
-    // The border as a fraction of the texture, for slicing texture coordinates.
-    eng::Vec2 borderUv{0};
-};
 
 // The sprites rasterised on the CPU: RGBA rows, bottom row first (as GL reads them).
 struct SpriteSheet {
@@ -45,14 +37,14 @@ class SpriteAtlas {
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     GLuint texture() const { return texture_; }
-    bool has(std::string_view name) const;
+    const SpriteTable& table() const { return table_; }
+    bool has(std::string_view name) const { return table_.has(name); }
     // The sprite of that name; the plain white one (logged once) for an unknown name.
     const Sprite& find(std::string_view name) const;
 
   private:
-    SpriteSheet sheet_;
+    SpriteTable table_;
     GLuint texture_ = 0;
-    mutable std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace render

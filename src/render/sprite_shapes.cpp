@@ -126,6 +126,74 @@ Color video(Vec2 p) {
     return cover(inTriangle(p, {0.4f, 0}, {0.92f, 0.42f}, {0.92f, -0.42f}));
 }
 
+// A loudspeaker facing right, in the left half of the cell.
+bool speaker(Vec2 p) {
+    if (p.x >= -0.78f && p.x <= -0.46f && std::abs(p.y) <= 0.26f) return true;
+    if (p.x < -0.46f || p.x > -0.06f) return false;
+    float t = (p.x + 0.46f) / 0.4f;
+    return std::abs(p.y) <= 0.26f + 0.36f * t;
+}
+
+Color soundOn(Vec2 p) {
+    if (speaker(p)) return kWhite;
+    Vec2 q = p - Vec2(-0.06f, 0);
+    if (q.x <= 0 || std::abs(std::atan2(q.y, q.x)) > 0.9f) return kClear;
+    float r = glm::length(q);
+    return cover(std::abs(r - 0.42f) <= 0.08f || std::abs(r - 0.74f) <= 0.08f);
+}
+
+Color soundOff(Vec2 p) {
+    if (speaker(p)) return kWhite;
+    float a = segmentDistance(p, {0.2f, -0.3f}, {0.8f, 0.3f});
+    float b = segmentDistance(p, {0.2f, 0.3f}, {0.8f, -0.3f});
+    return cover(std::min(a, b) <= 0.09f);
+}
+
+// A phone outline: rim and a button-free screen.
+bool phone(Vec2 p) {
+    return roundBox(p, {0.32f, 0.62f}, 0.12f) <= 0 && roundBox(p, {0.2f, 0.46f}, 0.04f) > 0;
+}
+
+Color hapticsOn(Vec2 p) {
+    if (phone(p)) return kWhite;
+    // Buzz marks on both sides, the outer ones shorter.
+    float x = std::abs(p.x);
+    return cover((x >= 0.48f && x <= 0.57f && std::abs(p.y) <= 0.36f) ||
+                 (x >= 0.68f && x <= 0.77f && std::abs(p.y) <= 0.22f));
+}
+
+Color hapticsOff(Vec2 p) {
+    float slash = segmentDistance(p, {-0.75f, 0.75f}, {0.75f, -0.75f});
+    if (slash <= 0.08f) return kWhite;
+    if (slash <= 0.16f) return kClear;  // a gap so the slash reads over the phone
+    return cover(phone(p));
+}
+
+Color closeCross(Vec2 p) {
+    float a = segmentDistance(p, {-0.62f, -0.62f}, {0.62f, 0.62f});
+    float b = segmentDistance(p, {-0.62f, 0.62f}, {0.62f, -0.62f});
+    return cover(std::min(a, b) <= 0.15f);
+}
+
+// A shield with a keyhole.
+Color privacy(Vec2 p) {
+    if (p.y > 0.8f || p.y < -0.9f) return kClear;
+    float d = p.y >= 0 ? 0 : -p.y / 0.9f;
+    if (std::abs(p.x) > 0.7f * (1 - d * d)) return kClear;
+    bool hole = glm::length(p - Vec2(0, 0.22f)) <= 0.17f ||
+                (std::abs(p.x) <= 0.07f && p.y <= 0.22f && p.y >= -0.36f);
+    return cover(!hole);
+}
+
+// A fingertip's touch: a dot with two fading ripples.
+Color tap(Vec2 p) {
+    float r = glm::length(p);
+    if (r <= 0.3f) return kWhite;
+    if (std::abs(r - 0.56f) <= 0.06f) return kWhite.withAlpha(0.7f);
+    if (std::abs(r - 0.84f) <= 0.06f) return kWhite.withAlpha(0.4f);
+    return kClear;
+}
+
 // A math gate's panel: see-through glass with a solid rim, so the tint reads as a pane.
 Color gatePanel(Vec2 p) {
     float d = roundBox(p, {0.98f, 0.98f}, 0.12f);
@@ -174,6 +242,13 @@ std::vector<SpriteShape> buildShapes() {
         {"icon-spinner", 128, 0, spinner},
         {"icon-no-wifi", 128, 0, noWifi},
         {"badge-more-games", 128, 0, moreGames},
+        {"icon-sound-on", 128, 0, soundOn},
+        {"icon-sound-off", 128, 0, soundOff},
+        {"icon-haptics-on", 128, 0, hapticsOn},
+        {"icon-haptics-off", 128, 0, hapticsOff},
+        {"icon-close", 128, 0, closeCross},
+        {"icon-privacy", 128, 0, privacy},
+        {"icon-tap", 128, 0, tap},
         {"gate-panel", 128, 0, gatePanel},
         {"gate-bar", 64, 0, gateBar},
         {"gate-arrow", 128, 0, gateArrow},

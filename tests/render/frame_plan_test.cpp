@@ -227,6 +227,87 @@ TEST_F(FramePlanTest, SpritesLieInTheirNodeOrTurnToTheCamera) {
     EXPECT_NEAR(glm::distance(Vec3(m[3]), Vec3(3, 1, 0)), 0, 1e-4f);
 }
 
+TEST_F(FramePlanTest, SpritesCarryTheirImagesPlaceAndShareOneCall) {
+    const render::Sprite plain{Vec2(0.5f), Vec2(0.5f)};
+    const render::Sprite circle{{0.1f, 0.2f}, {0.3f, 0.4f}};
+    const render::Sprite arrow{{0.6f, 0.1f}, {0.7f, 0.25f}};
+    render::SpriteTable table({{"", plain}, {"circle", circle}, {"gate-arrow", arrow}});
+    auto sprite = [&](const char* name, float z) -> Node& {
+        Node& n = world.createNode(name);
+        n.setPosition({0, 0, z});
+        n.add<SpriteRenderer>(name, Color{1, 1, 1, 0.5f});
+        return n;
+    };
+    sprite("gate-arrow", 2).setLocalScale({-1, 1, 1});  // mirrored: still the same call
+    sprite("no-such-sprite", 4);                        // the plain rectangle
+    sprite("circle", 6);
+    options.sprites = &table;
+    makePlan();
+
+    ASSERT_EQ(plan.batches.size(), 1u);
+    const Batch& b = plan.batches[0];
+    ASSERT_EQ(b.count, 3u);
+    EXPECT_EQ(b.state.look, render::Look::Sprite);
+    EXPECT_EQ(b.state.blend, render::Blend::Alpha);
+    EXPECT_FALSE(b.state.depthWrite);
+    EXPECT_FALSE(b.state.cullBack);
+    const render::Sprite* farToNear[] = {&circle, &plain, &arrow};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(instance(b, i).uvRect, glm::vec4(farToNear[i]->uvMin, farToNear[i]->uvMax)) << i;
+
+    // Without an atlas they are plain tinted quads.
+    options.sprites = nullptr;
+    makePlan();
+    ASSERT_EQ(plan.batches.size(), 1u);
+    EXPECT_EQ(plan.batches[0].state.look, render::Look::Flat);
+    EXPECT_EQ(plan.batches[0].count, 3u);
+}
+
+// A gate's panel with its arrows just in front of it, seen from the runner's camera:
+// whichever lane the camera is in, the panel draws first so the arrows stay crisp.
+TEST_F(FramePlanTest, GateArrowsDrawAfterTheirPanelFromEveryLane) {
+    struct Case {
+        const char* name;
+        Vec3 camera;
+        Vec3 cameraEuler;
+        Vec3 gateEuler;
+    };
+    const Case cases[] = {
+        {"middle", {0, 5, -8}, {20, 0, 0}, {0, 0, 0}},
+        {"left lane", {-1.5f, 5, -8}, {20, 0, 0}, {0, 0, 0}},
+        {"right lane", {1.5f, 5, -8}, {20, 0, 0}, {0, 0, 0}},
+        {"close, on an incline", {1.5f, 3, -3}, {10, 0, 0}, {-15, 0, 0}},
+        {"gate and camera turned", {-4, 5, -7}, {20, 30, 0}, {0, 30, 0}},
+    };
+    const Color panelTint{0.25f, 0.6f, 1, 0.55f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rendering& r = Rendering::install(w);
+        Camera& eye = w.createNode("camera").add<Camera>();
+        eye.node().setPosition(c.camera);
+        eye.node().setEulerAngles(c.cameraEuler);
+        Node& gate = w.createNode("gate");
+        gate.setEulerAngles(c.gateEuler);
+        Node& panel = w.createNode("panel", &gate);
+        panel.setLocalPosition({0, 1.3f, 0});
+        panel.setLocalScale({2.5f, 2.2f, 1});
+        panel.add<SpriteRenderer>("gate-panel", panelTint);
+        for (float x : {-0.95f, 0.95f}) {
+            Node& arrow = w.createNode("arrow", &gate);
+            arrow.setLocalPosition({x, 1.3f, -0.01f});
+            arrow.setLocalScale(0.45f);
+            arrow.add<SpriteRenderer>("gate-arrow", Color{1, 1, 1, 1});
+        }
+        w.frame(1.0 / 60);
+        render::FrameCamera fc{eye.viewMatrix(), eye.projectionMatrix(), eye.node().position(),
+                               eye.node().rotation()};
+        planner.plan(r.drawList(), fc, options, plan);
+        ASSERT_EQ(plan.instances.size(), 3u);
+        EXPECT_EQ(plan.instances[0].lit, v4(panelTint));
+    }
+}
+
 TEST_F(FramePlanTest, ParticlesSitWhereTheEffectPutsThemAndFadeOutLate) {
     Node& parent = world.createNode("runner");
     parent.setPosition({2, 0, 0});
