@@ -5,24 +5,20 @@
 #include "engine/gfx/material.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
-#include "game/ui_builder.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
-#include "track_items/gate_template.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
+#include "track_items/gate_template.hpp"
+#include "track_items/pickup_templates.hpp"
 
-namespace ub = ui_builder;
 using eng::Color;
 using eng::Vec2;
 
 namespace {
 
-const Color kDim{0.05f, 0.06f, 0.1f, 0.85f};
-const Color kClear{1, 1, 1, 0};
-const Color kWhite{1, 1, 1, 1};
 // Long enough for every synthesized sound; the mixer ends each where its samples end.
 constexpr float kSoundClipSeconds = 2.0f;
 // The camera's place behind and above the runner.
@@ -75,7 +71,16 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.trackSectionPrefabs = {track.trackSection};
     gm.trackCurvePlotter = track.trackCurvePlotter;
+    gm.finishLinePrefab = track.finishLine;
     gm.multiplierPrefab = eng::Ref<eng::Node>(buildGateTemplate(world, content.gate, problems));
+    PickupTemplates pickups = buildPickupTemplates(world, content.pickups, problems);
+    gm.gemPrefab = pickups.gemPrefab;
+    gm.gemStackPrefab = pickups.gemStackPrefab;
+    gm.powerupTallerPrefab = pickups.powerupTallerPrefab;
+    gm.powerupShorterPrefab = pickups.powerupShorterPrefab;
+    gm.powerupWiderPrefab = pickups.powerupWiderPrefab;
+    gm.powerupThinnerPrefab = pickups.powerupThinnerPrefab;
+    gm.boosterPrefabs = pickups.boosterPrefabs;
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildUi(gm);
@@ -87,18 +92,6 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     app->gameManager_ = eng::Ref<GameManager>(manager);
     app->connectButtons(manager);
     return app;
-}
-
-void Application::connectButtons(GameManager& gm) {
-    eng::Ref<GameManager> manager(gm);
-    auto call = [manager](void (GameManager::*handler)()) {
-        return [manager, handler] {
-            if (GameManager* m = manager.get()) (m->*handler)();
-        };
-    };
-    // The start tap acts on the touch itself, so the same touch starts the run.
-    if (eng::Node* start = gm.panelStart.get())
-        ub::button(*start, call(&GameManager::OnPlayerTappedStart), true);
 }
 
 void Application::name(const std::string& field, eng::Node& node) {
@@ -157,76 +150,6 @@ void Application::buildCamera(GameManager& gm) {
     eng::Node& start = world.createNode("TrackStart");
     start.setPosition({0, 0, -2});
     gm.trackStartPosition = eng::Ref<eng::Node>(start);
-}
-
-void Application::buildUi(GameManager& gm) {
-    eng::World& world = engine_.world();
-    auto ref = [](eng::Node& n) { return eng::Ref<eng::Node>(n); };
-
-    // Shown until the publisher service is ready.
-    eng::Node& loading = ub::canvas(world, "loadingCanvas", 100);
-    ub::image(ub::fullScreen(world, "loadingBackground", loading), "", Color{0.16f, 0.5f, 0.9f, 1});
-    ub::image(ub::element(world, "loadingSpinner", loading, {0.5f, 0.45f}, {0, 0}, {160, 160}),
-              "icon-spinner", kWhite);
-    gm.loadingCanvas = ref(loading);
-    name("loadingCanvas", loading);
-
-    eng::Node& spinner = ub::canvas(world, "spinnerCanvas", 90);
-    ub::image(ub::fullScreen(world, "spinnerDim", spinner), "", kDim);
-    ub::image(ub::element(world, "spinnerIcon", spinner, {0.5f, 0.5f}, {0, 0}, {160, 160}),
-              "icon-spinner", kWhite);
-    gm.spinnerCanvas = ref(spinner);
-    name("spinnerCanvas", spinner);
-
-    eng::Node& main = ub::canvas(world, "mainCanvas", 0);
-    gm.mainCanvas = ref(main);
-    name("mainCanvas", main);
-
-    // The start panel first, so the HUD above it stays readable.
-    eng::Node& start = ub::fullScreen(world, "panelStart", main);
-    ub::image(start, "", kClear);
-    gm.panelStart = ref(start);
-    name("panelStart", start);
-    eng::Node& promo =
-        ub::element(world, "publisherCrossPromo", start, {1, 0}, {-110, 260}, {160, 160});
-    ub::image(promo, "badge-more-games", kWhite);
-    gm.publisherCrossPromo = ref(promo);
-    name("publisherCrossPromo", promo);
-    eng::Node& progress =
-        ub::element(world, "levelProgressBar", start, {0.5f, 1}, {0, -330}, {700, 60});
-    gm.levelProgressBar =
-        eng::Ref<UiLevelProgressionController>(progress.add<UiLevelProgressionController>());
-    name("levelProgressBar", progress);
-
-    eng::Node& hud = ub::fullScreen(world, "panelHUD", main);
-    gm.panelHUD = ref(hud);
-    name("panelHUD", hud);
-    eng::Label& level = ub::label(world, "levelText", hud, {0.5f, 1}, {0, -150}, {600, 90}, "", 64);
-    gm.levelText = eng::Ref<eng::Label>(level);
-    text("levelText", level);
-    eng::Label& bonus = ub::label(world, "bonusLevelTitleText", hud, {0.5f, 1}, {0, -240},
-                                  {600, 80}, "奖励关卡", 52);
-    bonus.node().setActive(false);
-    gm.bonusLevelTitleText = eng::Ref<eng::Label>(bonus);
-    text("bonusLevelTitleText", bonus);
-    eng::Label& timer = ub::label(world, "timerText", hud, {0, 1}, {120, -150}, {200, 80}, "0", 48);
-    timer.node().setActive(false);
-    gm.timerText = eng::Ref<eng::Label>(timer);
-    text("timerText", timer);
-    eng::Label& debug =
-        ub::label(world, "debugText", hud, {0, 0.5f}, {420, 0}, {800, 1600}, "", 22);
-    debug.alignment = eng::TextAlign::Left;
-    gm.debugText = eng::Ref<eng::Label>(debug);
-    debug.node().setActive(gm.enableDebugText);
-
-    // While the connection is gone: covers everything and takes every touch.
-    eng::Node& locked = ub::fullScreen(world, "panelLockedForNoInternet", main);
-    ub::image(locked, "", kDim);
-    ub::image(ub::element(world, "noInternetIcon", locked, {0.5f, 0.5f}, {0, 0}, {240, 240}),
-              "icon-no-wifi", kWhite);
-    locked.setActive(false);
-    gm.panelLockedForNoInternet = ref(locked);
-    name("panelLockedForNoInternet", locked);
 }
 
 void Application::buildLevelTemplates(GameManager& gm, const GameContent& content,

@@ -33,6 +33,11 @@ class Application {
     void buildAudio(GameManager& gm);
     void buildCamera(GameManager& gm);
     void buildUi(GameManager& gm);
+    // Parts of buildUi (application_ui.cpp).
+    void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);
+    void buildHud(GameManager& gm, eng::Node& mainCanvas);
+    void buildSettingsPanel(GameManager& gm, eng::Node& mainCanvas);
+    void buildAnimationCamera(GameManager& gm);
     void buildLevelTemplates(GameManager& gm, const GameContent& content,
                              content::Problems& problems);
     void applyCatalogue(GameManager& gm, const GameContent& content);

@@ -8,6 +8,7 @@
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/pickup_templates.hpp"
 
 namespace {
 
@@ -51,6 +52,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildTrackTemplates(scratch, *track, problems);
     if (auto gate = optionalJson(dir, "templates/gate.json", problems))
         buildGateTemplate(scratch, *gate, problems);
+    if (auto pickups = optionalJson(dir, "templates/pickups.json", problems))
+        buildPickupTemplates(scratch, *pickups, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
@@ -77,6 +80,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     if (auto effects = optionalJson(dir, "templates/effects.json", problems)) c.effects = *effects;
     if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
     if (auto gate = optionalJson(dir, "templates/gate.json", problems)) c.gate = *gate;
+    if (auto pickups = optionalJson(dir, "templates/pickups.json", problems)) c.pickups = *pickups;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

@@ -3,6 +3,7 @@
 // state machine, the per-frame timers, and the hub every other component reaches
 // sounds, haptics, pools, the wallet and advertising through. Its methods live in one
 // source file per concern (boot and state, levels, panels, ads).
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
+#include "engine/tween/ease.hpp"
 #include "game/game_manager_types.hpp"
 #include "level/level_controller.hpp"
 #include "platform/haptics_service.hpp"
@@ -133,6 +135,15 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
         LevelController::EndSequenceType endSequenceType =
             LevelController::EndSequenceType::Default;
         int prefabIndex = 0;
+    };
+    // One move of the pregame camera fly-over; the waypoint is filled when it plays.
+    struct AnimationStep {
+        float duration = 1;
+        float delay = 0;  // before the move; the first step has none
+        eng::Ease ease = eng::Ease::InOutQuad;
+        bool animateRotation = false;
+        eng::Ease rotationEase = eng::Ease::InOutQuad;
+        eng::Ref<eng::Node> waypoint;
     };
 
     // ---- 1. game-flow state (runtime) ----
@@ -308,12 +319,21 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     float shopDemoPlayerRotationSpeed = 50;
     bool shopDemoActive = false;
     eng::Ref<CameraRigController> camRig;
+    eng::Ref<eng::Node> animationCamera;
+    std::vector<AnimationStep> pregameAnimationSteps;
+    std::vector<eng::Ref<eng::Node>> animationTransforms;
     eng::Ref<eng::Node> trackStartPosition;
 
     // ---- 12. track templates ----
     std::vector<eng::Ref<eng::Node>> trackSectionPrefabs;  // only element 0 is laid
     eng::Ref<eng::Node> trackCurvePlotter;
     eng::Ref<eng::Node> multiplierPrefab;
+    // Closes a track that has no end sequence.
+    eng::Ref<eng::Node> finishLinePrefab;
+    eng::Ref<eng::Node> gemPrefab, gemStackPrefab;
+    eng::Ref<eng::Node> powerupTallerPrefab, powerupShorterPrefab, powerupWiderPrefab,
+        powerupThinnerPrefab;
+    std::array<eng::Ref<eng::Node>, 2> boosterPrefabs;  // Shield, Time
     eng::Ref<eng::Node> zipLinePrefab;
 
     // ---- 13. UI ----
@@ -325,6 +345,7 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     eng::Ref<eng::Label> levelText, timerText, bonusLevelTitleText;
     eng::Ref<eng::Node> shopButton, settingsButton, alertIcon, upgradeButtonsContainer,
         miniGameControlsContainer, closeMetaGameButton;
+    eng::Ref<eng::Node> hapticOnImage, hapticOffImage, soundOnImage, soundOffImage;
 
     // ---- engine hooks ----
     int frameOrder() const override { return -1000; }  // before every other component
@@ -352,11 +373,21 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void OnLivePlayerHeightChange(float) {}
     void OnLivePlayerWidthChange(float) {}
 
+    // ---- wallet (game_manager_wallet.cpp) ----
+    void UpdateGemCount(int newCount);
+    void OnGemHit(const eng::Vec3& position);
+
     // ---- outcome (game_manager_outcome.cpp) ----
     void ShowInterstitialBeforeWin(InterstitialBeforeEventType eventType);
     void ResumeAfterInterstitialBeforeWin();
     void OnPlayerDied(PlayerController::PlayerDiedReason reason);
     void PublisherPlayerDiedComplete();
+    void OnPlayerWon();
+    void PublisherPlayerWonComplete();
+    // A level whose track has no end sequence ends at its finish line: a short dance, then
+    // the win.
+    void FinishLevelAtFinishLine();
+    static constexpr float kFinishLineCelebration = 2;
 
     // ---- levels (game_manager_levels.cpp) ----
     void LoadLevel();
@@ -379,8 +410,21 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
 
     // ---- panels (game_manager_panels.cpp) ----
     void ResetControls();
+    // The one-time camera fly-over before the first level; skipped (and remembered as
+    // done) when the level cannot show it.
+    void DoPregameAnimation();
+    // Plays the fly-over through the waypoints already in animationTransforms.
+    void PlayPregameAnimation();
+    // The end (or skip) of the fly-over: the start screen and WaitingForStart.
+    void EndPregameAnimation();
     void ShowCrossPromo();
     void OnPlayerTappedStart();
+    void OnUserTappedSettingsButton();
+    void OpenSettingsPanel();
+    void OnUserTappedCloseSettingsButton();
+    void OnUserTappedToggleHaptics();
+    void OnUserTappedToggleSound();
+    void OnUserTappedPrivacyButton();
     void LockApp();
     void UnlockApp();
     void WriteToDebugText(const std::string& message);

@@ -330,7 +330,10 @@ void GameManager::LoadLevel() {
         if (eng::Label* t = levelText.get()) t->text = title;
         if (LevelController* level = currentLevel.get()) level->InitLevel(*this);
         // The pregame fly-over sets WaitingForStart itself when it ends.
-        state = GameState::WaitingForStart;
+        if (pregameAnimationComplete)
+            state = GameState::WaitingForStart;
+        else
+            DoPregameAnimation();
     }
 
     if (LevelController* level = currentLevel.get();

@@ -2,6 +2,7 @@
 // the publisher and what follows its answer.
 // Wins, revives and the panels' offers join with the level outcome.
 #include "engine/core/log.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "platform/services.hpp"
 
@@ -24,11 +25,57 @@ void GameManager::ResumeAfterInterstitialBeforeWin() {
         case InterstitialBeforeEventType::FailByFall:
             OnPlayerDied(PlayerController::PlayerDiedReason::FellOffEndSequence);
             break;
-        default:
-            // Only the losses can be raised until the win routes exist.
-            eng::logError("GameManager: no route after the interstitial for a win yet");
+        case InterstitialBeforeEventType::Won:
+            OnPlayerWon();
             break;
+        case InterstitialBeforeEventType::BonusLevelWon: {
+            eng::Ref<GameManager> self(this);
+            if (auto* tweens = world().system<eng::Tweens>())
+                tweens
+                    ->after(2,
+                            [self] {
+                                if (GameManager* gm = self.get()) gm->OnPlayerWon();
+                            })
+                    .owner(eng::ObjectRef(this));
+            PlaySound(GameSound::Celebrate);
+            break;
+        }
     }
+}
+
+void GameManager::FinishLevelAtFinishLine() {
+    PlaySound(GameSound::ConfettiShot);
+    if (PlayerController* p = player.get()) p->SetPlayerState(PlayerController::PlayerState::Dance);
+    eng::Ref<GameManager> self(this);
+    if (auto* tweens = world().system<eng::Tweens>())
+        tweens
+            ->after(kFinishLineCelebration,
+                    [self] {
+                        GameManager* gm = self.get();
+                        if (!gm) return;
+                        if (gm->enableInterstitialBeforeWin)
+                            gm->ShowInterstitialBeforeWin(InterstitialBeforeEventType::Won);
+                        else
+                            gm->OnPlayerWon();
+                    })
+            .owner(eng::ObjectRef(this));
+}
+
+void GameManager::OnPlayerWon() {
+    AdvanceSavedLevelProgress(false);
+    eng::Ref<GameManager> self(this);
+    services().publisher().levelCompleted(
+        currentUserFacingLevelNumber,
+        [self] {
+            if (GameManager* gm = self.get()) gm->PublisherPlayerWonComplete();
+        },
+        eng::ObjectRef(this));
+}
+
+void GameManager::PublisherPlayerWonComplete() {
+    // The store review and the skin-progression display join with their pieces.
+    state = GameState::Complete;
+    show(panelComplete, true);
 }
 
 void GameManager::OnPlayerDied(PlayerController::PlayerDiedReason) {

@@ -1,5 +1,7 @@
-// Screen-level UI the manager drives directly: the reset for a new level, the start
-// tap, the no-internet lock, the cross-promotion widget and the debug text.
+// Screen-level UI the manager drives directly: the reset for a new level, the pregame
+// camera fly-over, the start tap, the settings panel, the no-internet lock, the
+// cross-promotion widget and the debug text.
+#include <algorithm>
 #include <ctime>
 
 #include "engine/store/key_value_store.hpp"
@@ -12,6 +14,19 @@
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
 
+namespace {
+
+eng::Node* rigCamera(const eng::Ref<CameraRigController>& rig) {
+    return rig ? rig->camera.get() : nullptr;
+}
+
+void showSwitch(const eng::Ref<eng::Node>& onImage, const eng::Ref<eng::Node>& offImage, bool on) {
+    if (eng::Node* n = onImage.get()) n->setActive(on);
+    if (eng::Node* n = offImage.get()) n->setActive(!on);
+}
+
+}  // namespace
+
 void GameManager::ResetControls() {
     if (aLevelHasBeenPlayed) world().system<eng::Tweens>()->killAll();
     show(publisherCrossPromo, false);
@@ -22,7 +37,10 @@ void GameManager::ResetControls() {
     show(settingsButton, true);
     show(alertIcon, false);
     if (auto* t = bonusLevelTitleText.get()) t->node().setActive(false);
-    currentGemCount = store().getInt(keys::GemCount, 0);
+    UpdateGemCount(store().getInt(keys::GemCount, 0));
+    show(animationCamera, false);
+    // Something must film the level: a fly-over cut short leaves the rig's camera off.
+    if (eng::Node* camera = rigCamera(camRig)) camera->setActive(true);
     if (auto* t = timerText.get()) t->node().setActive(false);
     if (PlayerController* p = player.get()) {
         if (SkeletonController* skeleton = p->node().get<SkeletonController>())
@@ -48,6 +66,76 @@ void GameManager::ResetControls() {
     }
 }
 
+void GameManager::DoPregameAnimation() {
+    show(panelHUD, false);
+    animationTransforms.clear();
+    const LevelController* level = currentLevel.get();
+    if (!level || level->endSequenceType != LevelController::EndSequenceType::Default) {
+        EndPregameAnimation();
+        return;
+    }
+    // Boss and end-sequence waypoints come first once those sequences carry them; the
+    // rig's own camera is always the last, so the fly-over lands where play begins.
+    if (eng::Node* camera = rigCamera(camRig)) animationTransforms.emplace_back(*camera);
+    if (pregameAnimationSteps.size() > animationTransforms.size()) {
+        // The level cannot carry this fly-over: start as if it had been shown.
+        WriteToDebugText(
+            "pregame fly-over skipped: " + std::to_string(pregameAnimationSteps.size()) +
+            " steps need as many camera waypoints, the level has " +
+            std::to_string(animationTransforms.size()));
+        EndPregameAnimation();
+        return;
+    }
+    PlayPregameAnimation();
+}
+
+void GameManager::PlayPregameAnimation() {
+    const size_t count = std::min(pregameAnimationSteps.size(), animationTransforms.size());
+    for (size_t i = 0; i < count; ++i)
+        pregameAnimationSteps[i].waypoint = animationTransforms[i];
+    eng::Node* camera = animationCamera.get();
+    const eng::Node* start = count > 0 ? pregameAnimationSteps[0].waypoint.get() : nullptr;
+    if (!camera || !start) {
+        if (!camera && count > 0) WriteToDebugText("pregame fly-over skipped: no animationCamera");
+        EndPregameAnimation();
+        return;
+    }
+    show(animationCamera, true);
+    if (eng::Node* rig = rigCamera(camRig)) rig->setActive(false);
+    camera->setPosition(start->position());
+    camera->setRotation(start->rotation());
+    show(panelStart, false);
+
+    eng::Tweens& tweens = *world().system<eng::Tweens>();
+    eng::SequenceBuilder sequence = tweens.sequence();
+    for (size_t i = 1; i < count; ++i) {
+        const AnimationStep& step = pregameAnimationSteps[i];
+        const eng::Node* waypoint = step.waypoint.get();
+        if (!waypoint) continue;  // gone with its level: nothing to fly to
+        if (step.delay > 0) sequence.wait(step.delay);
+        sequence.then(tweens.move(*camera, waypoint->position(), step.duration).ease(step.ease));
+        if (step.animateRotation)
+            sequence.with(tweens.rotate(*camera, waypoint->rotation(), step.duration)
+                              .ease(step.rotationEase));
+    }
+    eng::Ref<GameManager> self(this);
+    sequence.owner(eng::ObjectRef(this)).thenCall([self] {
+        if (GameManager* gm = self.get()) gm->EndPregameAnimation();
+    });
+}
+
+void GameManager::EndPregameAnimation() {
+    if (eng::Node* rig = rigCamera(camRig)) rig->setActive(true);
+    show(animationCamera, false);
+    show(panelHUD, true);
+    show(panelStart, true);
+    pregameAnimationComplete = true;
+    store().setInt(keys::PregrameAnimationComplete, 1);
+    noTouchInterstitialTimerStartTime = realClock();
+    state = GameState::WaitingForStart;
+    ShowCrossPromo();
+}
+
 void GameManager::ShowCrossPromo() {
     show(publisherCrossPromo, true);
     services().publisher().showCrossPromo();
@@ -68,10 +156,56 @@ void GameManager::OnPlayerTappedStart() {
     levelStartTime = sceneClock();
     show(publisherCrossPromo, false);
     services().publisher().hideCrossPromo();
+    if (levelProgressBar) levelProgressBar->node().setActive(false);
     if (enableMidLevelAds)
         temporarilyPreventMidLevelAds =
             currentLevel && currentLevel->levelType != LevelType::Default;
     services().publisher().levelStarted(currentUserFacingLevelNumber);
+}
+
+void GameManager::OnUserTappedSettingsButton() {
+    // Only from the start screen: anywhere else it would leave a run or a panel behind.
+    if (state != GameState::WaitingForStart) return;
+    state = GameState::InSettingsUI;
+    OpenSettingsPanel();
+}
+
+void GameManager::OpenSettingsPanel() {
+    show(publisherCrossPromo, false);
+    services().publisher().hideCrossPromo();
+    show(panelSettings, true);
+    showSwitch(hapticOnImage, hapticOffImage, enableHaptics);
+    showSwitch(soundOnImage, soundOffImage, enableSound);
+    PlaySound(GameSound::UIOpen);
+}
+
+void GameManager::OnUserTappedCloseSettingsButton() {
+    show(panelSettings, false);
+    PlaySound(GameSound::UIClose);
+    // Back to the start screen only from it: a stray close must not end a run.
+    if (state != GameState::InSettingsUI) return;
+    ShowCrossPromo();
+    state = GameState::WaitingForStart;
+}
+
+void GameManager::OnUserTappedToggleHaptics() {
+    PlaySound(GameSound::UITap);
+    enableHaptics = !enableHaptics;
+    store().setInt(keys::EnableHaptics, enableHaptics ? 1 : 0);
+    showSwitch(hapticOnImage, hapticOffImage, enableHaptics);
+}
+
+void GameManager::OnUserTappedToggleSound() {
+    enableSound = !enableSound;
+    store().setInt(keys::EnableSound, enableSound ? 1 : 0);
+    showSwitch(soundOnImage, soundOffImage, enableSound);
+    // After the switch, so the tap is heard only when sound has just come on.
+    PlaySound(GameSound::UITap);
+}
+
+void GameManager::OnUserTappedPrivacyButton() {
+    PlaySound(GameSound::UITap);
+    services().publisher().openPrivacyPolicy();
 }
 
 void GameManager::LockApp() {

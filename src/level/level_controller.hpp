@@ -268,6 +268,8 @@ class LevelController : public eng::ComponentBase<LevelController> {
     float totalDistance = 0;
     eng::Ref<eng::Node> lastEndPoint;
     float levelStartPadding = 5;
+    // Where the finish line stands before the end of the track, while levels end there.
+    static constexpr float kFinishLineBeforeEnd = 5;
     float curveElevationChange = 0;
     eng::Ref<MetaGameController> metaGame;
     bool levelCompleteForMetaGame = false;
@@ -293,7 +295,35 @@ class LevelController : public eng::ComponentBase<LevelController> {
     // The live player's skeleton changed height; nothing in the level depends on it.
     void OnPlayerSkeletonHeightChanged() {}
 
+    // Item placement (level_item_placement.cpp).
+    void GenerateLevelItem(float position, const LevelItem& item, float zPosConversion);
+    void InstantiateMultiplier(float position, const LevelItem& item);
+    void InstantiateGemGroup(float position, const LevelItem& item, float zPosConversion);
+    void InstantiatePowerUpGroup(float position, const LevelItem& item, float zPosConversion);
+    void InstantiateGemStackGroup(float position, const LevelItem& item, float zPosConversion);
+    void InstantiateCollectibleNPC(float position, const LevelItem& item);
+    void InstantiateBooster(float position, const LevelItem& item);
+    // `at.z` is a track distance and `at.y` a height above the track when converting.
+    eng::Node* InstantiatePowerUp(const eng::Vec3& at, PowerUpController::PowerUpType type,
+                                  bool convertToTrackPosiion);
+    // `at.z` is a track distance.
+    eng::Node* InstantiateGemStack(const eng::Vec3& at, int gemCount, float startHeight,
+                                   float stepHeight);
+
   private:
+    eng::Node* trackPoseAt(float distance) const;
+    eng::Node* placeCopy(const eng::Ref<eng::Node>& prefab, const eng::Vec3& at);
+    template <class Spawn>
+    std::vector<eng::Node*> layPattern(LevelItem::PowerUpPattern pattern, float position,
+                                       float zPosConversion, bool diagonalThree, Spawn spawn);
+    template <class Spawn, class Move>
+    void layZigZag(int sweeps, int itemsPerCurve, bool startDirection, float sideOffset,
+                   float stepDistance, float position, float zPosConversion, bool movement,
+                   LevelItem::MovementDirection direction, float movementDelay, Spawn spawn,
+                   Move move);
+    template <class Move>
+    void startGroupMovement(const std::vector<eng::Node*>& placed,
+                            LevelItem::MovementDirection direction, float movementDelay, Move move);
     bool laySection(const eng::Node& sectionTemplate, const eng::Node& start);
     TrackCurvePlotController* plotCurve(const eng::Node& curveTemplate);
     void reportGenerationError(const std::string& message);

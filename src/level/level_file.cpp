@@ -182,8 +182,36 @@ void checkZipLine(const LevelController::ZipLineProperties& zip, RangeCheck& che
         check.atLeast(content::indexed("itemTypes", i) + ".count", zip.itemTypes[i].count, 0);
 }
 
+// What the game can lay on a track so far; a layout using anything else is refused rather
+// than played with pieces missing.
+void checkPlaceable(const Item& item, RangeCheck& check) {
+    using Type = Item::ItemType;
+    switch (item.itemType) {
+        case Type::Multiplier:
+            if (item.multiplierConfig == Item::MultiplierConfig::RotatingDouble ||
+                item.multiplierConfig == Item::MultiplierConfig::RotatingQuad)
+                check.report("multiplierConfig",
+                             std::string(content::enumName(item.multiplierConfig)) +
+                                 " gates cannot be placed yet");
+            return;
+        case Type::GemGroup:
+            if (item.gemGroupType == Item::GemGroupType::RotatingPlatform)
+                check.report("gemGroupType", "RotatingPlatform gems cannot be placed yet");
+            return;
+        case Type::PowerUp:
+        case Type::CollectibleNPC:
+        case Type::Booster:
+        case Type::ZipLine_UseForPreventOnly:
+            return;
+        default:
+            check.report("itemType",
+                         std::string(content::enumName(item.itemType)) + " cannot be placed yet");
+    }
+}
+
 void checkItem(const Item& item, RangeCheck& check) {
     check.atLeast("spaceAfer", item.spaceAfer, 0);
+    checkPlaceable(item, check);
     if (item.itemType == Item::ItemType::Multiplier) {
         int gates = gateCount(item.multiplierConfig);
         if (int(item.multipliers.size()) != gates)

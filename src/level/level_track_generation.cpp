@@ -60,6 +60,14 @@ void LevelController::GenerateTrack() {
         return;
     }
 
+    // The layout's gaps are relative: they are stretched to fill the level's length.
+    float gaps = 0;
+    for (const LevelItem& item : levelPlanner.items)
+        if (item.itemType != LevelItem::ItemType::Booster || manager->enableBoosters)
+            gaps += item.spaceAfer;
+    // A layout without gaps places its items at one point; nothing to stretch.
+    const float zPosConversion = gaps > 0 ? levelPlanner.levelLength / gaps : 1.0f;
+
     const float target =
         levelPlanner.levelLength + levelPlanner.startingSpace + levelPlanner.endingSpace;
     do {
@@ -84,7 +92,24 @@ void LevelController::GenerateTrack() {
         if (!manager->trackCurvePlotter || !plotCurve(*manager->trackCurvePlotter)) return;
     }
 
-    // Item placement, target-dropper pairing and the end sequence join here.
+    // The items, each at its distance; boosters only while they are enabled.
+    float position = levelPlanner.startingSpace + levelStartPadding;
+    for (size_t i = 0; i < levelPlanner.items.size(); ++i) {
+        const LevelItem& item = levelPlanner.items[i];
+        if (item.itemType == LevelItem::ItemType::Booster && !manager->enableBoosters) continue;
+        currentLevelPlannerItemElementID = static_cast<int>(i);
+        GenerateLevelItem(position, item, zPosConversion);
+        position += zPosConversion * item.spaceAfer;
+    }
+    // Target-dropper pairing and the end sequence join here. Until then the track ends at
+    // a finish line a few units before the end of its last section.
+    if (!trackSections.empty())
+        if (const eng::Node* finish = manager->finishLinePrefab.get()) {
+            const eng::Node& end = *trackSections.back()->endPoint;
+            const float back = std::min(kFinishLineBeforeEnd, trackSections.back()->length);
+            world().instantiate(*finish, end.position() - end.forward() * back, end.rotation(),
+                                &node());
+        }
 
     if (trackSections.empty()) return;
     const TrackSectionController* first = trackSections.front().get();

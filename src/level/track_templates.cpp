@@ -172,6 +172,46 @@ eng::Ref<eng::Node> buildCurve(eng::World& world, const CurveSettings& s, const 
     return eng::Ref<eng::Node>(tpl);
 }
 
+struct FinishLineSettings {
+    float depth = 1.2f;
+    int squares = 8;
+    eng::Color light{0.96f, 0.96f, 0.96f, 1};
+    eng::Color dark{0.12f, 0.12f, 0.14f, 1};
+    float triggerHeight = 3;
+};
+
+void readFields(content::FieldReader& r, FinishLineSettings& s) {
+    r.read("depth", s.depth, atLeast(0.1));
+    r.read("squares", s.squares, content::between(2, 32));
+    r.read("light", s.light);
+    r.read("dark", s.dark);
+    r.read("triggerHeight", s.triggerHeight, atLeast(0.1));
+}
+
+// A checkerboard strip across the track with the finish trigger over it; its origin sits
+// on the track surface where the strip begins.
+eng::Ref<eng::Node> buildFinishLine(eng::World& world, const FinishLineSettings& s,
+                                    const SlabLook& look) {
+    eng::Node& tpl = world.createTemplateNode("FinishLine");
+    auto light = toonMaterial("finish light", s.light);
+    auto dark = toonMaterial("finish dark", s.dark);
+    const float cell = look.width / static_cast<float>(s.squares);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < s.squares; ++i)
+            addBox(world, tpl, "Square",
+                   eng::Vec3(-look.width / 2 + cell * (static_cast<float>(i) + 0.5f), 0.005f,
+                             s.depth / 4 * static_cast<float>(1 + 2 * row)),
+                   eng::Vec3(cell, 0.01f, s.depth / 2), (i + row) % 2 == 0 ? light : dark);
+    eng::Node& trigger = world.createTemplateNode("FinishTrigger", &tpl);
+    trigger.setTag("PlayerReachedCheckerBoard");
+    trigger.setLayer(world.layer("Trigger"));
+    trigger
+        .add<eng::BoxCollider>(eng::Vec3(look.width, s.triggerHeight, s.depth),
+                               eng::Vec3(0, s.triggerHeight / 2, s.depth / 2))
+        .setTrigger(true);
+    return eng::Ref<eng::Node>(tpl);
+}
+
 }  // namespace
 
 TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& track,
@@ -180,7 +220,7 @@ TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& trac
         problems.add(kFile, "", "", "expected an object, got " + content::describeType(track));
     } else {
         for (auto& [key, value] : track.items())
-            if (key != "trackSection" && key != "trackCurvePlotter")
+            if (key != "trackSection" && key != "trackCurvePlotter" && key != "finishLine")
                 problems.add(kFile, "", key, "unknown template");
     }
     SectionSettings section;
@@ -188,8 +228,12 @@ TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& trac
     CurveSettings curve;
     readRecord(track, "trackCurvePlotter", curve, problems);
 
+    FinishLineSettings finish;
+    readRecord(track, "finishLine", finish, problems);
+
     TrackTemplates t;
     t.trackSection = buildSection(world, section);
     t.trackCurvePlotter = buildCurve(world, curve, section.look);
+    t.finishLine = buildFinishLine(world, finish, section.look);
     return t;
 }

@@ -9,6 +9,8 @@
 struct TrackTemplates {
     eng::Ref<eng::Node> trackSection;       // carries TrackSectionController
     eng::Ref<eng::Node> trackCurvePlotter;  // carries TrackCurvePlotController
+    // A checkerboard with the finish trigger ("PlayerReachedCheckerBoard").
+    eng::Ref<eng::Node> finishLine;
 };
 
 // A missing record keeps the built-in look. A bad value is reported with the file, the

@@ -393,6 +393,7 @@ void PlayerController::ResetForNewLevel() {
     // would have switched back has to be switched back here.
     disableGroundRaycasting = false;
     inWater = false;
+    EndBoosters();
     setShown(metaCounterContainer, false);
     allowedDistanceFromCenter = 2.5f;
 }

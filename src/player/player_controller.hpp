@@ -21,9 +21,12 @@ class WaypointController;
 class JumpPadController;
 class HeadMountedSkinController;
 class ZipLineController;
+class BoosterController;
 class MetaBuildableItemController;
 class MetaRvKioskController;
 class MetaWalkerWaypointController;
+class MultiplierTriggerController;
+class PowerUpController;
 
 class PlayerController final : public eng::ComponentBase<PlayerController>, public SkeletonHost {
   public:
@@ -226,9 +229,24 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void ShowUpgradeFx(int upgradeType);
     void OnBrokenTorsoComplete();
 
+    // ---- contacts (player_contacts.cpp) ----
+    void onTriggerEnter(eng::Collider& other) override;
+    // The leader collects this team-mate into `followingPosition`.
+    void CollectNPC(PlayerController& leader, eng::Node* followingPosition);
+
     // ---- death (player_death.cpp) ----
     void OnPlayerDied(PlayerDiedReason reason);
     void OnFollowingNpcDied(PlayerController* deadNpc);
+
+    // ---- boosters (player_boosters.cpp) ----
+    // The booster whose effect runs: one that ends while a newer one of its kind runs ends
+    // nothing, and repeated ends do nothing more.
+    eng::Ref<BoosterController> shieldBoosterInCharge, timeBoosterInCharge;
+    eng::TweenHandle shieldBoosterColorCycleCall;
+    void OnPlayerPickedUpBooster(BoosterController* booster);
+    void OnBoosterComplete(BoosterController* booster);
+    void DoShieldBoosterColorCycle();
+    void EndBoosters();
 
     // ---- movement and input (player_movement.cpp) ----
     // Characters move before their skeletons copy the pose.
@@ -264,6 +282,9 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // Every segment from these colours back to the default ones.
     void flashSegments(eng::Color base, eng::Color shadow, float seconds, eng::Ease ease);
     std::shared_ptr<eng::Material> headMaterial() const;
+    void OnGateHit(MultiplierTriggerController& gate);
+    void OnPowerUpHit(PowerUpController& powerUp);
+    void OnTeamMateTouched(PlayerController& mate);
     void startEndFall();
     // Dance, settle into Idle and turn to face the camera.
     void celebrate();

@@ -94,6 +94,8 @@ TEST_F(TrackRunning, TheRunnerStaysOnTheSurfaceThroughADownAndAnUpCurve) {
 
         gm().OnPlayerTappedStart();
         player().SetPlayerState(c.state);
+        // A finger held still: leaving the incline goes back to running, not to a stop.
+        pointer().press({540, 960});
         eng::Vec3 before = at(player());
         int frame = 0;
         for (; before.z < endOfCurves + 1 && frame < 600; ++frame) {

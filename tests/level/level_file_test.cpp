@@ -299,11 +299,19 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"levelPlanner": {"items": [{"itemType": "GemGroup"}, {}]}})",
                       "bad.json: levelPlanner.items[1]: multipliers: 0 entries but SingleLeft "
                       "creates 1 gate"},
-        BadLayoutCase{"QuadWithTwoGates",
-                      R"({"levelPlanner": {"items": [{"multiplierConfig": 8,
+        BadLayoutCase{"DoubleWithThreeGates",
+                      R"({"levelPlanner": {"items": [{"multiplierConfig": 6,
+                         "multipliers": [{}, {}, {}]}]}})",
+                      "bad.json: levelPlanner.items[0]: multipliers: 3 entries but Double "
+                      "creates 2 gates"},
+        BadLayoutCase{"KindNotPlaceableYet",
+                      R"({"levelPlanner": {"items": [{"itemType": "Bomb"}]}})",
+                      "bad.json: levelPlanner.items[0]: itemType: Bomb cannot be placed yet"},
+        BadLayoutCase{"GatesOnAPlatformNotYet",
+                      R"({"levelPlanner": {"items": [{"multiplierConfig": "RotatingDouble",
                          "multipliers": [{}, {}]}]}})",
-                      "bad.json: levelPlanner.items[0]: multipliers: 2 entries but RotatingQuad "
-                      "creates 4 gates"},
+                      "bad.json: levelPlanner.items[0]: multiplierConfig: RotatingDouble gates "
+                      "cannot be placed yet"},
         BadLayoutCase{"DivideByZero",
                       R"({"levelPlanner": {"items": [{"multipliers": [{"mathOp": "Divide"}]}]}})",
                       "bad.json: levelPlanner.items[0]: multipliers[0].value: a Divide gate by 0"},
@@ -339,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{"OpponentTooWide", R"({"collectibleMatchWidthHeight": [1.5, 0]})",
                       "bad.json: collectibleMatchWidthHeight.x: 1.5 is outside 0..1"},
         BadLayoutCase{"MisspeltKey",
-                      R"({"levelPlanner": {"items": [{"itemType": 2, "spaceAfter": 10}]}})",
+                      R"({"levelPlanner": {"items": [{"itemType": 3, "spaceAfter": 10}]}})",
                       "bad.json: levelPlanner.items[0]: spaceAfter: unknown key"},
         BadLayoutCase{"RuntimeFieldInFile", R"({"nextCurveIndex": 1})",
                       "bad.json: nextCurveIndex: unknown key"},
@@ -352,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "bad.json: levelPlanner.items[0].multipliers[0]: mathOp: unknown name "
                       "\"add\"; expected one of Add (0), Subtract (1), Multiply (2), Divide (3)"},
         BadLayoutCase{"SideOutOfRange",
-                      R"({"levelPlanner": {"items": [{"itemType": 11, "TargetDropperSide": 3}]}})",
+                      R"({"levelPlanner": {"items": [{"itemType": 3, "TargetDropperSide": 3}]}})",
                       "bad.json: levelPlanner.items[0]: TargetDropperSide: 3 is not a value; "
                       "expected one of Left (0), Right (1), Center (2)"},
         BadLayoutCase{"GateNotARecord", R"({"levelPlanner": {"items": [{"multipliers": [5]}]}})",

@@ -3,6 +3,8 @@
 //   #expect {"path.in.reply": value, ...}      the last reply has these values
 //   #expect-event {"service": "...", ...}      the last reply's events hold a match
 //   #expect-no-event {"service": "...", ...}   ... and hold none
+// A first line "#overlay NAME" runs the script on the shipped content with the files of
+// tests/sim/overlays/NAME laid over it (a level or a catalogue of the test's own).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +43,25 @@ bool hasEvent(const json& reply, const json& pattern) {
     return false;
 }
 
+// The shipped content with an overlay's files on top, in a folder of its own.
+fs::path contentWithOverlay(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("bonerun-overlay-" + name);
+    fs::remove_all(dir);
+    fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
+    fs::copy(fs::path(BONERUN_SOURCE_DIR) / "tests/sim/overlays" / name, dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return dir;
+}
+
+std::string contentFor(std::istream& script) {
+    std::string first;
+    std::getline(script, first);
+    script.seekg(0);
+    const std::string tag = "#overlay ";
+    if (first.rfind(tag, 0) != 0) return BONERUN_CONTENT_DIR;
+    return contentWithOverlay(first.substr(tag.size())).string();
+}
+
 }  // namespace
 
 class DriverScript : public ::testing::TestWithParam<std::string> {};
@@ -49,7 +70,7 @@ TEST_P(DriverScript, MeetsItsExpectations) {
     fs::path path = fs::path(BONERUN_SOURCE_DIR) / "tests/sim/scripts" / GetParam();
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
-    sim::Driver driver(":memory:", BONERUN_CONTENT_DIR);
+    sim::Driver driver(":memory:", contentFor(in));
     json last;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

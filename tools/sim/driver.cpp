@@ -1,5 +1,7 @@
 #include "sim/driver.hpp"
 
+#include "sim/greedy_bot.hpp"
+
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -292,17 +294,27 @@ json Driver::online(const json& request) {
 json Driver::bot(const json& request) {
     allowOnly(request, {"policy"});
     if (!request.contains("policy") || !request["policy"].is_string())
-        fail("'bot' needs a 'policy': none or straight");
+        fail("'bot' needs a 'policy': none, straight or greedy");
     const std::string policy = request["policy"].get<std::string>();
+    if (policy != "straight" && policy != "none" && policy != "greedy")
+        fail("unknown bot policy '" + policy + "' (none, straight or greedy)");
+    if (!session_.booted()) fail("not booted");
     eng::Pointer& p = session_.engine().world().pointer();
     eng::Vec2 centre = session_.engine().world().screenSize() * 0.5f;
+    session_.setBeforeFrame(nullptr);
     if (policy == "straight") {
         // A finger held still in the middle of the screen.
         if (!p.held()) p.press(centre);
     } else if (policy == "none") {
         if (p.held()) p.release(p.position());
     } else {
-        fail("unknown bot policy '" + policy + "' (this build has none and straight)");
+        auto bot = std::make_shared<GreedyBot>();
+        Session* session = &session_;
+        session_.setBeforeFrame([bot, session] {
+            if (!session->booted()) return;
+            if (GameManager* gm = &session->application().gameManager())
+                bot->beforeFrame(session->engine().world(), *gm);
+        });
     }
     return {{"ok", true}};
 }

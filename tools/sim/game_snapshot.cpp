@@ -5,6 +5,12 @@
 #include "engine/ui/label.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "level/level_enum_names.hpp"
+#include "track_items/booster_controller.hpp"
+#include "track_items/gem_controller.hpp"
+#include "track_items/gem_stack_controller.hpp"
+#include "track_items/multiplier_trigger_controller.hpp"
+#include "track_items/power_up_controller.hpp"
+#include "track_items/track_item_enum_names.hpp"
 
 namespace sim {
 
@@ -73,6 +79,42 @@ json levelSnapshot(const LevelController* level) {
     j["levelType"] = content::enumName(level->levelType);
     j["endSequenceType"] = content::enumName(level->endSequenceType);
     j["totalDistance"] = level->totalDistance;
+    // What is laid on the track, in creation order.
+    json items = json::array();
+    const eng::Node& root = level->node();
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        const eng::Node& n = *root.child(i);
+        json item;
+        if (auto* gate = n.get<MultiplierTriggerController>()) {
+            item = {{"itemType", "Multiplier"},
+                    {"type", gate->type == MultiplierTriggerController::MultiplierType::Height
+                                 ? "Height"
+                                 : "Width"},
+                    {"label", MultiplierTriggerController::LabelText(gate->mathOp, gate->value)},
+                    {"taken", gate->isSpent()}};
+        } else if (auto* gem = n.get<GemController>()) {
+            item = {{"itemType", "Gem"}, {"taken", gem->isHit}};
+        } else if (n.get<GemStackController>()) {
+            item = {{"itemType", "GemStack"}};
+        } else if (auto* powerUp = n.get<PowerUpController>()) {
+            item = {{"itemType", "PowerUp"},
+                    {"powerupType", content::enumName(powerUp->powerupType)},
+                    {"taken", powerUp->isHit}};
+        } else if (auto* mate = n.get<PlayerController>()) {
+            item = {{"itemType", "CollectibleNPC"},
+                    {"collected",
+                     mate->collectibleState != PlayerController::CollectibleState::Default}};
+        } else if (n.get<BoosterController>()) {
+            item = {{"itemType", "Booster"}};
+        } else {
+            continue;
+        }
+        const eng::Vec3 p = n.position();
+        item["x"] = p.x;
+        item["z"] = p.z;
+        items.push_back(std::move(item));
+    }
+    j["items"] = std::move(items);
     return j;
 }
 

@@ -83,8 +83,11 @@ void Session::quit(bool crash) {
 }
 
 void Session::step(uint64_t frames) {
-    for (uint64_t i = 0; i < frames; ++i)
+    for (uint64_t i = 0; i < frames && engine_; ++i) {
+        if (beforeFrame_) beforeFrame_();
         engine_->frame(kFrameSeconds);
+        if (frameObserver_) frameObserver_();
+    }
 }
 
 void Session::tap(eng::Vec2 screen) {

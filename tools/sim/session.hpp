@@ -41,6 +41,8 @@ class Session {
     void step(uint64_t frames);
     // Called after every frame the session steps (the window draws there).
     void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+    // Called before every frame the session steps (a bot moves the pointer there).
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     eng::Engine& engine() { return *engine_; }
     platform::LocalServices& services() { return *services_; }
     Application& application() { return *app_; }
@@ -67,6 +69,7 @@ class Session {
     std::unique_ptr<platform::LocalServices> services_;
     std::unique_ptr<Application> app_;
     std::function<void()> frameObserver_;
+    std::function<void()> beforeFrame_;
     nlohmann::json pendingSounds_ = nlohmann::json::array();
     nlohmann::json pendingEvents_ = nlohmann::json::array();
     nlohmann::json pendingHaptics_ = nlohmann::json::array();

@@ -9,8 +9,10 @@ std::string Problem::text() const {
         out += ": ";
         out += *part;
     }
-    out += ": ";
-    out += message;
+    if (!message.empty()) {
+        out += ": ";
+        out += message;
+    }
     return out;
 }
 

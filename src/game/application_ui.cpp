@@ -1,0 +1,266 @@
+// The screen UI: the loading and spinner canvases, and on the main canvas the start
+// screen, the HUD, the settings panel, the end-of-level panels and the no-internet lock,
+// laid out on the 1080 x 1920 portrait reference. Later panels sit above earlier ones.
+#include <algorithm>
+
+#include "engine/gfx/camera.hpp"
+#include "game/application.hpp"
+#include "game/ui_builder.hpp"
+#include "player/camera_rig_controller.hpp"
+
+namespace ub = ui_builder;
+using eng::Color;
+using eng::Vec2;
+
+namespace {
+
+const Color kDim{0.05f, 0.06f, 0.1f, 0.85f};
+const Color kClear{1, 1, 1, 0};
+const Color kWhite{1, 1, 1, 1};
+const Color kButton{0.1f, 0.12f, 0.2f, 0.55f};
+const Color kCard{0.13f, 0.16f, 0.25f, 1};
+const Color kSwitchOn{0.22f, 0.74f, 0.42f, 1};
+const Color kSwitchOff{0.42f, 0.45f, 0.52f, 1};
+const Color kAlert{0.92f, 0.2f, 0.22f, 1};
+const Color kClose{0.85f, 0.3f, 0.32f, 1};
+
+eng::Ref<eng::Node> ref(eng::Node& n) {
+    return eng::Ref<eng::Node>(n);
+}
+
+// A round-cornered button face with an icon in the middle.
+eng::Node& iconButton(eng::World& world, const std::string& name, eng::Node& parent, Vec2 anchor,
+                      Vec2 position, Vec2 size, const std::string& icon, Color face,
+                      float iconShare = 0.62f) {
+    eng::Node& button = ub::element(world, name, parent, anchor, position, size);
+    ub::image(button, "rounded-rect", face);
+    const float side = std::min(size.x, size.y) * iconShare;
+    ub::image(ub::element(world, name + "Icon", button, {0.5f, 0.5f}, {0, 0}, {side, side}), icon,
+              kWhite);
+    return button;
+}
+
+// One state of a settings switch: a coloured face filling the switch, with its icon.
+eng::Node& switchFace(eng::World& world, const std::string& name, eng::Node& toggle,
+                      const std::string& icon, Color face) {
+    eng::Node& n = ub::fullScreen(world, name, toggle);
+    ub::image(n, "rounded-rect", face);
+    ub::image(ub::element(world, name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {170, 170}), icon, kWhite);
+    return n;
+}
+
+}  // namespace
+
+void Application::buildUi(GameManager& gm) {
+    eng::World& world = engine_.world();
+
+    // Shown until the publisher service is ready.
+    eng::Node& loading = ub::canvas(world, "loadingCanvas", 100);
+    ub::image(ub::fullScreen(world, "loadingBackground", loading), "", Color{0.16f, 0.5f, 0.9f, 1});
+    ub::image(ub::element(world, "loadingSpinner", loading, {0.5f, 0.45f}, {0, 0}, {160, 160}),
+              "icon-spinner", kWhite);
+    gm.loadingCanvas = ref(loading);
+    name("loadingCanvas", loading);
+
+    eng::Node& spinner = ub::canvas(world, "spinnerCanvas", 90);
+    ub::image(ub::fullScreen(world, "spinnerDim", spinner), "", kDim);
+    ub::image(ub::element(world, "spinnerIcon", spinner, {0.5f, 0.5f}, {0, 0}, {160, 160}),
+              "icon-spinner", kWhite);
+    gm.spinnerCanvas = ref(spinner);
+    name("spinnerCanvas", spinner);
+
+    eng::Node& main = ub::canvas(world, "mainCanvas", 0);
+    gm.mainCanvas = ref(main);
+    name("mainCanvas", main);
+
+    // The start panel first, so the HUD above it stays readable.
+    buildStartPanel(gm, main);
+    buildHud(gm, main);
+
+    // The end-of-level panels fill in with their flows; until then they are empty
+    // full-screen panels that the reset hides.
+    for (auto [field, panel] :
+         {std::pair{"panelComplete", &gm.panelComplete}, std::pair{"panelFail", &gm.panelFail},
+          std::pair{"panelRevive", &gm.panelRevive},
+          std::pair{"panelBonusLevelPrompt", &gm.panelBonusLevelPrompt},
+          std::pair{"panelMetaItemsComplete", &gm.panelMetaItemsComplete}}) {
+        eng::Node& n = ub::fullScreen(world, field, main);
+        n.setActive(false);
+        *panel = ref(n);
+        name(field, n);
+    }
+
+    buildSettingsPanel(gm, main);
+
+    // While the connection is gone: covers everything and takes every touch.
+    eng::Node& locked = ub::fullScreen(world, "panelLockedForNoInternet", main);
+    ub::image(locked, "", kDim);
+    ub::image(ub::element(world, "noInternetIcon", locked, {0.5f, 0.5f}, {0, 0}, {240, 240}),
+              "icon-no-wifi", kWhite);
+    locked.setActive(false);
+    gm.panelLockedForNoInternet = ref(locked);
+    name("panelLockedForNoInternet", locked);
+
+    buildAnimationCamera(gm);
+}
+
+void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
+    eng::World& world = engine_.world();
+    // A clear tap area over the whole screen: a tap anywhere not on a button starts.
+    eng::Node& start = ub::fullScreen(world, "panelStart", main);
+    ub::image(start, "", kClear);
+    gm.panelStart = ref(start);
+    name("panelStart", start);
+
+    eng::Node& progress =
+        ub::element(world, "levelProgressBar", start, {0.5f, 1}, {0, -330}, {700, 60});
+    gm.levelProgressBar =
+        eng::Ref<UiLevelProgressionController>(progress.add<UiLevelProgressionController>());
+    name("levelProgressBar", progress);
+
+    eng::Node& settings = iconButton(world, "settingsButton", start, {1, 1}, {-110, -150},
+                                     {130, 130}, "icon-settings", kButton);
+    gm.settingsButton = ref(settings);
+    name("settingsButton", settings);
+
+    ub::image(ub::element(world, "tapToStart", start, {0.5f, 0}, {0, 500}, {120, 120}), "icon-tap",
+              kWhite.withAlpha(0.85f));
+
+    // The shop opens with its own piece; until then its button only keeps the tap from
+    // starting the run.
+    eng::Node& shop = iconButton(world, "shopButton", start, {0, 0}, {140, 680}, {170, 170},
+                                 "icon-shop", kButton);
+    ub::button(shop, [] {});
+    gm.shopButton = ref(shop);
+    name("shopButton", shop);
+    eng::Node& alert = ub::element(world, "alertIcon", shop, {1, 1}, {-18, -18}, {64, 64});
+    ub::image(alert, "circle", kAlert);
+    ub::label(world, "alertMark", alert, {0.5f, 0.5f}, {0, 2}, {64, 64}, "!", 46);
+    alert.setActive(false);
+    gm.alertIcon = ref(alert);
+    name("alertIcon", alert);
+
+    // The cross-promotion stand-in mirrors the shop; a tap on it is not a start tap.
+    eng::Node& promo =
+        ub::element(world, "publisherCrossPromo", start, {1, 0}, {-140, 680}, {160, 160});
+    ub::image(promo, "badge-more-games", kWhite);
+    ub::button(promo, [] {});
+    gm.publisherCrossPromo = ref(promo);
+    name("publisherCrossPromo", promo);
+
+    // Three upgrade buttons in a row, above the banner strip, once upgrades exist.
+    eng::Node& upgrades =
+        ub::element(world, "upgradeButtonsContainer", start, {0.5f, 0}, {0, 300}, {900, 220});
+    gm.upgradeButtonsContainer = ref(upgrades);
+    name("upgradeButtonsContainer", upgrades);
+}
+
+void Application::buildHud(GameManager& gm, eng::Node& main) {
+    eng::World& world = engine_.world();
+    eng::Node& hud = ub::fullScreen(world, "panelHUD", main);
+    gm.panelHUD = ref(hud);
+    name("panelHUD", hud);
+    eng::Label& level = ub::label(world, "levelText", hud, {0.5f, 1}, {0, -150}, {600, 90}, "", 64);
+    gm.levelText = eng::Ref<eng::Label>(level);
+    text("levelText", level);
+    eng::Label& bonus = ub::label(world, "bonusLevelTitleText", hud, {0.5f, 1}, {0, -240},
+                                  {600, 80}, "奖励关卡", 52);
+    bonus.node().setActive(false);
+    gm.bonusLevelTitleText = eng::Ref<eng::Label>(bonus);
+    text("bonusLevelTitleText", bonus);
+    eng::Label& timer = ub::label(world, "timerText", hud, {0, 1}, {120, -150}, {200, 80}, "0", 48);
+    timer.node().setActive(false);
+    gm.timerText = eng::Ref<eng::Label>(timer);
+    text("timerText", timer);
+    eng::Label& debug =
+        ub::label(world, "debugText", hud, {0, 0.5f}, {420, 0}, {800, 1600}, "", 22);
+    debug.alignment = eng::TextAlign::Left;
+    gm.debugText = eng::Ref<eng::Label>(debug);
+    debug.node().setActive(gm.enableDebugText);
+}
+
+void Application::buildSettingsPanel(GameManager& gm, eng::Node& main) {
+    eng::World& world = engine_.world();
+    // The dim backdrop takes every touch, so nothing under the panel can be tapped.
+    eng::Node& panel = ub::fullScreen(world, "panelSettings", main);
+    ub::image(panel, "", kDim);
+    panel.setActive(false);
+    gm.panelSettings = ref(panel);
+    name("panelSettings", panel);
+
+    eng::Node& card = ub::element(world, "settingsCard", panel, {0.5f, 0.5f}, {0, 0}, {800, 940});
+    ub::image(card, "rounded-rect", kCard);
+    ub::image(ub::element(world, "settingsTitleIcon", card, {0.5f, 1}, {0, -130}, {130, 130}),
+              "icon-settings", kWhite);
+    name("closeSettingsButton", iconButton(world, "closeSettingsButton", card, {1, 1}, {-85, -85},
+                                           {110, 110}, "icon-close", kClose, 0.5f));
+
+    // Each switch shows its on or its off face; the manager picks which.
+    struct Switch {
+        const char* button;
+        float x;
+        const char* onIcon;
+        const char* offIcon;
+        const char* onField;
+        const char* offField;
+        eng::Ref<eng::Node>* onImage;
+        eng::Ref<eng::Node>* offImage;
+    };
+    for (const Switch& s :
+         {Switch{"toggleSoundButton", -185, "icon-sound-on", "icon-sound-off", "soundOnImage",
+                 "soundOffImage", &gm.soundOnImage, &gm.soundOffImage},
+          Switch{"toggleHapticsButton", 185, "icon-haptics-on", "icon-haptics-off", "hapticOnImage",
+                 "hapticOffImage", &gm.hapticOnImage, &gm.hapticOffImage}}) {
+        eng::Node& toggle = ub::element(world, s.button, card, {0.5f, 0.5f}, {s.x, 20}, {300, 300});
+        name(s.button, toggle);
+        eng::Node& on = switchFace(world, s.onField, toggle, s.onIcon, kSwitchOn);
+        eng::Node& off = switchFace(world, s.offField, toggle, s.offIcon, kSwitchOff);
+        off.setActive(false);
+        *s.onImage = ref(on);
+        *s.offImage = ref(off);
+        name(s.onField, on);
+        name(s.offField, off);
+    }
+
+    name("privacyButton", iconButton(world, "privacyButton", card, {0.5f, 0}, {0, 150}, {460, 130},
+                                     "icon-privacy", kButton, 0.7f));
+}
+
+void Application::buildAnimationCamera(GameManager& gm) {
+    eng::World& world = engine_.world();
+    // A second camera for the pregame fly-over, hidden until it plays; it sees what the
+    // rig's camera sees.
+    eng::Node& node = world.createNode("AnimationCamera");
+    eng::Camera& camera = node.add<eng::Camera>();
+    if (CameraRigController* rig = gm.camRig.get())
+        if (eng::Node* rigCamera = rig->camera.get())
+            if (const eng::Camera* main = rigCamera->get<eng::Camera>()) {
+                camera.fieldOfView = main->fieldOfView;
+                camera.nearPlane = main->nearPlane;
+                camera.farPlane = main->farPlane;
+            }
+    node.setActive(false);
+    gm.animationCamera = ref(node);
+}
+
+void Application::connectButtons(GameManager& gm) {
+    eng::Ref<GameManager> manager(gm);
+    auto call = [manager](void (GameManager::*handler)()) {
+        return [manager, handler] {
+            if (GameManager* m = manager.get()) (m->*handler)();
+        };
+    };
+    // The start tap acts on the touch itself, so the same touch starts the run.
+    if (eng::Node* start = gm.panelStart.get())
+        ub::button(*start, call(&GameManager::OnPlayerTappedStart), true);
+    if (eng::Node* settings = gm.settingsButton.get())
+        ub::button(*settings, call(&GameManager::OnUserTappedSettingsButton));
+    const std::pair<const char*, void (GameManager::*)()> settingsButtons[] = {
+        {"closeSettingsButton", &GameManager::OnUserTappedCloseSettingsButton},
+        {"toggleSoundButton", &GameManager::OnUserTappedToggleSound},
+        {"toggleHapticsButton", &GameManager::OnUserTappedToggleHaptics},
+        {"privacyButton", &GameManager::OnUserTappedPrivacyButton},
+    };
+    for (const auto& [field, handler] : settingsButtons)
+        if (eng::Node* n = engine_.uiNames().find(field)) ub::button(*n, call(handler));
+}

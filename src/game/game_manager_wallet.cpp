@@ -1,0 +1,29 @@
+// The gem wallet: the count shown while playing and the moments it is committed to the store.
+// The buying side (upgrades, skins) joins with the shop.
+#include "engine/store/key_value_store.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/label.hpp"
+#include "game/game_manager.hpp"
+#include "game/persistent_keys.hpp"
+
+void GameManager::UpdateGemCount(int newCount) {
+    currentGemCount = newCount;
+    if (eng::Label* text = gemText.get()) text->text = std::to_string(newCount);
+    if (eng::Node* container = gemContainer.get()) {
+        if (auto* tweens = world().system<eng::Tweens>()) {
+            tweens->killTarget(*container);
+            container->setLocalScale(eng::Vec3(1.25f));
+            tweens->scale(*container, eng::Vec3(1), 0.25f).ease(eng::Ease::OutQuad);
+        }
+    }
+    // In the town every change is committed at once; in a level only a win commits it.
+    if (mode == GameMode::Meta) store().setInt(keys::GemCount, newCount);
+}
+
+void GameManager::OnGemHit(const eng::Vec3& position) {
+    EnableGemParticlesAtPosition(position);
+    DoHaptic(platform::HapticType::MediumImpact, true);
+    UpdateGemCount(currentGemCount + 1);
+    PlaySound(GameSound::GemHit);
+    if (enableCountingBonusGemHits) ++bonusGemHitCount;
+}

@@ -1,0 +1,58 @@
+#include "track_items/gem_controller.hpp"
+
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/game_manager.hpp"
+#include "level/level_controller.hpp"
+
+namespace {
+
+// The manager's gem handler (sparkles, haptic, wallet, sound) joins with the wallet; until
+// it does, a hit only takes the gem away.
+template <class Manager>
+void reportGemHit(Manager& manager, const eng::Vec3& position) {
+    if constexpr (requires { manager.OnGemHit(position); }) manager.OnGemHit(position);
+}
+
+GameManager* managerOf(const LevelController* level, const eng::World& world) {
+    if (level)
+        if (GameManager* gm = level->gameManager.get()) return gm;
+    eng::Node* named = world.find("GameManager");
+    return named ? named->get<GameManager>() : nullptr;
+}
+
+}  // namespace
+
+void GemController::InitGem(LevelController* owner) {
+    level = owner;
+    eng::Node* spinner = rotator.get();
+    if (auto* tweens = world().system<eng::Tweens>(); tweens && spinner) {
+        // A second set-up must not add a second spin.
+        tweens->killTarget(*spinner);
+        tweens->rotate(*spinner, {0, 90, 0}, kSpinSecondsPerQuarterTurn)
+            .ease(eng::Ease::Linear)
+            .loop(-1, eng::LoopMode::Incremental);
+    }
+    if (eng::MeshRenderer* renderer = mesh.get()) {
+        const auto& shared = renderer->sharedMaterial();
+        // Only a material in another queue needs a copy of its own.
+        if (shared && shared->renderQueue() != kRenderQueue)
+            renderer->material()->setRenderQueue(kRenderQueue);
+    }
+}
+
+void GemController::OnHit() {
+    if (isHit) return;
+    isHit = true;
+    if (auto* tweens = world().system<eng::Tweens>()) {
+        if (eng::Node* spinner = rotator.get()) tweens->killTarget(*spinner);
+        tweens->killTarget(node());
+    }
+    if (GameManager* gm = managerOf(level.get(), world())) reportGemHit(*gm, seenAt());
+    node().setActive(false);
+}
+
+eng::Vec3 GemController::seenAt() const {
+    const eng::Node* spinner = rotator.get();
+    return spinner ? spinner->position() : node().position();
+}

@@ -1,0 +1,56 @@
+#include "track_items/power_up_controller.hpp"
+
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/game_manager.hpp"
+#include "level/level_controller.hpp"
+
+void PowerUpController::InitPowerUp(LevelController* owner) {
+    level = owner;
+    eng::Node* spinner = rotator.get();
+    if (auto* tweens = world().system<eng::Tweens>(); tweens && spinner) {
+        // A second set-up must not add a second spin.
+        tweens->killTarget(*spinner);
+        tweens->rotate(*spinner, {0, 90, 0}, kSpinSecondsPerQuarterTurn)
+            .ease(eng::Ease::Linear)
+            .loop(-1, eng::LoopMode::Incremental);
+    }
+    for (const auto& entry : meshes) {
+        eng::MeshRenderer* renderer = entry.get();
+        if (!renderer) continue;
+        for (size_t i = 0; i < renderer->materialCount(); ++i) {
+            const auto& shared = renderer->sharedMaterial(i);
+            if (shared && shared->renderQueue() != kRenderQueue)
+                renderer->material(i)->setRenderQueue(kRenderQueue);
+        }
+    }
+}
+
+void PowerUpController::OnHit() {
+    if (isHit) return;
+    isHit = true;
+    if (auto* tweens = world().system<eng::Tweens>()) {
+        tweens->killTarget(node());
+        if (eng::Node* spinner = rotator.get()) tweens->killTarget(*spinner);
+    }
+    if (LevelController* owner = level.get())
+        if (GameManager* gm = owner->gameManager.get()) {
+            gm->EnablePowerupParticlesAtPosition(seenAt(), powerupType);
+            gm->DoHaptic(platform::HapticType::Selection);
+        }
+    node().setActive(false);
+}
+
+void PowerUpController::StartMovement(const eng::Vec3& start, const eng::Vec3& end,
+                                      MovementDirection direction, float delay) {
+    startPoint = start;
+    endPoint = end;
+    enableMovement = true;
+    movementDirection = direction;
+    SideSlide::start(node(), start.x, end.x, direction, movementDuration, movementEase, delay);
+}
+
+eng::Vec3 PowerUpController::seenAt() const {
+    const eng::Node* spinner = rotator.get();
+    return spinner ? spinner->position() : node().position();
+}
