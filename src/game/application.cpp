@@ -3,12 +3,17 @@
 #include "engine/audio/sound_clip.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/material.hpp"
+#include "engine/gfx/mesh.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "level/level_file.hpp"
 #include "level/track_templates.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
+#include "player/dropped_head_controller.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
 #include "track_items/gate_template.hpp"
@@ -83,6 +88,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.boosterPrefabs = pickups.boosterPrefabs;
     app->buildAudio(gm);
     app->buildCamera(gm);
+    app->buildDroppedHead(gm);
     app->buildUi(gm);
     app->buildLevelTemplates(gm, content, problems);
     app->applyCatalogue(gm, content);
@@ -150,6 +156,31 @@ void Application::buildCamera(GameManager& gm) {
     eng::Node& start = world.createNode("TrackStart");
     start.setPosition({0, 0, -2});
     gm.trackStartPosition = eng::Ref<eng::Node>(start);
+}
+
+void Application::buildDroppedHead(GameManager& gm) {
+    eng::World& world = engine_.world();
+    // A ball that bounces off the track; it takes the dead player's head size when dropped.
+    eng::Node& head = world.createNode("DroppedHead");
+    auto& mesh = head.add<eng::MeshRenderer>(
+        eng::Mesh::primitive(eng::MeshKind::Sphere),
+        std::make_shared<eng::Material>("dropped head", eng::ShaderKind::Toon));
+    mesh.material()->setColor(eng::prop::kBaseColor, {1.0f, 0.55f, 0.15f, 1});
+    mesh.material()->setColor(eng::prop::kShadowColor, {0.8f, 0.3f, 0.05f, 1});
+    head.add<eng::SphereCollider>(0.5f);
+    auto& body = head.add<eng::RigidBody>();
+    body.setRestitution(0.5f);
+    auto& dropped = head.add<DroppedHeadController>();
+    dropped.headMesh = mesh;
+    dropped.rb = body;
+    head.setActive(false);
+    gm.droppedHead = eng::Ref<DroppedHeadController>(dropped);
+    // Ahead and up, straight or a little to either side.
+    for (float yaw : {-25.0f, 0.0f, 25.0f}) {
+        eng::Node& direction = world.createNode("DroppedHeadDirection");
+        direction.setEulerAngles({-40, yaw, 0});
+        gm.droppedHeadDirections.emplace_back(direction);
+    }
 }
 
 void Application::buildLevelTemplates(GameManager& gm, const GameContent& content,

@@ -32,6 +32,7 @@ class Application {
     explicit Application(eng::Engine& engine) : engine_(engine) {}
     void buildAudio(GameManager& gm);
     void buildCamera(GameManager& gm);
+    void buildDroppedHead(GameManager& gm);
     void buildUi(GameManager& gm);
     // Parts of buildUi (application_ui.cpp).
     void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);

@@ -2,6 +2,7 @@
 // screen, the HUD, the settings panel, the end-of-level panels and the no-internet lock,
 // laid out on the 1080 x 1920 portrait reference. Later panels sit above earlier ones.
 #include <algorithm>
+#include <utility>
 
 #include "engine/gfx/camera.hpp"
 #include "game/application.hpp"

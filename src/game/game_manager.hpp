@@ -291,6 +291,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     // ---- 10. effect pools ----
     eng::Ref<eng::Node> boneSegmentPrefab;
     std::vector<eng::Ref<BoneSegmentController>> boneSegmentPool;
+    eng::Ref<DroppedHeadController> droppedHead;
+    // Which ways a dropped head may fly: their forward axes.
+    std::vector<eng::Ref<eng::Node>> droppedHeadDirections;
     int boneSegmentPoolSize = 20;
     int currentBoneSegmentIndex = 0;
     eng::Ref<eng::Node> gemParticlesPrefab;

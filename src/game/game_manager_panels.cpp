@@ -11,6 +11,7 @@
 #include "game/persistent_keys.hpp"
 #include "platform/services.hpp"
 #include "player/camera_rig_controller.hpp"
+#include "player/dropped_head_controller.hpp"
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
 
@@ -39,13 +40,15 @@ void GameManager::ResetControls() {
     if (auto* t = bonusLevelTitleText.get()) t->node().setActive(false);
     UpdateGemCount(store().getInt(keys::GemCount, 0));
     show(animationCamera, false);
-    // Something must film the level: a fly-over cut short leaves the rig's camera off.
-    if (eng::Node* camera = rigCamera(camRig)) camera->setActive(true);
     if (auto* t = timerText.get()) t->node().setActive(false);
     if (PlayerController* p = player.get()) {
         if (SkeletonController* skeleton = p->node().get<SkeletonController>())
             skeleton->EnableSkeleton();
         p->ResetForNewLevel();
+    }
+    if (DroppedHeadController* head = droppedHead.get()) {
+        head->Reset();
+        head->node().setActive(false);
     }
     show(mainCanvas, true);
     show(panelStart, true);

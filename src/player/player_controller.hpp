@@ -236,6 +236,10 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
 
     // ---- death (player_death.cpp) ----
     void OnPlayerDied(PlayerDiedReason reason);
+    // Back into the same level: the figure shows, the width is restored and it runs again.
+    void Revive();
+    // The live player, fresh for the town after a lost level.
+    void ReviveForMeta();
     void OnFollowingNpcDied(PlayerController* deadNpc);
 
     // ---- boosters (player_boosters.cpp) ----
@@ -282,6 +286,7 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // Every segment from these colours back to the default ones.
     void flashSegments(eng::Color base, eng::Color shadow, float seconds, eng::Ease ease);
     std::shared_ptr<eng::Material> headMaterial() const;
+    void dropHead(GameManager& gm, const eng::Node& head);
     void OnGateHit(MultiplierTriggerController& gate);
     void OnPowerUpHit(PowerUpController& powerUp);
     void OnTeamMateTouched(PlayerController& mate);

@@ -2,6 +2,9 @@
 // by falling off the end of the level. The figure vanishes and stops; a team-mate leaves its
 // leader, and the live player's loss goes to the game a second later.
 #include "game/game_manager.hpp"
+#include "player/camera_rig_controller.hpp"
+#include "player/dropped_head_controller.hpp"
+#include "player/head_mounted_skin_controller.hpp"
 #include "player/player_controller.hpp"
 
 void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
@@ -38,7 +41,10 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
 
     // The staircase's taunt and payment, the arena's bookkeeping and the dropped head join
     // with the end sequence and the level outcome.
-    if (playerState == PlayerState::EndRun) return;
+    if (playerState == PlayerState::EndRun) {
+        if (head && gm) dropHead(*gm, *head);
+        return;
+    }
     if (collectibleState == CollectibleState::Fighting) {
         playerState = PlayerState::Died;
         if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
@@ -49,6 +55,8 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
         if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
         if (PlayerController* leader = playerToFollow.get()) {
             leader->OnFollowingNpcDied(this);
+            if (CameraRigController* rig = gm ? gm->camRig.get() : nullptr)
+                rig->followingNpcCount = static_cast<int>(leader->followingNPCs.size());
             playerToFollow = {};
             positionToFollow = {};
         }
@@ -56,6 +64,53 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
     }
     if (gm && gm->mode == GameManager::GameMode::Main)
         reportLoss(GameManager::InterstitialBeforeEventType::FailByWidth);
+    // The town's close after a death joins with the town.
+    if (head && gm) dropHead(*gm, *head);
+}
+
+void PlayerController::dropHead(GameManager& gm, const eng::Node& head) {
+    DroppedHeadController* dropped = gm.droppedHead.get();
+    if (!dropped) return;
+    eng::Node* skinCopy = nullptr;
+    if (eng::Node* worn = currentHeadMountedSkin ? &currentHeadMountedSkin->node() : nullptr) {
+        skinCopy = &world().instantiate(*worn, worn->parent());
+        skinCopy->setPosition(worn->position());
+        skinCopy->setRotation(worn->rotation());
+        skinCopy->setLocalScale(worn->localScale());
+    }
+    dropped->DropHead(head, skinCopy);
+}
+
+void PlayerController::Revive() {
+    isReviving = true;
+    isDead = false;
+    if (eng::Node* collider = mainCollider.get()) collider->setActive(true);
+    if (SkeletonController* body = skeleton.get()) body->EnableSkeleton();
+    if (currentHeight < 0) currentHeight = 0;  // the logical value only
+    ChangeWidth(defaultWidth);
+    SetPlayerState(PlayerState::Run);
+    isReviving = false;
+}
+
+void PlayerController::ReviveForMeta() {
+    playerMode = PlayerMode::LivePlayer;
+    collectibleState = CollectibleState::Default;
+    initialized = true;
+    isDead = false;
+    if (eng::Node* collider = mainCollider.get()) collider->setActive(true);
+    eng::Node& self = node();
+    self.setParent(nullptr, true);
+    self.setRotation(eng::math::identity());
+    if (eng::Node* heading = yRotation.get()) heading->setRotation(eng::math::identity());
+    if (SkeletonController* body = skeleton.get()) {
+        body->EnableSkeleton();
+        ResetPlayerToDefaultSize();
+        body->ResetAnimator();
+        if (body->anim) body->anim->setSpeed(1);
+    }
+    SetPlayerState(PlayerState::Idle);
+    followingNPCs.clear();
+    waypointIndex = 0;
 }
 
 void PlayerController::OnFollowingNpcDied(PlayerController* deadNpc) {

@@ -1,4 +1,5 @@
 #include "game_fixture.hpp"
+#include "player/dropped_head_controller.hpp"
 #include "player/player_controller.hpp"
 
 using json = nlohmann::json;
@@ -32,6 +33,49 @@ TEST_F(GameTest, RunningOutOfWidthLosesTheLevelOnceTheServiceAnswers) {
     float z = player.node().position().z;
     seconds(1);
     EXPECT_NEAR(player.node().position().z, z, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheHeadOfAPlayerOutOfWidthFliesOnAndIsHiddenAtTheNextLevel) {
+    bootToStart();
+    gm().OnPlayerTappedStart();
+    frames(40);  // running at full speed
+    PlayerController& player = *gm().player;
+    const float z = player.node().position().z;
+    player.ChangeWidth(0);
+    seconds(0.4);
+    ASSERT_TRUE(gm().droppedHead);
+    eng::Node& head = gm().droppedHead->node();
+    ASSERT_TRUE(head.activeSelf());
+    EXPECT_GT(head.position().y, 1);  // where the head was
+    seconds(0.5);
+    EXPECT_GT(head.position().z, z + 2);  // thrown the way the runner ran
+    gm().LoadLevel();
+    EXPECT_FALSE(head.activeSelf());
+}
+
+TEST_F(GameTest, AReviveRestoresTheWidthAndRunsOnWithTheHeightFloored) {
+    bootToStart();
+    gm().OnPlayerTappedStart();
+    frames(30);
+    PlayerController& player = *gm().player;
+    player.ChangeHeight(-5);  // down to the floor, -0.25
+    player.ChangeWidth(0);
+    seconds(0.5);
+    ASSERT_TRUE(player.isDead);
+    player.Revive();
+    EXPECT_FALSE(player.isDead);
+    EXPECT_EQ(player.currentHeight, 0);
+    EXPECT_FLOAT_EQ(player.currentWidth, 0.15f);
+    EXPECT_EQ(player.playerState, PlayerController::PlayerState::Run);
+    EXPECT_TRUE(player.mainCollider->activeSelf());
+    EXPECT_FALSE(player.skeleton->isDisabled);
+    const float z = player.node().position().z;
+    seconds(1);
+    EXPECT_GT(player.node().position().z, z + 3);  // back up to speed
 }
 
 }  // namespace
