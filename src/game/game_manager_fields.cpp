@@ -23,6 +23,14 @@ void readFields(content::FieldReader& r, GameManager::PinataColor& e) {
     r.read("shadowColor", e.shadowColor);
 }
 
+void readFields(content::FieldReader& r, GameManager::AnimationStep& s) {
+    r.read("duration", s.duration, atLeast(0));
+    r.read("delay", s.delay, atLeast(0));
+    r.read("ease", s.ease);
+    r.read("animateRotation", s.animateRotation);
+    r.read("rotationEase", s.rotationEase);
+}
+
 void readFields(content::FieldReader& r, GameManager& gm) {
     // Developer switches.
     r.read("enableTestMode", gm.enableTestMode);
@@ -31,6 +39,7 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("overrideAbTest", gm.overrideAbTest);
     r.read("abTestCohortOverrideValue", gm.abTestCohortOverrideValue);
     r.read("enableDebugText", gm.enableDebugText);
+    r.read("pregameAnimationSteps", gm.pregameAnimationSteps);
 
     // Gameplay configuration (the ready handler overwrites some of these).
     r.read("playerSizeChangeMultiplier", gm.playerSizeChangeMultiplier, atLeast(0));

@@ -98,21 +98,6 @@ void readColorPair(content::FieldReader& r, const char* key, std::vector<eng::Co
     out = colors;
 }
 
-void readEase(content::FieldReader& r, const char* key, eng::Ease& out) {
-    const nlohmann::json* value = r.take(key);
-    if (!value) return;
-    if (!value->is_string()) {
-        r.report(key, "expected an easing name, got " + content::describeType(*value));
-        return;
-    }
-    std::optional<eng::Ease> ease = eng::easeFromName(value->get<std::string>());
-    if (!ease) {
-        r.report(key, "\"" + value->get<std::string>() + "\" is not an easing curve");
-        return;
-    }
-    out = *ease;
-}
-
 void readFields(content::FieldReader& r, GateSettings& s) {
     r.read("panelWidth", s.panelWidth, between(0.1, 5));
     r.read("panelHeight", s.panelHeight, between(0.1, 10));
@@ -134,7 +119,7 @@ void readFields(content::FieldReader& r, GateSettings& s) {
     r.read("leftSideCenter", s.leftSideCenter);
     r.read("rightSideCenter", s.rightSideCenter);
     r.read("movementDuration", s.movementDuration, atLeast(0.01));
-    readEase(r, "movementEase", s.movementEase);
+    r.read("movementEase", s.movementEase);
     r.read("hitParticles", s.hitParticles);
 }
 

@@ -72,24 +72,9 @@ struct BoosterSettings {
     SlideSettings slide;
 };
 
-// Easing curves are written by name ("InOutQuad").
-void readEase(content::FieldReader& r, std::string_view key, eng::Ease& ease) {
-    const content::Json* value = r.take(key);
-    if (!value) return;
-    if (!value->is_string()) {
-        r.report(key, "expected the name of an easing curve, got " + content::describeType(*value));
-        return;
-    }
-    const std::string name = value->get<std::string>();
-    if (auto curve = eng::easeFromName(name))
-        ease = *curve;
-    else
-        r.report(key, "unknown easing curve \"" + name + "\"");
-}
-
 void readSlide(content::FieldReader& r, SlideSettings& s) {
     r.read("movementDuration", s.movementDuration, atLeast(0));
-    readEase(r, "movementEase", s.movementEase);
+    r.read("movementEase", s.movementEase);
 }
 
 void readFields(content::FieldReader& r, GemSettings& s) {

@@ -143,6 +143,21 @@ bool readValue(const Json& json, eng::Color& out, const ValueSite& site) {
     return ok;
 }
 
+bool readValue(const Json& json, eng::Ease& out, const ValueSite& site) {
+    if (!json.is_string()) {
+        site.report("expected the name of an easing curve, got " + describeType(json));
+        return false;
+    }
+    const std::string name = json.get<std::string>();
+    std::optional<eng::Ease> ease = eng::easeFromName(name);
+    if (!ease) {
+        site.report("unknown easing curve \"" + name + "\"");
+        return false;
+    }
+    out = *ease;
+    return true;
+}
+
 bool readEnumValue(const Json& json, int& out, std::span<const std::string_view> names,
                    std::span<const int> values, const ValueSite& site) {
     auto accepted = [&] {

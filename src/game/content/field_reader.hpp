@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.hpp"
+#include "engine/tween/ease.hpp"
 #include "game/content/problems.hpp"
 
 namespace content {
@@ -93,6 +94,8 @@ bool readValue(const Json& json, std::string& out, const ValueSite& site);
 bool readValue(const Json& json, eng::Vec2& out, const ValueSite& site);
 // [r, g, b] or [r, g, b, a], each within 0..1.
 bool readValue(const Json& json, eng::Color& out, const ValueSite& site);
+// An easing curve by name ("InOutQuad").
+bool readValue(const Json& json, eng::Ease& out, const ValueSite& site);
 template <NamedEnum E>
 bool readValue(const Json& json, E& out, const ValueSite& site);
 template <Record T>
