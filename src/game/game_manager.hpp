@@ -387,6 +387,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void PublisherPlayerDiedComplete();
     void OnPlayerWon();
     void PublisherPlayerWonComplete();
+    void PublisherPlayerWonCompleteOnSkipRV();
+    // Where the game goes after the "End_Level_Winnings" video, paid or not.
+    void RouteAfterWinnings();
     // A level whose track has no end sequence ends at its finish line: a short dance, then
     // the win.
     void FinishLevelAtFinishLine();
@@ -466,6 +469,12 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void InterstitialAdComplete();
     // Shows an interstitial through the ad network, or completes at once without one.
     void ShowInterstitial();
+    bool RewardedVideoAvailable();
+    // Freezes the game and shows a rewarded video; RewardVideoFinalResponseEvent answers.
+    void ShowRewardedVideo(const std::string& placement);
+    void RewardVideoFinalResponseEvent(bool rewardGiven);
+    static std::string UpdatePlacementNameForKiosk(const std::string& placement);
+    void RewardVideoLoaded();
 
     // The outside services (publisher, ads, analytics, ...) attached to the world.
     platform::Services& services() const;

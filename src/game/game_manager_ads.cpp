@@ -57,3 +57,86 @@ void GameManager::InterstitialAdComplete() {
     }
     startMetaAfterInterstitial = false;
 }
+
+// ---- rewarded videos ----
+
+bool GameManager::RewardedVideoAvailable() {
+    AdsController* a = ads.get();
+    return a && a->isRewardedVideoAvailable();
+}
+
+void GameManager::ShowRewardedVideo(const std::string& placement) {
+    world().clock().setTimeScale(0);
+    watchRVButtonInProgress = true;
+    rewardedVideoType = placement;
+    if (AdsController* a = ads.get())
+        a->showRewardedVideo(placement);
+    else
+        RewardVideoFinalResponseEvent(false);  // no ads component: nothing to watch
+}
+
+std::string GameManager::UpdatePlacementNameForKiosk(const std::string& placement) {
+    static const char* const kKiosks[] = {
+        "MetaSizeUp_100",    "MetaSizeUp_150",    "MetaSizeUp_200",         "MetaSizeUp_250",
+        "MetaGetTaller_100", "MetaGetTaller_125", "MetaGetTaller_150",      "MetaGetWider_100",
+        "MetaGetWider_125",  "MetaGetWider_150",  "MetaKeepSizeOnNextLevel"};
+    for (const char* kiosk : kKiosks)
+        if (placement == kiosk) return "MetaKiosk";
+    return placement;
+}
+
+void GameManager::RewardVideoLoaded() {
+    // The upgrade and shop buttons refresh here once they exist.
+}
+
+void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
+    WriteToDebugText("RewardVideoFinalResponseEvent called... rewardGiven: " +
+                     std::string(rewardGiven ? "True" : "False") +
+                     ", rewardedVideoType: " + rewardedVideoType);
+    rewardedVideoType = UpdatePlacementNameForKiosk(rewardedVideoType);
+    const std::string placement = rewardedVideoType;
+    auto said = [&](const char* name) {
+        WriteToDebugText(std::string(name) + (rewardGiven ? " - rewarded" : " - not rewarded"));
+    };
+    // The game runs again before whatever the answer leads to.
+    world().clock().setTimeScale(defaultTimeScale);
+    if (rewardGiven && !disableRVCoolDownTimer) lastInterstitialAdTime = sceneClock();
+    rewardedVideoType = "";
+
+    if (placement == "End_Level_Winnings") {
+        watchRVButtonInProgress = false;
+        said("End_Level_Winnings");
+        // The multiplied winnings join with the mini game.
+        RouteAfterWinnings();
+    } else if (placement == "Skip_Level") {
+        watchRVButtonInProgress = false;
+        said("Skip");
+        if (rewardGiven) {
+            eng::Ref<GameManager> self(this);
+            services().publisher().levelCompleted(
+                currentUserFacingLevelNumber,
+                [self] {
+                    if (GameManager* gm = self.get()) gm->PublisherPlayerWonCompleteOnSkipRV();
+                },
+                eng::ObjectRef(this));
+        } else {
+            LoadLevel();
+        }
+    } else if (placement == "Revive") {
+        watchRVButtonInProgress = false;
+        said("Revive");
+        if (rewardGiven) {
+            show(panelFail, false);
+            show(panelRevive, true);
+        } else {
+            LoadLevel();
+        }
+    } else if (placement == "Bonus_Level") {
+        watchRVButtonInProgress = false;
+        said("Bonus_Level");
+        if (!rewardGiven) AdvanceSavedLevelProgress(true);
+        LoadLevel();
+    }
+    // Other placements (upgrades, shop, skin progression, town) answer with their pieces;
+    // until then `watchRVButtonInProgress` stays set for them.
+}

@@ -97,3 +97,12 @@ void GameManager::PublisherPlayerDiedComplete() {
 void GameManager::OnPlayerSkeletonHeightChanged() {
     if (LevelController* level = currentLevel.get()) level->OnPlayerSkeletonHeightChanged();
 }
+
+void GameManager::PublisherPlayerWonCompleteOnSkipRV() {
+    AdvanceSavedLevelProgress(false);
+    LoadLevel();
+}
+
+void GameManager::RouteAfterWinnings() {
+    LoadLevel();
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The thin component over the ad network: loads and shows ads, and writes every event
-// of the network to the debug text. The manager owns the rules of when to show what.
-// Rewarded videos join with their final-answer protocol.
+// The thin component over the ad network: loads and shows ads, writes every event of the
+// network to the debug text, and turns the rewarded-video events (whose reward and close may
+// come in either order, or the reward never) into exactly one answer for the manager. The
+// manager owns the rules of when to show what.
 #include <string>
 
 #include "engine/core/world.hpp"
@@ -12,6 +13,12 @@ class GameManager;
 class AdsController : public eng::ComponentBase<AdsController>, public platform::AdListener {
   public:
     eng::Ref<GameManager> gameManager;
+    // How long after a close without reward a late reward still counts (real seconds).
+    float timeToAllowForRewardResponse = 1;
+    double rvCallTime = 0;
+    double rvAdClosedTime = 0;    // 0: not closed yet
+    double rvAdRewardedTime = 0;  // 0: no reward yet
+    bool enableRvTimedResponse = false;
 
     void onCreate() override;
     void onFirstEnable() override;
@@ -23,6 +30,10 @@ class AdsController : public eng::ComponentBase<AdsController>, public platform:
     bool isInterstitialReady();
     void showInterstitial();
     void onApplicationPause(bool isPaused);
+    bool isRewardedVideoAvailable();
+    void showRewardedVideo(const std::string& placement);
+    // The late-reward window, on the real-time clock (it runs while the game is frozen).
+    void onFrame() override;
 
     // Network events.
     void onInterstitialReady() override;
@@ -38,9 +49,20 @@ class AdsController : public eng::ComponentBase<AdsController>, public platform:
     void onBannerScreenPresented() override;
     void onBannerScreenDismissed() override;
     void onBannerLeftApplication() override;
+    void onRewardedOpened() override;
+    void onRewardedStarted() override;
+    void onRewardedEnded() override;
+    void onRewardedRewarded(const std::string& placement) override;
+    void onRewardedClosed() override;
+    void onRewardedAvailabilityChanged(bool available) override;
+    void onRewardedShowFailed(const platform::AdError& error) override;
 
   private:
     GameManager* manager();
     platform::AdNetwork& network();
     void debug(const std::string& line);
+    double now() const;
+    // The one answer for the video in flight.
+    void answer(bool rewarded);
+    bool videoInFlight_ = false;
 };
