@@ -77,14 +77,6 @@ void readRecord(const nlohmann::json& track, const char* key, Settings& settings
     content::readRecord(track[key], settings, problems, kFile, key);
 }
 
-std::shared_ptr<eng::Material> toonMaterial(const std::string& name, eng::Color color) {
-    auto material = std::make_shared<eng::Material>(name, eng::ShaderKind::Toon);
-    material->setColor(eng::prop::kBaseColor, color);
-    material->setColor(eng::prop::kShadowColor,
-                       eng::Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a});
-    return material;
-}
-
 void addBox(eng::World& world, eng::Node& parent, const char* name, const eng::Vec3& center,
             const eng::Vec3& size, std::shared_ptr<eng::Material> material) {
     eng::Node& box = world.createTemplateNode(name, &parent);
@@ -101,9 +93,10 @@ void buildSlab(eng::World& world, eng::Node& piece, float length, const SlabLook
     piece.add<eng::BoxCollider>(eng::Vec3(look.width, look.thickness, length),
                                 eng::Vec3(0, -look.thickness / 2, length / 2));
     addBox(world, piece, "Surface", eng::Vec3(0, -look.thickness / 2, length / 2),
-           eng::Vec3(look.width, look.thickness, length), toonMaterial(piece.name(), color));
+           eng::Vec3(look.width, look.thickness, length),
+           eng::makeToonMaterial(piece.name(), color));
     if (look.kerbWidth > 0 && look.kerbHeight > 0) {
-        auto kerb = toonMaterial(piece.name() + " kerb", look.kerbColor);
+        auto kerb = eng::makeToonMaterial(piece.name() + " kerb", look.kerbColor);
         const float x = look.width / 2 - look.kerbWidth / 2;
         const eng::Vec3 size(look.kerbWidth, look.kerbHeight, length);
         addBox(world, piece, "KerbLeft", eng::Vec3(-x, look.kerbHeight / 2, length / 2), size,
@@ -193,8 +186,8 @@ void readFields(content::FieldReader& r, FinishLineSettings& s) {
 eng::Ref<eng::Node> buildFinishLine(eng::World& world, const FinishLineSettings& s,
                                     const SlabLook& look) {
     eng::Node& tpl = world.createTemplateNode("FinishLine");
-    auto light = toonMaterial("finish light", s.light);
-    auto dark = toonMaterial("finish dark", s.dark);
+    auto light = eng::makeToonMaterial("finish light", s.light);
+    auto dark = eng::makeToonMaterial("finish dark", s.dark);
     const float cell = look.width / static_cast<float>(s.squares);
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < s.squares; ++i)

@@ -73,14 +73,18 @@ void CameraRigController::Reset() {
     trackingActive = true;
     disableDepthTracking = false;
     followingNpcCount = 0;
-    if (eng::Node* z = zDepth.get()) {
-        Vec3 p = z->localPosition();
-        z->setLocalPosition({p.x, p.y, depth});
-    }
+    resetDepth();
     if (eng::Node* c = camera.get()) c->setLocalEulerAngles({mainGameCameraAngle, 0, 0});
     if (eng::Node* l = lift.get()) {
         Vec3 p = l->localPosition();
         l->setLocalPosition({p.x, liftHeight, p.z});
+    }
+}
+
+void CameraRigController::resetDepth() {
+    if (eng::Node* z = zDepth.get()) {
+        Vec3 p = z->localPosition();
+        z->setLocalPosition({p.x, p.y, depth});
     }
 }
 
@@ -133,10 +137,7 @@ void CameraRigController::ConfigureForMetaGame(bool useMovement) {
     trackingActive = true;
     disableDepthTracking = false;
     followingNpcCount = 0;
-    if (eng::Node* z = zDepth.get()) {
-        Vec3 p = z->localPosition();
-        z->setLocalPosition({p.x, p.y, depth});
-    }
+    resetDepth();
     float d = useMovement ? 1.0f : 0.0f;
     eng::Tweens* tweens = world().system<eng::Tweens>();
     PlayerController* followed = player.get();

@@ -58,4 +58,7 @@ class CameraRigController final : public eng::ComponentBase<CameraRigController>
     void ConfigureForMetaGame(bool useMovement);
     void OnPlayerSkeletonHeightChanged() {}
     void OnPlayerBoneSegmentWidthChanged() {}
+
+  private:
+    void resetDepth();
 };

@@ -123,14 +123,6 @@ void readFields(content::FieldReader& r, GateSettings& s) {
     r.read("hitParticles", s.hitParticles);
 }
 
-std::shared_ptr<eng::Material> toonMaterial(const std::string& name, eng::Color color) {
-    auto material = std::make_shared<eng::Material>(name, eng::ShaderKind::Toon);
-    material->setColor(eng::prop::kBaseColor, color);
-    material->setColor(eng::prop::kShadowColor,
-                       eng::Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a});
-    return material;
-}
-
 eng::SpriteRenderer& addSprite(eng::World& world, eng::Node& parent, const std::string& name,
                                const eng::Vec3& center, const eng::Vec2& size,
                                const std::string& spriteName, eng::Color color) {
@@ -166,7 +158,7 @@ void addPost(eng::World& world, eng::Node& gate, const char* name, float x, floa
     post.setLocalPosition(eng::Vec3(x, height / 2, 0));
     post.setLocalScale(eng::Vec3(s.postWidth, height, s.postWidth));
     auto& mesh = post.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Box),
-                                             toonMaterial("GatePost", s.postColor));
+                                             eng::makeToonMaterial("GatePost", s.postColor));
     controller.meshes.push_back(eng::Ref<eng::MeshRenderer>(mesh));
 }
 

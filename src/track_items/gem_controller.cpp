@@ -4,6 +4,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
+#include "track_items/side_slide.hpp"
 
 namespace {
 
@@ -25,14 +26,8 @@ GameManager* managerOf(const LevelController* level, const eng::World& world) {
 
 void GemController::InitGem(LevelController* owner) {
     level = owner;
-    eng::Node* spinner = rotator.get();
-    if (auto* tweens = world().system<eng::Tweens>(); tweens && spinner) {
-        // A second set-up must not add a second spin.
-        tweens->killTarget(*spinner);
-        tweens->rotate(*spinner, {0, 90, 0}, kSpinSecondsPerQuarterTurn)
-            .ease(eng::Ease::Linear)
-            .loop(-1, eng::LoopMode::Incremental);
-    }
+    // A second set-up replaces the spin rather than adding one.
+    if (eng::Node* spinner = rotator.get()) startPickupSpin(*spinner, kSpinSecondsPerQuarterTurn);
     if (eng::MeshRenderer* renderer = mesh.get()) {
         const auto& shared = renderer->sharedMaterial();
         // Only a material in another queue needs a copy of its own.

@@ -129,12 +129,11 @@ void readTemplate(const content::Json& json, std::string_view path, std::string_
 
 std::shared_ptr<eng::Material> material(const std::string& name, eng::ShaderKind shader,
                                         Color color) {
-    auto m = std::make_shared<eng::Material>(name, shader);
+    std::shared_ptr<eng::Material> m;
     if (shader == eng::ShaderKind::Toon) {
-        m->setColor(eng::prop::kBaseColor, color);
-        m->setColor(eng::prop::kShadowColor,
-                    Color{color.r * 0.65f, color.g * 0.65f, color.b * 0.65f, color.a});
+        m = eng::makeToonMaterial(name, color, 0.65f);
     } else {
+        m = std::make_shared<eng::Material>(name, shader);
         m->setColor(eng::prop::kColor, color);
     }
     m->setRenderQueue(kRenderQueue);

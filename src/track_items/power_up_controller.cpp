@@ -4,17 +4,12 @@
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
+#include "track_items/side_slide.hpp"
 
 void PowerUpController::InitPowerUp(LevelController* owner) {
     level = owner;
-    eng::Node* spinner = rotator.get();
-    if (auto* tweens = world().system<eng::Tweens>(); tweens && spinner) {
-        // A second set-up must not add a second spin.
-        tweens->killTarget(*spinner);
-        tweens->rotate(*spinner, {0, 90, 0}, kSpinSecondsPerQuarterTurn)
-            .ease(eng::Ease::Linear)
-            .loop(-1, eng::LoopMode::Incremental);
-    }
+    // A second set-up replaces the spin rather than adding one.
+    if (eng::Node* spinner = rotator.get()) startPickupSpin(*spinner, kSpinSecondsPerQuarterTurn);
     for (const auto& entry : meshes) {
         eng::MeshRenderer* renderer = entry.get();
         if (!renderer) continue;

@@ -5,6 +5,15 @@
 #include "engine/tween/tweens.hpp"
 #include "level/level_controller.hpp"
 
+void startPickupSpin(eng::Node& spinner, float secondsPerQuarterTurn) {
+    auto* tweens = spinner.world().system<eng::Tweens>();
+    if (!tweens) return;
+    tweens->killTarget(spinner);
+    tweens->rotate(spinner, {0, 90, 0}, secondsPerQuarterTurn)
+        .ease(eng::Ease::Linear)
+        .loop(-1, eng::LoopMode::Incremental);
+}
+
 namespace {
 
 using Layout = LevelController::LevelItem::MovementDirection;

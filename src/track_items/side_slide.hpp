@@ -24,3 +24,7 @@ struct SideSlide {
     static void start(eng::Node& node, float startX, float endX, MovementDirection direction,
                       float legSeconds, eng::Ease ease, float delay = 0);
 };
+
+// The endless turn of a pickup about its vertical axis, a quarter turn every
+// `secondsPerQuarterTurn`. Starting it again replaces the running turn.
+void startPickupSpin(eng::Node& spinner, float secondsPerQuarterTurn);

@@ -85,4 +85,12 @@ std::shared_ptr<Material> makeSkyMaterial(std::string name, Color top, Color bot
     return sky;
 }
 
+std::shared_ptr<Material> makeToonMaterial(std::string name, Color base, float shadowShade) {
+    auto toon = std::make_shared<Material>(std::move(name), ShaderKind::Toon);
+    toon->setColor(prop::kBaseColor, base);
+    toon->setColor(prop::kShadowColor,
+                   Color{base.r * shadowShade, base.g * shadowShade, base.b * shadowShade, base.a});
+    return toon;
+}
+
 }  // namespace eng

@@ -86,5 +86,7 @@ class Material : public Object {
 
 // A sky material with a vertical gradient from `bottom` to `top`.
 std::shared_ptr<Material> makeSkyMaterial(std::string name, Color top, Color bottom);
+// A toon material of `base` whose shaded side is `base` darkened by `shadowShade`.
+std::shared_ptr<Material> makeToonMaterial(std::string name, Color base, float shadowShade = 0.7f);
 
 }  // namespace eng
