@@ -10,6 +10,7 @@
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "level/level_file.hpp"
+#include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
@@ -219,10 +220,13 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
             set.specialLevels.push_back({p.position, p.levelType});
         gm.levelSets.push_back(std::move(set));
     }
-    auto environment = [](const content::Catalogue::EnvironmentProperties& e) {
+    content::Problems sceneryProblems;  // checked with the rest of the content already
+    const auto scenery = buildSceneryTemplates(engine_.world(), content.scenery, sceneryProblems);
+    auto environment = [&](const content::Catalogue::EnvironmentProperties& e) {
         GameManager::EnvironmentProperties out;
         out.environment = e.environment;
         out.skybox = eng::makeSkyMaterial("sky", e.skybox.top, e.skybox.bottom);
+        if (auto it = scenery.find(e.meshPrefab); it != scenery.end()) out.meshPrefab = it->second;
         out.icon = e.icon;
         return out;
     };

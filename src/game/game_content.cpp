@@ -4,6 +4,7 @@
 #include "game/content/json_file.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
+#include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
@@ -54,6 +55,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildGateTemplate(scratch, *gate, problems);
     if (auto pickups = optionalJson(dir, "templates/pickups.json", problems))
         buildPickupTemplates(scratch, *pickups, problems);
+    if (auto scenery = optionalJson(dir, "templates/scenery.json", problems))
+        buildSceneryTemplates(scratch, *scenery, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
@@ -81,6 +84,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
     if (auto gate = optionalJson(dir, "templates/gate.json", problems)) c.gate = *gate;
     if (auto pickups = optionalJson(dir, "templates/pickups.json", problems)) c.pickups = *pickups;
+    if (auto scenery = optionalJson(dir, "templates/scenery.json", problems)) c.scenery = *scenery;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;
