@@ -68,7 +68,7 @@ struct RunningLevel {
         app = Application::create(engine, services, content, nlohmann::json::object(), problems);
         if (!app) return false;
         GameManager& gm = app->gameManager();
-        for (int i = 0; i < 600 && gm.state != GameManager::GameState::WaitingForStart; ++i)
+        for (int i = 0; i < 900 && gm.state != GameManager::GameState::WaitingForStart; ++i)
             engine.frame(1.0 / 60);
         gm.OnPlayerTappedStart();
         leader = gm.player.get();

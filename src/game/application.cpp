@@ -1,5 +1,6 @@
 #include "game/application.hpp"
 
+#include "end_sequence/end_sequence_templates.hpp"
 #include "engine/audio/sound_clip.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/material.hpp"
@@ -17,6 +18,7 @@
 #include "player/dropped_head_controller.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
+#include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
 
@@ -87,6 +89,26 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.powerupWiderPrefab = pickups.powerupWiderPrefab;
     gm.powerupThinnerPrefab = pickups.powerupThinnerPrefab;
     gm.boosterPrefabs = pickups.boosterPrefabs;
+    BarrierTemplates barriers = buildBarrierTemplates(world, content.barriers, problems);
+    gm.roadBarrierPrefab = barriers.roadBarrierPrefab;
+    gm.crossbarBarrierPrefab = barriers.crossbarBarrierPrefab;
+    gm.crossbarBarrierLeftPrefab = barriers.crossbarBarrierLeftPrefab;
+    gm.crossbarBarrierRightPrefab = barriers.crossbarBarrierRightPrefab;
+    gm.rotatingBarFullWidthPrefab = barriers.rotatingBarFullWidthPrefab;
+    gm.rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
+    gm.rotationBarHalfWidthOneSidePrefab = barriers.rotationBarHalfWidthOneSidePrefab;
+    gm.rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
+    content::Problems clipProblems;  // checked with the rest of the content already
+    eng::ClipLoad endClips = loadEndSequenceClips(content.dir, clipProblems);
+    EndSequenceTemplates endSequences =
+        buildEndSequenceTemplates(world, content.endSequence, endClips, problems);
+    gm.endSequencePrefabs.clear();
+    for (const std::string& name : content.catalogue.endSequencePrefabs)
+        gm.endSequencePrefabs.push_back(endSequences.named(name));
+    gm.endSequenceTypePrefabAssignments.clear();
+    for (const auto& a : content.catalogue.endSequenceTypePrefabAssignments)
+        gm.endSequenceTypePrefabAssignments.push_back({a.endSequenceType, a.prefabIndex});
+    gm.enemyPrefabs = {endSequences.enemyPrefab};
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildDroppedHead(gm);
@@ -157,6 +179,13 @@ void Application::buildCamera(GameManager& gm) {
     eng::Node& start = world.createNode("TrackStart");
     start.setPosition({0, 0, -2});
     gm.trackStartPosition = eng::Ref<eng::Node>(start);
+    // The road behind the start, so the camera behind the runner never looks into the void
+    // at the bottom of the screen. Only seen, never run on.
+    eng::Node& apron = world.createNode("TrackApron", &start);
+    apron.setLocalPosition({0, -0.05f, -15});
+    apron.setLocalScale({6.5f, 0.1f, 30});
+    apron.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Box),
+                                 eng::makeToonMaterial("track apron", {0.36f, 0.40f, 0.48f, 1}));
 }
 
 void Application::buildDroppedHead(GameManager& gm) {
@@ -176,6 +205,13 @@ void Application::buildDroppedHead(GameManager& gm) {
     dropped.rb = body;
     head.setActive(false);
     gm.droppedHead = eng::Ref<DroppedHeadController>(dropped);
+    // Thrown opponents, enemies and staircase barricades fly up and ahead, a little to the
+    // sides.
+    for (float yaw : {-35.0f, -15.0f, 15.0f, 35.0f}) {
+        eng::Node& direction = world.createNode("NpcThrowDirection");
+        direction.setEulerAngles({-50, yaw, 0});
+        gm.npcThrowDirections.emplace_back(direction);
+    }
     // Ahead and up, straight or a little to either side.
     for (float yaw : {-25.0f, 0.0f, 25.0f}) {
         eng::Node& direction = world.createNode("DroppedHeadDirection");

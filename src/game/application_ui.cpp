@@ -1,13 +1,17 @@
 // The screen UI: the loading and spinner canvases, and on the main canvas the start
-// screen, the HUD, the settings panel, the end-of-level panels and the no-internet lock,
-// laid out on the 1080 x 1920 portrait reference. Later panels sit above earlier ones.
+// screen, the HUD with its bonus counters, the end-of-level panels, the settings panel and
+// the no-internet lock, laid out on the 1080 x 1920 portrait reference. Later panels sit
+// above earlier ones.
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/gfx/camera.hpp"
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
 #include "player/camera_rig_controller.hpp"
+#include "ui/rv_decline_button_controller.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
@@ -24,6 +28,11 @@ const Color kSwitchOn{0.22f, 0.74f, 0.42f, 1};
 const Color kSwitchOff{0.42f, 0.45f, 0.52f, 1};
 const Color kAlert{0.92f, 0.2f, 0.22f, 1};
 const Color kClose{0.85f, 0.3f, 0.32f, 1};
+const Color kOffer{0.2f, 0.72f, 0.36f, 1};
+const Color kSkip{0.22f, 0.5f, 0.92f, 1};
+const Color kGold{1.0f, 0.78f, 0.2f, 1};
+const Color kBossBonus{1.0f, 0.55f, 0.25f, 1};
+const Color kBlack{0, 0, 0, 0};
 
 eng::Ref<eng::Node> ref(eng::Node& n) {
     return eng::Ref<eng::Node>(n);
@@ -48,6 +57,131 @@ eng::Node& switchFace(eng::World& world, const std::string& name, eng::Node& tog
     ub::image(n, "rounded-rect", face);
     ub::image(ub::element(world, name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {170, 170}), icon, kWhite);
     return n;
+}
+
+// How the panel builders register what they make: the tools find nodes and labels by the
+// names of the fields that hold them.
+struct Naming {
+    std::function<void(const std::string&, eng::Node&)> node;
+    std::function<void(const std::string&, eng::Label&)> text;
+};
+
+// A full-screen panel, hidden, whose own image is its background.
+eng::Node& panel(eng::World& world, const std::string& field, eng::Node& main, Color background,
+                 eng::Ref<eng::Node>& slot, const Naming& naming) {
+    eng::Node& n = ub::fullScreen(world, field, main);
+    ub::image(n, "", background);
+    n.setActive(false);
+    slot = ref(n);
+    naming.node(field, n);
+    return n;
+}
+
+// A round badge with an icon, the panel's title.
+void badge(eng::World& world, const std::string& name, eng::Node& parent, Vec2 anchor,
+           const std::string& icon, Color face) {
+    eng::Node& n = ub::element(world, name, parent, anchor, {0, 0}, {300, 300});
+    ub::image(n, "circle", face);
+    ub::image(ub::element(world, name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {180, 180}), icon, kWhite);
+}
+
+// A rewarded-video offer: the video camera, then what the video buys.
+eng::Node& offerButton(eng::World& world, const std::string& field, eng::Node& parent, Vec2 anchor,
+                       Vec2 size, const std::string& icon, Color face, eng::Ref<eng::Node>& slot,
+                       const Naming& naming) {
+    eng::Node& button = ub::element(world, field, parent, anchor, {0, 0}, size);
+    ub::image(button, "rounded-rect", face);
+    const float side = size.y * 0.6f;
+    ub::image(
+        ub::element(world, field + "Video", button, {0.5f, 0.5f}, {-side * 0.75f, 0}, {side, side}),
+        "icon-video", kWhite);
+    ub::image(
+        ub::element(world, field + "Icon", button, {0.5f, 0.5f}, {side * 0.75f, 0}, {side, side}),
+        icon, kWhite);
+    slot = ref(button);
+    naming.node(field, button);
+    return button;
+}
+
+// The decline under an offer: a clear tap area with its caption, which the controller sets.
+void declineButton(eng::World& world, const std::string& field, eng::Node& parent, Vec2 anchor,
+                   eng::Ref<RvDeclineButtonController>& slot, const Naming& naming) {
+    eng::Node& button = ub::element(world, field, parent, anchor, {0, 0}, {440, 120});
+    ub::image(button, "", kClear);
+    eng::Label& caption =
+        ub::label(world, field + "Text", button, {0.5f, 0.5f}, {0, 0}, {440, 120}, "", 60);
+    auto& decline = button.add<RvDeclineButtonController>();
+    decline.text = eng::Ref<eng::Label>(caption);
+    caption.text = decline.rvNotAvailableText;
+    slot = eng::Ref<RvDeclineButtonController>(decline);
+    naming.node(field, button);
+    naming.text(field + "Text", caption);
+}
+
+// Won: a trophy, then the winnings offer of the mini game or the way on.
+void buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
+    eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.panelComplete, naming);
+    badge(world, "completeBadge", p, {0.5f, 0.64f}, "icon-trophy", kGold);
+    eng::Node& controls =
+        ub::element(world, "miniGameControlsContainer", p, {0.5f, 0.3f}, {0, 0}, {1080, 600});
+    controls.setActive(false);
+    gm.miniGameControlsContainer = ref(controls);
+    naming.node("miniGameControlsContainer", controls);
+    offerButton(world, "getWinningsMultipledButton", controls, {0.5f, 0.68f}, {640, 190},
+                "icon-gem", kOffer, gm.getWinningsMultipledButton, naming);
+    declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.3f},
+                  gm.declineWinningsMultipliedButton, naming);
+    naming.node("closeMiniGameButton",
+                iconButton(world, "closeMiniGameButton", controls, {1, 1}, {-110, -20}, {110, 110},
+                           "icon-close", kButton, 0.5f));
+}
+
+// Lost: revive and skip for a video, or the way on.
+void buildFailPanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
+    eng::Node& p = panel(world, "panelFail", main, kBlack, gm.panelFail, naming);
+    badge(world, "failBadge", p, {0.5f, 0.68f}, "icon-close", kClose);
+    offerButton(world, "reviveButton", p, {0.5f, 0.48f}, {680, 210}, "icon-heart", kOffer,
+                gm.reviveButton, naming);
+    offerButton(world, "skipLevelButton", p, {0.5f, 0.36f}, {560, 160}, "icon-skip", kSkip,
+                gm.skipLevelButton, naming);
+    declineButton(world, "declineSkipLevelButton", p, {0.5f, 0.24f}, gm.declineSkipLevelButton,
+                  naming);
+}
+
+// After a paid revive: a tap anywhere runs on.
+void buildRevivePanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
+    eng::Node& p = panel(world, "panelRevive", main, Color{0, 0, 0, 0.25f}, gm.panelRevive, naming);
+    ub::image(ub::element(world, "reviveHeart", p, {0.5f, 0.6f}, {0, 0}, {260, 260}), "icon-heart",
+              kClose);
+    ub::image(ub::element(world, "reviveTap", p, {0.5f, 0}, {0, 500}, {140, 140}), "icon-tap",
+              kWhite.withAlpha(0.85f));
+}
+
+// The bonus level for a video, or pass.
+void buildBonusLevelPrompt(eng::World& world, GameManager& gm, eng::Node& main,
+                           const Naming& naming) {
+    eng::Node& p =
+        panel(world, "panelBonusLevelPrompt", main, kBlack, gm.panelBonusLevelPrompt, naming);
+    eng::Node& image =
+        ub::element(world, "bonusLevelPromptImage", p, {0.5f, 0.62f}, {0, 0}, {440, 440});
+    gm.bonusLevelPromptImage = eng::Ref<eng::Image>(ub::image(image, "icon-gift", kGold));
+    naming.node("bonusLevelPromptImage", image);
+    eng::Ref<eng::Node> play;
+    offerButton(world, "playBonusLevelButton", p, {0.5f, 0.4f}, {680, 210}, "icon-play", kOffer,
+                play, naming);
+    declineButton(world, "declineBonusLevelButton", p, {0.5f, 0.28f}, gm.declineBonusLevelButton,
+                  naming);
+}
+
+// A town block finished: a check mark and an OK.
+void buildMetaItemsCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
+                                 const Naming& naming) {
+    eng::Node& p =
+        panel(world, "panelMetaItemsComplete", main, kDim, gm.panelMetaItemsComplete, naming);
+    badge(world, "metaItemsCompleteBadge", p, {0.5f, 0.58f}, "icon-check", kOffer);
+    naming.node("metaItemsCompleteOkButton",
+                iconButton(world, "metaItemsCompleteOkButton", p, {0.5f, 0.38f}, {0, 0}, {420, 160},
+                           "icon-check", kOffer, 0.6f));
 }
 
 }  // namespace
@@ -78,18 +212,14 @@ void Application::buildUi(GameManager& gm) {
     buildStartPanel(gm, main);
     buildHud(gm, main);
 
-    // The end-of-level panels fill in with their flows; until then they are empty
-    // full-screen panels that the reset hides.
-    for (auto [field, panel] :
-         {std::pair{"panelComplete", &gm.panelComplete}, std::pair{"panelFail", &gm.panelFail},
-          std::pair{"panelRevive", &gm.panelRevive},
-          std::pair{"panelBonusLevelPrompt", &gm.panelBonusLevelPrompt},
-          std::pair{"panelMetaItemsComplete", &gm.panelMetaItemsComplete}}) {
-        eng::Node& n = ub::fullScreen(world, field, main);
-        n.setActive(false);
-        *panel = ref(n);
-        name(field, n);
-    }
+    // The end-of-level panels, above the HUD and below the settings.
+    const Naming naming{[this](const std::string& field, eng::Node& n) { name(field, n); },
+                        [this](const std::string& field, eng::Label& l) { text(field, l); }};
+    buildCompletePanel(world, gm, main, naming);
+    buildFailPanel(world, gm, main, naming);
+    buildRevivePanel(world, gm, main, naming);
+    buildBonusLevelPrompt(world, gm, main, naming);
+    buildMetaItemsCompletePanel(world, gm, main, naming);
 
     buildSettingsPanel(gm, main);
 
@@ -164,15 +294,57 @@ void Application::buildHud(GameManager& gm, eng::Node& main) {
     eng::Label& level = ub::label(world, "levelText", hud, {0.5f, 1}, {0, -150}, {600, 90}, "", 64);
     gm.levelText = eng::Ref<eng::Label>(level);
     text("levelText", level);
+    // The wallet, top left: it pulses when it changes.
+    eng::Node& gems = ub::element(world, "gemContainer", hud, {0, 1}, {200, -150}, {300, 100});
+    ub::image(ub::element(world, "gemIcon", gems, {0, 0.5f}, {50, 0}, {84, 84}), "icon-gem",
+              kWhite);
+    eng::Label& gemCount =
+        ub::label(world, "gemText", gems, {0, 0.5f}, {190, 0}, {200, 90}, "0", 60);
+    gemCount.alignment = eng::TextAlign::Left;
+    gm.gemContainer = ref(gems);
+    gm.gemText = eng::Ref<eng::Label>(gemCount);
+    name("gemContainer", gems);
+    text("gemText", gemCount);
     eng::Label& bonus = ub::label(world, "bonusLevelTitleText", hud, {0.5f, 1}, {0, -240},
                                   {600, 80}, "奖励关卡", 52);
     bonus.node().setActive(false);
     gm.bonusLevelTitleText = eng::Ref<eng::Label>(bonus);
     text("bonusLevelTitleText", bonus);
-    eng::Label& timer = ub::label(world, "timerText", hud, {0, 1}, {120, -150}, {200, 80}, "0", 48);
+    eng::Label& timer = ub::label(world, "timerText", hud, {0, 1}, {120, -260}, {200, 80}, "0", 48);
     timer.node().setActive(false);
     gm.timerText = eng::Ref<eng::Label>(timer);
     text("timerText", timer);
+
+    // The end-of-level bonus counters under the level title; the boss row shows only after
+    // a boss hit, and the reset hides both with their container.
+    eng::Node& counters =
+        ub::element(world, "bonusControlsContainer", hud, {0.5f, 1}, {0, -420}, {560, 260});
+    counters.setActive(false);
+    gm.bonusControlsContainer = ref(counters);
+    name("bonusControlsContainer", counters);
+    auto counterRow = [&](eng::Node& parent, const std::string& icon, Color tint,
+                          const std::string& field) -> eng::Label& {
+        ub::image(ub::element(world, field + "Icon", parent, {0, 0.5f}, {150, 0}, {100, 100}), icon,
+                  tint);
+        eng::Label& label =
+            ub::label(world, field, parent, {0, 0.5f}, {390, 0}, {360, 110}, "x 0", 84);
+        label.alignment = eng::TextAlign::Left;
+        label.color = tint;
+        text(field, label);
+        return label;
+    };
+    eng::Node& standard =
+        ub::element(world, "standardBonusRow", counters, {0.5f, 1}, {0, -65}, {560, 130});
+    gm.standardBonusText =
+        eng::Ref<eng::Label>(counterRow(standard, "icon-gem", kGold, "standardBonusText"));
+    eng::Node& boss =
+        ub::element(world, "bossBonusControlsContainer", counters, {0.5f, 0}, {0, 65}, {560, 130});
+    boss.setActive(false);
+    gm.bossBonusControlsContainer = ref(boss);
+    name("bossBonusControlsContainer", boss);
+    gm.bossBonusText =
+        eng::Ref<eng::Label>(counterRow(boss, "icon-trophy", kBossBonus, "bossBonusText"));
+
     eng::Label& debug =
         ub::label(world, "debugText", hud, {0, 0.5f}, {420, 0}, {800, 1600}, "", 22);
     debug.alignment = eng::TextAlign::Left;
@@ -263,5 +435,23 @@ void Application::connectButtons(GameManager& gm) {
         {"privacyButton", &GameManager::OnUserTappedPrivacyButton},
     };
     for (const auto& [field, handler] : settingsButtons)
+        if (eng::Node* n = engine_.uiNames().find(field)) ub::button(*n, call(handler));
+
+    // The end-of-level panels. The revive panel acts on the touch itself, like the start.
+    if (eng::Node* revive = gm.panelRevive.get())
+        ub::button(*revive, call(&GameManager::OnPlayerTappedRevivePanel), true);
+    const std::pair<const char*, void (GameManager::*)()> outcomeButtons[] = {
+        {"getWinningsMultipledButton", &GameManager::OnPlayerTappedMultiplyWinningsButton},
+        {"declineWinningsMultipliedButton",
+         &GameManager::OnPlayerTappedDoNotMultiplyWinningsButton},
+        {"closeMiniGameButton", &GameManager::OnPlayerTappedCloseMiniGame},
+        {"reviveButton", &GameManager::OnPlayerTappedReviveButton},
+        {"skipLevelButton", &GameManager::OnPlayerTappedSkipLevelButton},
+        {"declineSkipLevelButton", &GameManager::OnPlayerTappedDoNotSkipLevelButton},
+        {"playBonusLevelButton", &GameManager::OnPlayerTappedPlayBonusLevel},
+        {"declineBonusLevelButton", &GameManager::OnPlayerTappedDoNotPlayBonusLevel},
+        {"metaItemsCompleteOkButton", &GameManager::OnPlayerTappedMetaItemsCompleteOkButton},
+    };
+    for (const auto& [field, handler] : outcomeButtons)
         if (eng::Node* n = engine_.uiNames().find(field)) ub::button(*n, call(handler));
 }

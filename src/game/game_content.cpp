@@ -1,5 +1,6 @@
 #include "game/game_content.hpp"
 
+#include "end_sequence/end_sequence_templates.hpp"
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
 #include "game/effect_templates.hpp"
@@ -8,6 +9,7 @@
 #include "level/track_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
+#include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
 
@@ -55,8 +57,14 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildGateTemplate(scratch, *gate, problems);
     if (auto pickups = optionalJson(dir, "templates/pickups.json", problems))
         buildPickupTemplates(scratch, *pickups, problems);
+    if (auto endSequence = optionalJson(dir, "templates/end_sequence.json", problems)) {
+        eng::ClipLoad clips = loadEndSequenceClips(dir, problems);
+        buildEndSequenceTemplates(scratch, *endSequence, clips, problems);
+    }
     if (auto scenery = optionalJson(dir, "templates/scenery.json", problems))
         buildSceneryTemplates(scratch, *scenery, problems);
+    if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
+        buildBarrierTemplates(scratch, *barriers, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
@@ -84,7 +92,11 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
     if (auto gate = optionalJson(dir, "templates/gate.json", problems)) c.gate = *gate;
     if (auto pickups = optionalJson(dir, "templates/pickups.json", problems)) c.pickups = *pickups;
+    if (auto endSequence = optionalJson(dir, "templates/end_sequence.json", problems))
+        c.endSequence = *endSequence;
     if (auto scenery = optionalJson(dir, "templates/scenery.json", problems)) c.scenery = *scenery;
+    if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
+        c.barriers = *barriers;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

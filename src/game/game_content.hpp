@@ -25,7 +25,9 @@ struct GameContent {
     nlohmann::json track = nlohmann::json::object();        // templates/track.json
     nlohmann::json gate = nlohmann::json::object();         // templates/gate.json
     nlohmann::json pickups = nlohmann::json::object();      // templates/pickups.json
+    nlohmann::json endSequence = nlohmann::json::object();  // templates/end_sequence.json
     nlohmann::json scenery = nlohmann::json::object();      // templates/scenery.json
+    nlohmann::json barriers = nlohmann::json::object();     // templates/barriers.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

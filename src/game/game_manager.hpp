@@ -266,6 +266,18 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     eng::Ref<eng::Node> bossBonusControlsContainer;
     eng::Ref<eng::Label> standardBonusText;
     eng::Ref<eng::Label> bossBonusText;
+    // What the end sequence earned, as the bonus counting reads it.
+    struct EndSequenceEarnings {
+        float earnedMultiplierValue = 1;
+        int teamCollectionGemReward = 0;
+        int teamCollectionBossGemReward = 0;
+    };
+    EndSequenceEarnings endSequenceEarnings;
+    // A level pays its end bonus once, and decides its outcome once per life: a repeated
+    // call (or a second answer from the publisher) must not pay or advance twice.
+    eng::Ref<LevelController> bonusPaidForLevel;
+    eng::Ref<LevelController> outcomeReportedForLevel;
+    bool outcomeReportPending = false;
 
     // ---- 9. sound and haptics ----
     bool enableSound = true;
@@ -294,6 +306,9 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     eng::Ref<DroppedHeadController> droppedHead;
     // Which ways a dropped head may fly: their forward axes.
     std::vector<eng::Ref<eng::Node>> droppedHeadDirections;
+    // Launch directions (their forward axes) of thrown opponents, enemies and end-sequence
+    // barricades.
+    std::vector<eng::Ref<eng::Node>> npcThrowDirections;
     int boneSegmentPoolSize = 20;
     int currentBoneSegmentIndex = 0;
     eng::Ref<eng::Node> gemParticlesPrefab;
@@ -331,6 +346,12 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     std::vector<eng::Ref<eng::Node>> trackSectionPrefabs;  // only element 0 is laid
     eng::Ref<eng::Node> trackCurvePlotter;
     eng::Ref<eng::Node> multiplierPrefab;
+    eng::Ref<eng::Node> rotatingPlatformPrefab;
+    eng::Ref<eng::Node> roadBarrierPrefab;
+    eng::Ref<eng::Node> crossbarBarrierPrefab, crossbarBarrierLeftPrefab,
+        crossbarBarrierRightPrefab;
+    eng::Ref<eng::Node> rotatingBarFullWidthPrefab, rotationBarHalfWidthCenterPrefab,
+        rotationBarHalfWidthOneSidePrefab;
     // Closes a track that has no end sequence.
     eng::Ref<eng::Node> finishLinePrefab;
     eng::Ref<eng::Node> gemPrefab, gemStackPrefab;
@@ -338,6 +359,11 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
         powerupThinnerPrefab;
     std::array<eng::Ref<eng::Node>, 2> boosterPrefabs;  // Shield, Time
     eng::Ref<eng::Node> zipLinePrefab;
+    // End-sequence templates and which one each end-sequence type uses.
+    std::vector<eng::Ref<eng::Node>> endSequencePrefabs;
+    std::vector<EndSequencePrefab> endSequenceTypePrefabAssignments;
+    // Enemy figures (EnemyController); nothing places them yet.
+    std::vector<eng::Ref<eng::Node>> enemyPrefabs;
 
     // ---- 13. UI ----
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -348,6 +374,10 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     eng::Ref<eng::Label> levelText, timerText, bonusLevelTitleText;
     eng::Ref<eng::Node> shopButton, settingsButton, alertIcon, upgradeButtonsContainer,
         miniGameControlsContainer, closeMetaGameButton;
+    eng::Ref<eng::Node> getWinningsMultipledButton, skipLevelButton, reviveButton;
+    eng::Ref<RvDeclineButtonController> declineWinningsMultipliedButton, declineSkipLevelButton,
+        declineBonusLevelButton;
+    eng::Ref<eng::Image> bonusLevelPromptImage;
     eng::Ref<eng::Node> hapticOnImage, hapticOffImage, soundOnImage, soundOffImage;
 
     // ---- engine hooks ----
@@ -390,6 +420,37 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void PublisherPlayerWonCompleteOnSkipRV();
     // Where the game goes after the "End_Level_Winnings" video, paid or not.
     void RouteAfterWinnings();
+    void OnSkinProgressionAnimationComplete(bool showMiniGame);
+    void ShowBonusLevelPrompt();
+    // The routers after the level's panels and after the town.
+    void ShowInterstitialAd();
+    void ShowPostMetaInterstitialAd();
+    // Where a route starts the town (StartMetaGame or StartMetaGameAfterLoss).
+    void StartMetaGameOrNextLevel();
+    // The end-sequence hooks and the bonus counting.
+    void OnPinataHit(int addCount);
+    void OnPlayerStartingEndSequenceRun();
+    void OnPlayerHitBoss();
+    bool AllowEarlySkipOnBossKill();
+    // Pays with what the level's end sequence earned.
+    void GiveEndSequnceBonusPoints();
+    void GiveEndSequnceBonusPoints(const EndSequenceEarnings& earned);
+    void GiveBossBonusPoints();
+    void SavePlayerSizeForNextLevel(float height, float width);
+    void ShowMetaItemsCompletePanel();
+    // The panels' buttons.
+    void OnPlayerTappedMultiplyWinningsButton();
+    void OnPlayerTappedDoNotMultiplyWinningsButton();
+    void OnPlayerTappedCloseMiniGame();
+    void OnPlayerTappedSkipLevelButton();
+    void OnPlayerTappedDoNotSkipLevelButton();
+    void OnPlayerTappedReviveButton();
+    void OnPlayerTappedRevivePanel();
+    void OnPlayerTappedPlayBonusLevel();
+    void OnPlayerTappedDoNotPlayBonusLevel();
+    void OnPlayerTappedMetaItemsCompleteOkButton();
+    static constexpr float kBonusCountDuration = 1.5f;
+    static constexpr float kMultiplyWinningsVideoDelay = 0.25f;
     // A level whose track has no end sequence ends at its finish line: a short dance, then
     // the win.
     void FinishLevelAtFinishLine();
@@ -413,6 +474,8 @@ class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTy
     void ApplyLevelEnvironment(const LevelController& level);
     // Positions per level set (the progress bar's markers).
     int LevelSetLength() const;
+    // The end-sequence template of the last assignment for that type, or null.
+    const eng::Node* GetEndSequencePrefab(LevelController::EndSequenceType type) const;
 
     // ---- panels (game_manager_panels.cpp) ----
     void ResetControls();

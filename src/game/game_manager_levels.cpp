@@ -39,6 +39,16 @@ int GameManager::LevelSetLength() const {
     return bar ? bar->markerCount : 0;
 }
 
+const eng::Node* GameManager::GetEndSequencePrefab(LevelController::EndSequenceType type) const {
+    const EndSequencePrefab* chosen = nullptr;
+    for (const EndSequencePrefab& assignment : endSequenceTypePrefabAssignments)
+        if (assignment.endSequenceType == type) chosen = &assignment;
+    if (!chosen || chosen->prefabIndex < 0 ||
+        chosen->prefabIndex >= static_cast<int>(endSequencePrefabs.size()))
+        return nullptr;
+    return endSequencePrefabs[static_cast<size_t>(chosen->prefabIndex)].get();
+}
+
 void GameManager::PopulateLevelSetProps(int levelNumber) {
     const int m = LevelSetLength();
     const int l = static_cast<int>(levelSets.size());

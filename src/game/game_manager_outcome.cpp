@@ -1,10 +1,65 @@
-// How a level is decided: the optional interstitial before the outcome, the loss report to
-// the publisher and what follows its answer.
-// Wins, revives and the panels' offers join with the level outcome.
-#include "engine/core/log.hpp"
+// How a level is decided and what follows: the optional interstitial before the outcome,
+// the reports to the publisher, the complete and fail panels that follow its answer, their
+// offers (revive, skip, bonus level) and the routes on to the next level, and the bonus gems
+// counted at the end of a level.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/store/key_value_store.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/ui_tweens.hpp"
 #include "game/game_manager.hpp"
+#include "game/persistent_keys.hpp"
 #include "platform/services.hpp"
+#include "player/dropped_head_controller.hpp"
+#include "ui/rv_decline_button_controller.hpp"
+
+namespace {
+
+using EndSequenceType = LevelController::EndSequenceType;
+
+void showDeclineButton(const eng::Ref<RvDeclineButtonController>& button, bool rvAvailable) {
+    RvDeclineButtonController* decline = button.get();
+    if (!decline) return;
+    decline->node().setActive(true);
+    decline->ShowButton(rvAvailable);
+}
+
+// The panel's own image is its background: it fades in over the level behind it.
+void fadeInPanelBackground(GameManager& gm, const eng::Ref<eng::Node>& panel) {
+    eng::Node* node = panel.get();
+    eng::Image* background = node ? node->get<eng::Image>() : nullptr;
+    eng::Tweens* tweens = gm.world().system<eng::Tweens>();
+    if (!background || !tweens) return;
+    tweens->killTarget(*background);
+    background->setAlpha(0);
+    eng::alphaTween(*tweens, *background, gm.panelBackgroundOpacity, gm.panelBackgroundFadeDuration)
+        .ease(eng::Ease::InOutQuad);
+}
+
+// The bonus position is next only when the saved progress has moved past the level just
+// played (a win or a skip). After a loss it still points at the lost level, so a paid
+// "Bonus_Level" would load the lost level again and a declined one would step onto the
+// bonus: after a loss the bonus waits until the level is won.
+bool bonusLevelIsNext(GameManager& gm) {
+    const int saved =
+        gm.store().getInt(keys::LevelSequenceCounter, keys::kLevelSequenceCounterDefault);
+    return saved > gm.levelSequenceCounter && gm.IsNextLevelBonusLevel();
+}
+
+bool levelPlaysMeta(const GameManager& gm) {
+    const LevelController* level = gm.currentLevel.get();
+    return level && level->levelType == GameManager::LevelType::Default && gm.enableMetaGame;
+}
+
+}  // namespace
+
+// ---- the interstitial before the outcome ----
 
 void GameManager::ShowInterstitialBeforeWin(InterstitialBeforeEventType eventType) {
     interstitialBeforeEventType = eventType;
@@ -61,48 +116,453 @@ void GameManager::FinishLevelAtFinishLine() {
             .owner(eng::ObjectRef(this));
 }
 
+// ---- the report and the panels ----
+
+namespace {
+
+// A level is decided while it is played, once until the publisher has answered.
+bool mayDecideLevel(GameManager& gm, const char* what) {
+    const bool pending = gm.outcomeReportPending && gm.outcomeReportedForLevel == gm.currentLevel;
+    if (gm.state == GameManager::GameState::InPlay && !pending) return true;
+    gm.WriteToDebugText(std::string(what) + " ignored: the level is already decided");
+    return false;
+}
+
+// The publisher's answer for the report just sent; a second answer, or one for a level
+// that has gone, is dropped.
+std::function<void()> onceForThisReport(GameManager& gm, void (GameManager::*then)()) {
+    gm.outcomeReportPending = true;
+    gm.outcomeReportedForLevel = gm.currentLevel;
+    eng::Ref<GameManager> self(gm);
+    eng::Ref<LevelController> level = gm.currentLevel;
+    return [self, level, then] {
+        GameManager* m = self.get();
+        if (!m) return;
+        if (!m->outcomeReportPending || !(m->outcomeReportedForLevel == level) ||
+            !(m->currentLevel == level)) {
+            m->WriteToDebugText("publisher answer ignored: no report is waiting for it");
+            return;
+        }
+        m->outcomeReportPending = false;
+        (m->*then)();
+    };
+}
+
+}  // namespace
+
 void GameManager::OnPlayerWon() {
+    if (!mayDecideLevel(*this, "OnPlayerWon")) return;
     AdvanceSavedLevelProgress(false);
-    eng::Ref<GameManager> self(this);
     services().publisher().levelCompleted(
         currentUserFacingLevelNumber,
-        [self] {
-            if (GameManager* gm = self.get()) gm->PublisherPlayerWonComplete();
-        },
-        eng::ObjectRef(this));
+        onceForThisReport(*this, &GameManager::PublisherPlayerWonComplete), eng::ObjectRef(this));
 }
 
 void GameManager::PublisherPlayerWonComplete() {
-    // The store review and the skin-progression display join with their pieces.
+    // The store review joins with the review piece.
     state = GameState::Complete;
     show(panelComplete, true);
+    fadeInPanelBackground(*this, panelComplete);
+    // The skin progression display joins with its piece; until then the panel goes on as
+    // when its animation has ended.
+    OnSkinProgressionAnimationComplete(true);
+}
+
+void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
+    show(miniGameControlsContainer, showMiniGame);
+    if (!showMiniGame) return;
+    // The slider that multiplies the winnings joins with the mini game. Until then there is
+    // nothing to multiply: the panel offers only the way on, as when no video is available.
+    show(getWinningsMultipledButton, false);
+    showDeclineButton(declineWinningsMultipliedButton, false);
 }
 
 void GameManager::OnPlayerDied(PlayerController::PlayerDiedReason) {
     // Nothing is advanced or stored for a loss.
-    eng::Ref<GameManager> self(this);
+    if (!mayDecideLevel(*this, "OnPlayerDied")) return;
     services().publisher().levelFailed(
         currentUserFacingLevelNumber,
-        [self] {
-            if (GameManager* gm = self.get()) gm->PublisherPlayerDiedComplete();
-        },
-        eng::ObjectRef(this));
+        onceForThisReport(*this, &GameManager::PublisherPlayerDiedComplete), eng::ObjectRef(this));
 }
 
 void GameManager::PublisherPlayerDiedComplete() {
     state = GameState::Complete;
     show(panelFail, true);
+    // Asked once, as the panel opens.
+    const bool video = RewardedVideoAvailable();
+    show(skipLevelButton, video);
+    show(reviveButton, video);
+    showDeclineButton(declineSkipLevelButton, video);
+    fadeInPanelBackground(*this, panelFail);
 }
 
 void GameManager::OnPlayerSkeletonHeightChanged() {
     if (LevelController* level = currentLevel.get()) level->OnPlayerSkeletonHeightChanged();
 }
 
+// ---- the offers' answers and the routes on ----
+
 void GameManager::PublisherPlayerWonCompleteOnSkipRV() {
+    // Only from the fail panel: a second answer comes after the next level has loaded.
+    if (state != GameState::Complete) return;
     AdvanceSavedLevelProgress(false);
+    if (IsNextLevelBonusLevel()) {
+        if (RewardedVideoAvailable()) {
+            ShowBonusLevelPrompt();
+            return;
+        }
+        AdvanceSavedLevelProgress(true);
+    }
     LoadLevel();
 }
 
 void GameManager::RouteAfterWinnings() {
+    if (state != GameState::Complete) return;
+    const LevelController* level = currentLevel.get();
+    if (levelPlaysMeta(*this) && (level->levelCompleteForMetaGame || allLevelsPlayMeta)) {
+        StartMetaGameOrNextLevel();
+        return;
+    }
+    if (bonusLevelIsNext(*this)) {
+        if (RewardedVideoAvailable()) {
+            ShowBonusLevelPrompt();
+            return;
+        }
+        AdvanceSavedLevelProgress(true);
+    }
     LoadLevel();
+}
+
+void GameManager::ShowBonusLevelPrompt() {
+    show(panelComplete, false);
+    show(panelFail, false);
+    // The slider and the progression display stop here once they exist. The prompt image
+    // by level type comes with the progress bar's level-type look; until then the panel
+    // keeps the image it was built with.
+    show(panelBonusLevelPrompt, true);
+    if (eng::Node* panel = panelBonusLevelPrompt.get())
+        if (eng::Image* background = panel->get<eng::Image>()) {
+            if (auto* tweens = world().system<eng::Tweens>()) tweens->killTarget(*background);
+            background->color = eng::Color{0, 0, 0, panelBackgroundOpacity};
+        }
+    showDeclineButton(declineBonusLevelButton, true);
+}
+
+void GameManager::ShowInterstitialAd() {
+    const LevelController* level = currentLevel.get();
+    const PlayerController* p = player.get();
+    const bool endRun = p && p->playerState == PlayerController::PlayerState::EndRun;
+    if (levelPlaysMeta(*this) &&
+        (level->levelCompleteForMetaGame || (allLevelsPlayMeta && endRun))) {
+        startMetaAfterInterstitial = true;
+    } else if (bonusLevelIsNext(*this)) {
+        if (RewardedVideoAvailable()) {
+            ShowBonusLevelPrompt();
+            return;
+        }
+        AdvanceSavedLevelProgress(true);
+    }
+    if (InterstitialAllowedNow()) {
+        // Its completion loads the next level.
+        world().clock().setTimeScale(0);
+        currentlyShowingMidLevelAd = false;
+        currentlyShowingNoTouchAd = false;
+        currentlyShowingInterstitialBeforeWin = false;
+        currentlyShowingPostMetaAd = false;
+        ShowInterstitial();
+        return;
+    }
+    if (startMetaAfterInterstitial)
+        StartMetaGameOrNextLevel();
+    else
+        LoadLevel();
+}
+
+void GameManager::ShowPostMetaInterstitialAd() {
+    if (bonusLevelIsNext(*this)) {
+        if (RewardedVideoAvailable()) {
+            ShowBonusLevelPrompt();
+            return;
+        }
+        AdvanceSavedLevelProgress(true);
+    }
+    if (InterstitialAllowedNow()) {
+        world().clock().setTimeScale(0);
+        currentlyShowingPostMetaAd = true;
+        currentlyShowingMidLevelAd = false;
+        currentlyShowingNoTouchAd = false;
+        currentlyShowingInterstitialBeforeWin = false;
+        ShowInterstitial();
+        return;
+    }
+    LoadLevel();
+}
+
+void GameManager::StartMetaGameOrNextLevel() {
+    startMetaAfterInterstitial = false;
+    // The town (StartMetaGame after a finished level, StartMetaGameAfterLoss otherwise)
+    // joins with the meta game. No level carries one yet, and a level without a town goes
+    // on to the next level.
+    LoadLevel();
+}
+
+void GameManager::SavePlayerSizeForNextLevel(float height, float width) {
+    if (!std::isfinite(height) || !std::isfinite(width)) {
+        WriteToDebugText("SavePlayerSizeForNextLevel ignored: the size is not a number");
+        return;
+    }
+    useSavedPlayerSizeForNextLevel = true;
+    savedPlayerSize = {height, width};
+}
+
+void GameManager::ShowMetaItemsCompletePanel() {
+    if (mode == GameMode::Meta) show(panelMetaItemsComplete, true);
+}
+
+// ---- the panels' buttons ----
+
+namespace {
+
+// The panels' offers act only while a panel is up and no video is in flight, so a second
+// tap cannot ask for a second video or route twice.
+bool offerMayAct(GameManager& gm) {
+    return gm.state == GameManager::GameState::Complete && !gm.watchRVButtonInProgress;
+}
+
+}  // namespace
+
+void GameManager::OnPlayerTappedMultiplyWinningsButton() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    // The slider and the progression display stop here once they exist. The tap shows a
+    // moment before the video covers it; meanwhile further taps are ignored.
+    watchRVButtonInProgress = true;
+    eng::Ref<GameManager> self(this);
+    if (auto* tweens = world().system<eng::Tweens>())
+        tweens
+            ->after(kMultiplyWinningsVideoDelay,
+                    [self] {
+                        if (GameManager* gm = self.get())
+                            gm->ShowRewardedVideo("End_Level_Winnings");
+                    })
+            .owner(eng::ObjectRef(this));
+}
+
+void GameManager::OnPlayerTappedDoNotMultiplyWinningsButton() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowInterstitialAd();
+}
+
+void GameManager::OnPlayerTappedCloseMiniGame() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowInterstitialAd();
+}
+
+void GameManager::OnPlayerTappedSkipLevelButton() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowRewardedVideo("Skip_Level");
+}
+
+void GameManager::OnPlayerTappedDoNotSkipLevelButton() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowInterstitialAd();
+}
+
+void GameManager::OnPlayerTappedReviveButton() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowRewardedVideo("Revive");
+}
+
+void GameManager::OnPlayerTappedRevivePanel() {
+    PlaySound(GameSound::UITap);
+    // Only a paid revive opens the panel.
+    if (!panelRevive || !panelRevive->activeSelf()) return;
+    show(panelRevive, false);
+    state = GameState::InPlay;
+    if (DroppedHeadController* head = droppedHead.get()) head->node().setActive(false);
+    if (PlayerController* p = player.get()) {
+        p->node().setActive(true);
+        p->Revive();
+    }
+}
+
+void GameManager::OnPlayerTappedPlayBonusLevel() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    ShowRewardedVideo("Bonus_Level");
+}
+
+void GameManager::OnPlayerTappedDoNotPlayBonusLevel() {
+    PlaySound(GameSound::UITap);
+    if (!offerMayAct(*this)) return;
+    if (IsNextLevelBonusLevel()) AdvanceSavedLevelProgress(true);
+    if (mode == GameMode::Meta)
+        ShowPostMetaInterstitialAd();
+    else
+        ShowInterstitialAd();
+}
+
+void GameManager::OnPlayerTappedMetaItemsCompleteOkButton() {
+    PlaySound(GameSound::UITap);
+    show(panelMetaItemsComplete, false);
+}
+
+// ---- gems at the end of the level ----
+
+void GameManager::OnPinataHit(int addCount) {
+    if (addCount <= 0) {
+        WriteToDebugText("OnPinataHit ignored: " + std::to_string(addCount) + " gems");
+        return;
+    }
+    UpdateGemCount(currentGemCount + addCount);
+}
+
+void GameManager::OnPlayerStartingEndSequenceRun() {
+    const LevelController* level = currentLevel.get();
+    if (!level || level->endSequenceType != EndSequenceType::Default) return;
+    if (enableMidLevelAds && preventMidLevelAdsDuringEndSequence)
+        temporarilyPreventMidLevelAds = true;
+    enableCountingBonusGemHits = true;
+    bonusGemHitCount = 0;
+    preEndSequenceGemCount = currentGemCount;
+}
+
+void GameManager::OnPlayerHitBoss() {
+    playerHitBoss = true;
+}
+
+bool GameManager::AllowEarlySkipOnBossKill() {
+    if (!enableEarlySkipOnBossKill) return false;
+    currentNumberOfBossKills = store().getInt(keys::BossKillCount, keys::kBossKillCountDefault);
+    if (currentNumberOfBossKills < INT_MAX)
+        store().setInt(keys::BossKillCount, currentNumberOfBossKills + 1);
+    return currentNumberOfBossKills >= numBossKillsBeforeEarlySkip;
+}
+
+namespace {
+
+// Gems as a whole count, never negative, and without overflowing the wallet.
+int wholeGems(float value) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<float>(INT_MAX / 2)) return INT_MAX / 2;
+    return static_cast<int>(value);
+}
+
+// Counts `total` up on the label and the gem count over a second and a half, with a tick
+// each time the number shown changes; `then` follows a second after the end.
+void countBonus(GameManager& gm, const eng::Ref<eng::Label>& text, int total,
+                std::function<void()> then) {
+    eng::Ref<GameManager> self(gm);
+    auto show = [self, text](int value) {
+        GameManager* m = self.get();
+        if (!m) return;
+        eng::Label* label = text.get();
+        const std::string shown = "x " + std::to_string(value);
+        const bool changed = label && label->text != shown;
+        if (label) label->text = shown;
+        m->UpdateGemCount(m->preEndSequenceGemCount + value);
+        if (changed) {
+            m->DoHaptic(platform::HapticType::Selection);
+            m->PlaySound(GameManager::GameSound::BonusAward);
+        }
+    };
+    eng::Tweens* tweens = gm.world().system<eng::Tweens>();
+    if (!tweens) return;
+    tweens
+        ->value(0, static_cast<float>(total), GameManager::kBonusCountDuration,
+                [show](float v) { show(wholeGems(std::floor(v))); })
+        .owner(eng::ObjectRef(gm))
+        .onComplete([self, show, total, then] {
+            show(total);
+            if (GameManager* m = self.get())
+                if (auto* t = m->world().system<eng::Tweens>())
+                    t->after(1, then).owner(eng::ObjectRef(m));
+        });
+}
+
+void winAfterBonus(GameManager& gm) {
+    if (gm.enableInterstitialBeforeWin)
+        gm.ShowInterstitialBeforeWin(GameManager::InterstitialBeforeEventType::Won);
+    else
+        gm.OnPlayerWon();
+}
+
+}  // namespace
+
+void GameManager::GiveEndSequnceBonusPoints() {
+    // The end sequence's multiplier and team rewards join with it; until then a level pays
+    // as a multiplier of 1 with no team rewards.
+    GiveEndSequnceBonusPoints(EndSequenceEarnings{});
+}
+
+void GameManager::GiveEndSequnceBonusPoints(const EndSequenceEarnings& earned) {
+    LevelController* level = currentLevel.get();
+    if (!level || state != GameState::InPlay || bonusPaidForLevel == currentLevel) {
+        WriteToDebugText("GiveEndSequnceBonusPoints ignored: no level in play, or paid already");
+        return;
+    }
+    bonusPaidForLevel = currentLevel;
+    endSequenceEarnings = earned;
+    show(bonusControlsContainer, true);
+    show(bossBonusControlsContainer, playerHitBoss);
+    for (eng::Label* text : {standardBonusText.get(), bossBonusText.get()})
+        if (text) text->text = "x 0";
+    preEndSequenceGemCount = currentGemCount;
+
+    int bonus = 0;
+    switch (level->endSequenceType) {
+        case EndSequenceType::Pinata:
+            bonus = earnedBonusTotal;  // pinata gems were paid as they were hit
+            break;
+        case EndSequenceType::TeamCollection:
+            bonus = earnedBonusTotal = std::max(0, earned.teamCollectionGemReward);
+            break;
+        case EndSequenceType::Default: {
+            // Multipliers are one-decimal steps ("X2.1"); their float products land a hair
+            // under whole numbers (2.1 x 30 = 62.99998), which must still pay 63.
+            const float multiplied =
+                earned.earnedMultiplierValue * static_cast<float>(bonusGemHitCount);
+            bonus = earnedBonusTotal =
+                std::max(0, wholeGems(std::floor(multiplied + 0.01f)) - bonusGemHitCount);
+            break;
+        }
+    }
+    eng::Ref<GameManager> self(this);
+    countBonus(*this, standardBonusText, bonus, [self] {
+        if (GameManager* gm = self.get()) gm->GiveBossBonusPoints();
+    });
+}
+
+void GameManager::GiveBossBonusPoints() {
+    const LevelController* level = currentLevel.get();
+    if (!playerHitBoss || !level) {
+        winAfterBonus(*this);
+        return;
+    }
+    preEndSequenceGemCount = currentGemCount;
+    int bonus = 0;
+    switch (level->endSequenceType) {
+        case EndSequenceType::Pinata:
+            bonus = earnedBossHitTotal;
+            break;
+        case EndSequenceType::TeamCollection:
+            bonus = earnedBossHitTotal =
+                std::max(0, endSequenceEarnings.teamCollectionBossGemReward);
+            break;
+        case EndSequenceType::Default: {
+            const PlayerController* p = player.get();
+            const float width = p ? p->currentWidth : 0;
+            bonus = earnedBossHitTotal = wholeGems(std::floor(width * bossBonusMultipler + 0.01f));
+            break;
+        }
+    }
+    eng::Ref<GameManager> self(this);
+    countBonus(*this, bossBonusText, bonus, [self] {
+        if (GameManager* gm = self.get()) winAfterBonus(*gm);
+    });
 }

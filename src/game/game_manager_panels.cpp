@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "end_sequence/boss_sequence_controller.hpp"
+#include "end_sequence/end_sequence_controller.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/label.hpp"
@@ -77,8 +79,15 @@ void GameManager::DoPregameAnimation() {
         EndPregameAnimation();
         return;
     }
-    // Boss and end-sequence waypoints come first once those sequences carry them; the
-    // rig's own camera is always the last, so the fly-over lands where play begins.
+    // The boss's stops, then the end sequence's; the rig's own camera is always the last,
+    // so the fly-over lands where play begins.
+    if (const EndSequenceController* sequence = level->endSequence.get()) {
+        if (const BossSequenceController* boss = sequence->bossSequence.get())
+            for (const eng::Ref<eng::Node>& stop : boss->cameraAnimationWaypoints)
+                if (stop) animationTransforms.push_back(stop);
+        for (const eng::Ref<eng::Node>& stop : sequence->cameraAnimationWaypoints)
+            if (stop) animationTransforms.push_back(stop);
+    }
     if (eng::Node* camera = rigCamera(camRig)) animationTransforms.emplace_back(*camera);
     if (pregameAnimationSteps.size() > animationTransforms.size()) {
         // The level cannot carry this fly-over: start as if it had been shown.

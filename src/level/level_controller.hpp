@@ -22,6 +22,7 @@ class MetaGameController;
 class TrackSectionController;
 class TrackCurvePlotController;
 class PlayerController;
+class RotatingPlatformController;
 
 class LevelController : public eng::ComponentBase<LevelController> {
   public:
@@ -309,6 +310,26 @@ class LevelController : public eng::ComponentBase<LevelController> {
     // `at.z` is a track distance.
     eng::Node* InstantiateGemStack(const eng::Vec3& at, int gemCount, float startHeight,
                                    float stepHeight);
+
+    // Barriers and rotating platforms (level_barrier_placement.cpp). Bars and road barriers
+    // stand at the track's height and forward coordinate plus their lane's x.
+    void InstantiateBarrier(float position, const LevelItem& item);
+    void InstantiateRoadBarrier(float position, TrackXPosition lane);
+    void InstantiateRoadBarrierOnPlatform(RotatingPlatformController& platform,
+                                          const eng::Node& slot);
+    // The bar's size, height, bobbing and (for rotating bars) spin come from the item.
+    void InstantiateCrossbarBarrier(float position, CrossbarType type, const LevelItem& item);
+    void InstantiateRotatingBarFullWidth(float position, const LevelItem& item);
+    void InstantiateRotatingBarHalfWidthCentered(float position, TrackXPosition lane,
+                                                 const LevelItem& item);
+    void InstantiateRotatingBarHalfWidthOneSide(float position, TrackXPosition lane,
+                                                const LevelItem& item);
+    // A platform at (0, track height, track z); null without track or template.
+    RotatingPlatformController* InstantiateRotatingPlatform(float position);
+    // Gates on a new platform's slots: two on slots 0 and 2, four on 0 to 3.
+    std::vector<MultiplierTriggerController*> InstantiateRotatingMultipliers(float position,
+                                                                             size_t gateCount);
+    void InstantiateRotatingGemGroup(float position, const LevelItem& item);
 
   private:
     eng::Node* trackPoseAt(float distance) const;

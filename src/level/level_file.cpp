@@ -188,16 +188,8 @@ void checkPlaceable(const Item& item, RangeCheck& check) {
     using Type = Item::ItemType;
     switch (item.itemType) {
         case Type::Multiplier:
-            if (item.multiplierConfig == Item::MultiplierConfig::RotatingDouble ||
-                item.multiplierConfig == Item::MultiplierConfig::RotatingQuad)
-                check.report("multiplierConfig",
-                             std::string(content::enumName(item.multiplierConfig)) +
-                                 " gates cannot be placed yet");
-            return;
         case Type::GemGroup:
-            if (item.gemGroupType == Item::GemGroupType::RotatingPlatform)
-                check.report("gemGroupType", "RotatingPlatform gems cannot be placed yet");
-            return;
+        case Type::Barrier:
         case Type::PowerUp:
         case Type::CollectibleNPC:
         case Type::Booster:

@@ -80,6 +80,9 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
         case Item::ItemType::Multiplier:
             InstantiateMultiplier(position, item);
             break;
+        case Item::ItemType::Barrier:
+            InstantiateBarrier(position, item);
+            break;
         case Item::ItemType::GemGroup:
             InstantiateGemGroup(position, item, zPosConversion);
             break;
@@ -155,9 +158,14 @@ void LevelController::InstantiateMultiplier(float position, const Item& item) {
             break;
         }
         case Config::RotatingDouble:
-        case Config::RotatingQuad:
-            reportGenerationError("gates on a rotating platform cannot be placed yet");
-            return;
+        case Config::RotatingQuad: {
+            // Only as many gates as the platform has places for; extra entries stay unused.
+            const size_t places = item.multiplierConfig == Config::RotatingDouble ? 2 : 4;
+            std::vector<MultiplierTriggerController*> turning =
+                InstantiateRotatingMultipliers(position, std::min(gates.size(), places));
+            std::copy(turning.begin(), turning.end(), gates.begin());
+            break;
+        }
     }
     for (size_t i = 0; i < gates.size(); ++i) {
         MultiplierTriggerController* gate = gates[i];
@@ -176,7 +184,7 @@ void LevelController::InstantiateGemGroup(float position, const Item& item, floa
         return;
     }
     if (item.gemGroupType == Group::RotatingPlatform) {
-        reportGenerationError("gems on a rotating platform cannot be placed yet");
+        InstantiateRotatingGemGroup(position, item);
         return;
     }
     GameManager& gm = *gameManager;

@@ -2,6 +2,7 @@
 // planned distances, and answering where the track is at any distance.
 #include <algorithm>
 
+#include "end_sequence/end_sequence_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/game_manager.hpp"
@@ -101,15 +102,26 @@ void LevelController::GenerateTrack() {
         GenerateLevelItem(position, item, zPosConversion);
         position += zPosConversion * item.spaceAfer;
     }
-    // Target-dropper pairing and the end sequence join here. Until then the track ends at
-    // a finish line a few units before the end of its last section.
-    if (!trackSections.empty())
-        if (const eng::Node* finish = manager->finishLinePrefab.get()) {
-            const eng::Node& end = *trackSections.back()->endPoint;
-            const float back = std::min(kFinishLineBeforeEnd, trackSections.back()->length);
-            world().instantiate(*finish, end.position() - end.forward() * back, end.rotation(),
-                                &node());
+    // Target-dropper pairing joins here.
+
+    // The end sequence, with its finish line, where the last straight section ends.
+    if (!trackSections.empty()) {
+        const eng::Node& end = *trackSections.back()->endPoint;
+        const eng::Node* endTemplate = manager->GetEndSequencePrefab(endSequenceType);
+        if (!endTemplate || !endTemplate->get<EndSequenceController>()) {
+            reportGenerationError("no end-sequence template for this level's end sequence type");
+        } else {
+            eng::Node& endNode =
+                world().instantiate(*endTemplate, end.position(), end.rotation(), &node());
+            auto* sequence = endNode.get<EndSequenceController>();
+            endSequence = *sequence;
+            if (endSequenceType == EndSequenceType::Default) {
+                sequence->numberOfSteps = endSequenceStepCount;
+                sequence->stepValueIncrement = stepValueIncrement;
+            }
+            sequence->InitEndSequence(*this);
         }
+    }
 
     if (trackSections.empty()) return;
     const TrackSectionController* first = trackSections.front().get();
@@ -189,4 +201,5 @@ void LevelController::reportGenerationError(const std::string& message) {
 void LevelController::DestroyNpcs() {
     for (auto& npc : npcs)
         if (PlayerController* character = npc.get()) character->CleanupForDestroy();
+    if (EndSequenceController* sequence = endSequence.get()) sequence->DestroyNpcs();
 }

@@ -3,15 +3,23 @@
 // collider, or a component a level or two up) in a fixed order; the first match handles
 // the contact. Only the first rows apply to every character; the rest are the live
 // player's. Kinds whose objects do not exist yet join this dispatch with them.
+#include "end_sequence/boss_sequence_controller.hpp"
+#include "end_sequence/end_sequence_controller.hpp"
+#include "end_sequence/final_multi_step_controller.hpp"
+#include "end_sequence/pinata_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
+#include "track_items/barricade_trigger_controller.hpp"
 #include "track_items/booster_controller.hpp"
+#include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"
+#include "track_items/road_barrier_controller.hpp"
+#include "track_items/rotating_bar_controller.hpp"
 #include "track_items/track_width_change_controller.hpp"
 
 using GameSound = GameManager::GameSound;
@@ -23,6 +31,37 @@ eng::Node* ancestor(eng::Node& node, int levels) {
     for (int i = 0; i < levels && n; ++i)
         n = n->parent();
     return n;
+}
+
+// The trampoline or the finish volume of the level's end sequence.
+void enterEndSequence(PlayerController& player, EndSequenceController& sequence) {
+    using PlayerMode = PlayerController::PlayerMode;
+    using PlayerState = PlayerController::PlayerState;
+    using Type = EndSequenceController::EndSequenceType;
+    // Only the live player is carried onto the stage: a team-mate touching the trampoline
+    // must not restart the player's flip or its gem count.
+    if (player.playerMode != PlayerMode::LivePlayer) return;
+    GameManager& gm = *player.gameManager;
+    switch (sequence.type) {
+        case Type::TeamCollection:
+            return;  // the walk into the arena joins with the arena
+        case Type::Default:
+            if (const LevelController* level = sequence.level.get();
+                level && level->levelType != LevelController::LevelType::Default) {
+                player.SetPlayerState(PlayerState::BonusLevelComplete);
+                return;
+            }
+            break;
+        case Type::Pinata:
+            break;
+    }
+    gm.OnPlayerStartingEndSequenceRun();
+    if (auto* t = player.world().system<eng::Tweens>())
+        if (eng::Node* heading = player.yRotation.get())
+            t->rotateLocal(*heading, eng::Vec3(0), 2).ease(eng::Ease::InOutQuad);
+    player.transformToFollowInJump = sequence.StartJumpMovement(player.node().position());
+    player.SetPlayerState(PlayerState::FinalJumpToEnd);
+    gm.PlaySound(GameSound::BossTrampolineJump);
 }
 
 }  // namespace
@@ -37,11 +76,40 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         if (playerMode != PlayerMode::MetaWalker) gem->OnHit();
         return;
     }
+    if (auto* sequence = touched.get<EndSequenceController>()) {
+        enterEndSequence(*this, *sequence);
+        return;
+    }
+    if (touched.hasTag("EndSequenceStartFight")) {
+        // Pairing fighters with matches joins with the arena.
+        return;
+    }
     if (playerMode != PlayerMode::LivePlayer) return;
 
     // ---- the live player ----
     if (auto* gate = touched.get<MultiplierTriggerController>()) {
         OnGateHit(*gate);
+        return;
+    }
+    if (auto* step = touched.get<FinalMultiStepController>()) {
+        step->TriggerHit();
+        OnEndSequenceMultiStepHit();
+        gm->PlaySound(GameSound::BarrierHitRoad);
+        return;
+    }
+    if (auto* boss = touched.get<BossSequenceController>()) {
+        transformToFollowInJump = boss->StartJumpMovement();
+        SetPlayerState(PlayerState::BossJump);
+        gm->PlaySound(GameSound::BossTrampolineJump);
+        gm->PlaySound(GameSound::BossHitWindUp);
+        return;
+    }
+    if (auto* barrier = touched.get<RoadBarrierController>()) {
+        OnRoadBarrierHit(*barrier);
+        return;
+    }
+    if (auto* bar = touched.get<BarricadeTriggerController>()) {
+        OnBarricadeHit(*bar);
         return;
     }
     if (auto* width = touched.get<TrackWidthChangeController>()) {
@@ -56,13 +124,44 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         booster->OnHitByPlayer(*this);
         return;
     }
+    if (auto* pinataVolume = touched.get<PinataTriggerController>()) {
+        if (PinataController* pinata = pinataVolume->parentPinata.get()) pinata->OnHit(*this);
+        return;
+    }
     const std::string& tag = touched.tag();
+    EndSequenceController* levelSequence =
+        gm->currentLevel ? gm->currentLevel->endSequence.get() : nullptr;
+    if (tag == "EndSequenceFall") {
+        // The flip passes over the pit's edge.
+        if (playerState == PlayerState::FinalJumpToEnd) return;
+        if (CameraRigController* rig = gm->camRig.get()) rig->trackingActive = false;
+        SetPlayerState(PlayerState::EndFall);
+        gm->PlaySound(GameSound::DiedFall);
+        return;
+    }
+    if (tag == "EndSequencePinataComplete") {
+        SetPlayerState(PlayerState::PinataLevelComplete);
+        if (levelSequence) levelSequence->OnPinataLevelComplete();
+        return;
+    }
     if (tag == "PlayerReachedCheckerBoard") {
         if (playerHasReachedCheckerboard) return;
         playerHasReachedCheckerboard = true;
-        // Confetti and the run onto the staircase join with the end sequence; until then
-        // the level ends here.
-        gm->FinishLevelAtFinishLine();
+        if (!levelSequence) {
+            // A level without an end sequence ends here.
+            gm->FinishLevelAtFinishLine();
+            return;
+        }
+        levelSequence->ActivateConfetti();
+        if (levelSequence->type == EndSequenceController::EndSequenceType::TeamCollection) {
+            levelSequence->OnPlayerCrossedFinishLine();
+            // Until the arena's matches join, a team level ends at its finish line (with
+            // the confetti shot).
+            gm->FinishLevelAtFinishLine();
+            return;
+        }
+        gm->PlaySound(GameSound::ConfettiShot);
+        levelSequence->OnPlayerCrossedFinishLine();
         return;
     }
     if (tag == "EnteringIncline") {
@@ -71,6 +170,10 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
     }
     if (tag == "ExitingIncline") {
         OnPlayerExitedIncline();
+        return;
+    }
+    if (tag == "MissedPinata") {
+        SetPlayerState(PlayerState::PinataLevelCompleteEarly);
         return;
     }
     if (eng::Node* body = ancestor(touched, 2))
@@ -98,6 +201,81 @@ void PlayerController::OnGateHit(MultiplierTriggerController& gate) {
         ChangeWidth(gate.ApplyTo(currentWidth, m));
         gm.PlaySound(growing ? GameSound::MultiplierGrowOut : GameSound::MultiplierShrinkIn);
     }
+}
+
+void PlayerController::OnRoadBarrierHit(RoadBarrierController& barrier) {
+    // A barrier already knocked away may land ahead of the runner: it hits only once.
+    if (barrier.hasBeenThrown) return;
+    OnEndSequenceMultiStepHit();
+    barrier.Throw(*this);
+    if (GameManager* gm = gameManager.get()) gm->PlaySound(GameSound::BarrierHitRoad);
+}
+
+namespace {
+
+// The cut piece of torso, from the bar's bottom edge to its top, tumbles away.
+void flingCutPiece(GameManager& gm, SkeletonController& body, BoneSegmentController& torso) {
+    BoneSegmentController* piece = gm.GetNextBoneSegmentFromPool();
+    BoneSegmentController* lower = body.brokenTorsoBottom.get();
+    BoneSegmentController* upper = body.brokenTorsoTop.get();
+    if (!piece || !lower || !upper || !lower->targetSphereContainer ||
+        !upper->targetSphereContainer)
+        return;
+    if (torso.currentSkin) piece->ApplySkin(*torso.currentSkin);
+    const eng::Vec3 from = lower->targetSphereContainer->position();
+    const eng::Vec3 to = upper->targetSphereContainer->position();
+    piece->node().setPosition(from);
+    piece->node().lookAt(to);
+    piece->UpdateLength(glm::distance(from, to));
+    piece->UpdateWidth(torso.currentWidth);
+    if (eng::RigidBody* rb = piece->rb.get()) {
+        // A reused piece must not keep the speed it had when it last fell.
+        rb->setVelocity(eng::Vec3(0));
+        eng::Random& random = piece->world().random();
+        rb->setAngularVelocity({random.range(0.0f, 360.0f), 0, random.range(0.0f, 360.0f)});
+    }
+    piece->DisableAfterSeconds(PlayerController::kCutPieceLifetime);
+}
+
+}  // namespace
+
+void PlayerController::OnBarricadeHit(BarricadeTriggerController& bar) {
+    if (!gameManager) return;
+    GameManager& gm = *gameManager;
+    if (boosterShieldEnabled) {
+        if (CrossbarBarrierController* crossbar = bar.parentCrossBarBarrierController.get())
+            crossbar->BreakBarrier(*this);
+        if (RotatingBarController* rotating = bar.parentRotatingBarController.get())
+            rotating->BreakBarrier(*this);
+        gm.PlaySound(GameSound::BarrierHitBar);
+        gm.PlaySound(GameSound::Fizzle);
+        gm.DoHaptic(platform::HapticType::HeavyImpact, true);
+        return;
+    }
+    SkeletonController* body = skeleton.get();
+    BoneSegmentController* torso = body ? body->torsoSegment.get() : nullptr;
+    const eng::Node* chest = torso ? torso->targetSphereContainer.get() : nullptr;
+    const eng::Node* top = bar.topPosition.get();
+    const eng::Node* bottom = bar.bottomPosition.get();
+    if (!chest || !top || !bottom || bottom->position().y > chest->position().y - kTorsoCutDepth) {
+        // Only the shoulders, neck or head meet the bar.
+        OnEndSequenceMultiStepHit();
+        gm.PlaySound(GameSound::BarrierHitBar);
+        return;
+    }
+
+    heightChangedDueToBrokenTorso = true;
+    body->DoBarrierTorsoHit(top->position(), bottom->position());
+    ChangeHeight(currentHeight - (top->position().y - bottom->position().y));
+    // At the lowest height already nothing changes: the torso mends at once rather than
+    // stay cut until some later change.
+    if (heightChangedDueToBrokenTorso) {
+        heightChangedDueToBrokenTorso = false;
+        OnBrokenTorsoComplete();
+    }
+    flingCutPiece(gm, *body, *torso);
+    gm.DoHaptic(platform::HapticType::MediumImpact, true);
+    gm.PlaySound(GameSound::BarrierHitCut);
 }
 
 void PlayerController::OnPowerUpHit(PowerUpController& powerUp) {

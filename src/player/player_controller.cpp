@@ -1,5 +1,7 @@
 #include "player/player_controller.hpp"
 
+#include "end_sequence/boss_sequence_controller.hpp"
+#include "end_sequence/end_sequence_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/game_manager.hpp"
@@ -9,8 +11,65 @@ using PlayerAnimation = SkeletonController::PlayerAnimation;
 
 namespace {
 
+// After a boss kick: the pause before the runner settles, and how long settling takes.
+constexpr float kBossSettleDelay = 1;
+constexpr float kBossSettleSeconds = 4;
+
 void setShown(const eng::Ref<Node>& node, bool shown) {
     if (Node* n = node.get()) n->setActive(shown);
+}
+
+// The kick has landed: the runner settles onto the boss's platform and the staircase pays,
+// 1 s after the kick when early skips are allowed, else once the runner has settled.
+void afterBossKick(PlayerController& player) {
+    GameManager* gm = player.gameManager.get();
+    if (!gm) return;
+    gm->OnPlayerHitBoss();
+    const bool early = gm->AllowEarlySkipOnBossKill();
+    auto* tweens = player.world().system<eng::Tweens>();
+    if (!tweens) return;
+    const LevelController* level = gm->currentLevel.get();
+    const EndSequenceController* sequence = level ? level->endSequence.get() : nullptr;
+    const BossSequenceController* boss = sequence ? sequence->bossSequence.get() : nullptr;
+    Node& self = player.node();
+    const float settleAt = boss ? boss->node().position().y : self.position().y;
+    eng::Ref<GameManager> manager(gm);
+    auto pay = [manager] {
+        if (GameManager* g = manager.get()) payEndSequenceBonus(*g);
+    };
+    eng::TweenBuilder settle = tweens->moveY(self, settleAt, kBossSettleSeconds)
+                                   .ease(eng::Ease::InQuad)
+                                   .delay(kBossSettleDelay)
+                                   .owner(eng::ObjectRef(&player));
+    if (early)
+        tweens->after(kBossSettleDelay, pay).owner(eng::ObjectRef(gm));
+    else
+        settle.onComplete(pay);
+}
+
+// A finished bonus or pinata run dances this long before the win (or the interstitial
+// that comes before it).
+constexpr float kCelebrationBeforeWin = 2;
+constexpr float kCelebrationBeforeInterstitial = 2.75f;
+
+// The win after the celebration; the manager decides each level's outcome once.
+void winAfter(PlayerController& player, float seconds, bool interstitialFirst) {
+    GameManager* gm = player.gameManager.get();
+    auto* tweens = player.world().system<eng::Tweens>();
+    if (!gm || !tweens) return;
+    eng::Ref<GameManager> manager(gm);
+    tweens
+        ->after(seconds,
+                [manager, interstitialFirst] {
+                    GameManager* g = manager.get();
+                    if (!g) return;
+                    if (interstitialFirst)
+                        g->ShowInterstitialBeforeWin(
+                            GameManager::InterstitialBeforeEventType::BonusLevelWon);
+                    else
+                        g->OnPlayerWon();
+                })
+        .owner(eng::ObjectRef(gm));
 }
 
 bool validMode(PlayerController::PlayerMode mode) {
@@ -173,21 +232,24 @@ void PlayerController::enterLivePlayerState(PlayerState state) {
             setAnimation(PlayerAnimation::FlyingKick);
             break;
         case PlayerState::BossHit:
-            // The rise to the boss and the bonus points join with the boss sequence.
+            afterBossKick(*this);
             break;
         case PlayerState::BonusLevelComplete:
             celebrate();
-            // The win itself (2 s from now) joins with the level outcome.
+            winAfter(*this, kCelebrationBeforeWin, false);
             if (gameManager) gameManager->PlaySound(GameManager::GameSound::Celebrate);
             break;
         case PlayerState::PinataLevelComplete:
         case PlayerState::PinataLevelCompleteEarly:
             celebrate();
-            // The interstitial before the win (2.75 s) or the win itself (2 s) joins with
-            // the level outcome; only the sound of the full completion is ours to play.
-            if (gameManager && !gameManager->enableInterstitialBeforeWin &&
-                state == PlayerState::PinataLevelComplete)
-                gameManager->PlaySound(GameManager::GameSound::Celebrate);
+            if (gameManager && gameManager->enableInterstitialBeforeWin) {
+                winAfter(*this, kCelebrationBeforeInterstitial, true);
+            } else {
+                winAfter(*this, kCelebrationBeforeWin, false);
+                // Only the full completion cheers.
+                if (gameManager && state == PlayerState::PinataLevelComplete)
+                    gameManager->PlaySound(GameManager::GameSound::Celebrate);
+            }
             break;
         case PlayerState::SlidingOnIncline:
             ChangeSpeed(slidingOnInclineSpeed);

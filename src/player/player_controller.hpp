@@ -27,6 +27,8 @@ class MetaRvKioskController;
 class MetaWalkerWaypointController;
 class MultiplierTriggerController;
 class PowerUpController;
+class RoadBarrierController;
+class BarricadeTriggerController;
 
 class PlayerController final : public eng::ComponentBase<PlayerController>, public SkeletonHost {
   public:
@@ -233,6 +235,20 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void onTriggerEnter(eng::Collider& other) override;
     // The leader collects this team-mate into `followingPosition`.
     void CollectNPC(PlayerController& leader, eng::Node* followingPosition);
+
+    // ---- barriers and damage (player_contacts.cpp, player_damage.cpp) ----
+    // One hit of a staircase step, bot, road barrier or bar: height goes first, width only
+    // once no height is left. The shield turns the live player's hits into a fizzle.
+    void OnEndSequenceMultiStepHit();
+    // A bomb takes height and width at once.
+    void DoBombHitDamage();
+    void OnRoadBarrierHit(RoadBarrierController& barrier);
+    // A bar low enough to pass through the chest cuts its thickness out of the torso; a
+    // higher one only hits. Shielded, the bar breaks instead.
+    void OnBarricadeHit(BarricadeTriggerController& bar);
+    // How far below the chest a bar's bottom edge must be to cut the torso.
+    static constexpr float kTorsoCutDepth = 0.5f;
+    static constexpr float kCutPieceLifetime = 5;
 
     // ---- death (player_death.cpp) ----
     void OnPlayerDied(PlayerDiedReason reason);

@@ -1,6 +1,8 @@
 // A character's death. A character dies once: by running out of width, or (the live player)
 // by falling off the end of the level. The figure vanishes and stops; a team-mate leaves its
 // leader, and the live player's loss goes to the game a second later.
+#include "end_sequence/boss_sequence_controller.hpp"
+#include "end_sequence/end_sequence_controller.hpp"
 #include "game/game_manager.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/dropped_head_controller.hpp"
@@ -39,9 +41,17 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
     if (body) body->DisableSkeleton();
     ChangeSpeed(0);
 
-    // The staircase's taunt and payment, the arena's bookkeeping and the dropped head join
-    // with the end sequence and the level outcome.
+    // The arena's bookkeeping joins with the arena.
     if (playerState == PlayerState::EndRun) {
+        // Out of width on the staircase: the boss taunts, and the steps climbed still pay.
+        const LevelController* level = gm ? gm->currentLevel.get() : nullptr;
+        const EndSequenceController* sequence = level ? level->endSequence.get() : nullptr;
+        if (BossSequenceController* boss = sequence ? sequence->bossSequence.get() : nullptr)
+            boss->DoTaunt();
+        if (t && gm)
+            t->after(1, [manager] {
+                 if (GameManager* g = manager.get()) payEndSequenceBonus(*g);
+             }).owner(eng::ObjectRef(gm));
         if (head && gm) dropHead(*gm, *head);
         return;
     }

@@ -213,6 +213,53 @@ Color gateArrow(Vec2 p) {
     return cover(std::abs(p.x) <= 0.32f && p.y <= 0.1f && p.y >= -0.9f);
 }
 
+// A cup on a stem and a base, with a handle on either side.
+Color trophy(Vec2 p) {
+    Vec2 bowl = (p - Vec2(0, 0.78f)) / Vec2(0.58f, 0.9f);
+    if (p.y <= 0.78f && glm::dot(bowl, bowl) <= 1) return kWhite;
+    for (float side : {-1.0f, 1.0f}) {
+        float r = glm::length(p - Vec2(side * 0.56f, 0.48f));
+        if (p.x * side >= 0.5f && r >= 0.16f && r <= 0.26f) return kWhite;
+    }
+    if (std::abs(p.x) <= 0.1f && p.y >= -0.5f && p.y <= 0) return kWhite;
+    return cover(roundBox(p - Vec2(0, -0.66f), {0.46f, 0.16f}, 0.06f) <= 0);
+}
+
+Color heart(Vec2 p) {
+    // The classic implicit heart, (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the cell.
+    float x = p.x * 1.18f, y = p.y * 1.18f + 0.12f;
+    float a = x * x + y * y - 1;
+    return cover(a * a * a - x * x * y * y * y <= 0);
+}
+
+// Two arrowheads running into a bar: on to the next one.
+Color skip(Vec2 p) {
+    if (inTriangle(p, {-0.85f, -0.62f}, {-0.85f, 0.62f}, {-0.12f, 0})) return kWhite;
+    if (inTriangle(p, {-0.14f, -0.62f}, {-0.14f, 0.62f}, {0.58f, 0})) return kWhite;
+    return cover(p.x >= 0.62f && p.x <= 0.84f && std::abs(p.y) <= 0.62f);
+}
+
+Color checkMark(Vec2 p) {
+    float d = std::min(segmentDistance(p, {-0.62f, 0.02f}, {-0.18f, -0.44f}),
+                       segmentDistance(p, {-0.18f, -0.44f}, {0.68f, 0.5f}));
+    return cover(d <= 0.15f);
+}
+
+// A wrapped box with a bow: a prize.
+Color gift(Vec2 p) {
+    bool ribbon = std::abs(p.x) <= 0.11f;
+    if (roundBox(p - Vec2(0, -0.36f), {0.66f, 0.5f}, 0.06f) <= 0)
+        return ribbon ? grey(0.72f) : kWhite;
+    if (roundBox(p - Vec2(0, 0.3f), {0.8f, 0.16f}, 0.05f) <= 0)
+        return ribbon ? grey(0.72f) : kWhite;
+    for (float side : {-1.0f, 1.0f}) {
+        Vec2 q = (p - Vec2(side * 0.26f, 0.64f)) / Vec2(0.26f, 0.17f);
+        float r = glm::length(q);
+        if (r <= 1 && r >= 0.45f) return kWhite;
+    }
+    return kClear;
+}
+
 std::vector<SpriteShape> buildShapes() {
     return {
         {"", 4, 0, [](Vec2) { return kWhite; }},
@@ -249,6 +296,11 @@ std::vector<SpriteShape> buildShapes() {
         {"icon-close", 128, 0, closeCross},
         {"icon-privacy", 128, 0, privacy},
         {"icon-tap", 128, 0, tap},
+        {"icon-trophy", 128, 0, trophy},
+        {"icon-heart", 128, 0, heart},
+        {"icon-skip", 128, 0, skip},
+        {"icon-check", 128, 0, checkMark},
+        {"icon-gift", 128, 0, gift},
         {"gate-panel", 128, 0, gatePanel},
         {"gate-bar", 64, 0, gateBar},
         {"gate-arrow", 128, 0, gateArrow},

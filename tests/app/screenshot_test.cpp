@@ -14,7 +14,7 @@ TEST(WindowProgram, SavesAScreenshotAfterAScript) {
     fs::path dir = fs::temp_directory_path() / ("bonerun-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path script = dir / "start.jsonl", shot = dir / "shot.png";
-    std::ofstream(script) << R"({"op":"until","cond":"gameState==WaitingForStart","maxSeconds":5})"
+    std::ofstream(script) << R"({"op":"until","cond":"gameState==WaitingForStart","maxSeconds":12})"
                           << "\n"
                           << R"({"op":"press","target":"panelStart"})"
                           << "\n";

@@ -42,7 +42,7 @@ class GameTest : public ::testing::Test {
     // Boots and waits for the first level to be ready for the start tap.
     void bootToStart(nlohmann::json config = nlohmann::json::object()) {
         boot(std::move(config));
-        for (int i = 0; i < 300 && gm().state != GameManager::GameState::WaitingForStart; ++i)
+        for (int i = 0; i < 900 && gm().state != GameManager::GameState::WaitingForStart; ++i)
             frames(1);
         ASSERT_EQ(gm().state, GameManager::GameState::WaitingForStart);
     }

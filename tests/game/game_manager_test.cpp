@@ -5,6 +5,7 @@ using GameState = GameManager::GameState;
 using nlohmann::json;
 
 TEST_F(GameTest, TheReadyHandlerForcesItsConfigurationOverTheEditorValues) {
+    store.setInt("PregrameAnimationComplete", 1);  // the first level loads without the fly-over
     boot({{"GameManager",
            {{"interstitialAdFrequency", 99},
             {"enableMidLevelAds", true},

@@ -1,4 +1,5 @@
 // The live player running into things on the track, in the whole game.
+#include "end_sequence/end_sequence_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "game_fixture.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -113,7 +114,11 @@ TEST_F(Contacts, ATeamMateIsCollectedOnceIntoTheNextSlot) {
     EXPECT_EQ(player().followingNPCs.size(), 1u);
 }
 
-TEST_F(Contacts, TheFinishLineEndsTheLevelOnceAndTheWinIsStored) {
+TEST_F(Contacts, WithoutAnEndSequenceTheFinishLineEndsTheLevelOnceAndTheWinIsStored) {
+    // A track with no end sequence after it (its template missing from the catalogue).
+    LevelController& level = *gm().currentLevel;
+    engine->world().destroy(level.endSequence->node());
+    level.endSequence = {};
     eng::Node& line = engine->world().createNode("finish", &gm().currentLevel->node());
     line.setTag("PlayerReachedCheckerBoard");
     line.setLayer(engine->world().layer("Trigger"));

@@ -107,13 +107,14 @@ TEST_F(PregameAnimation, RunsOnlyBeforeTheFirstDefaultEndSequenceOfAnInstall) {
 TEST_F(PregameAnimation, MoreStepsThanWaypointsSkipsAndSaysSo) {
     bootToStart({{"GameManager", {{"enableDebugText", true}}}});
     gm().ClearDebugText();
-    gm().pregameAnimationSteps.assign(4, Step{});
+    // The first level's boss, end sequence and the rig's camera give four waypoints.
+    gm().pregameAnimationSteps.assign(6, Step{});
     forgetFlyOver();
     gm().LoadLevel();
     expectStartScreen();
     EXPECT_NE(
         gm().debugText->text.find(
-            "pregame fly-over skipped: 4 steps need as many camera waypoints, the level has 1"),
+            "pregame fly-over skipped: 6 steps need as many camera waypoints, the level has 4"),
         std::string::npos)
         << gm().debugText->text;
 }
@@ -122,14 +123,14 @@ TEST_F(PregameAnimation, ALevelLoadCuttingItShortLeavesTheRigFilming) {
     bootToStart();
     eng::Node& far = engine->world().createNode("far");
     far.setPosition({0, 30, -40});
-    gm().pregameAnimationSteps = {Step{}, Step{}};
+    gm().pregameAnimationSteps.assign(6, Step{});
     gm().animationTransforms = {eng::Ref<eng::Node>(far), gm().camRig->camera};
     forgetFlyOver();
     gm().state = GameState::LoadingLevel;
     gm().PlayPregameAnimation();
     seconds(0.5);
     gm().aLevelHasBeenPlayed = true;  // so the reset stops every tween
-    gm().LoadLevel();                 // two steps, one waypoint of its own: skipped
+    gm().LoadLevel();                 // six steps, four waypoints of its own: skipped
     EXPECT_EQ(engine->rendering().mainCamera(), rigCamera().get<eng::Camera>());
     expectStartScreen();
     seconds(1);

@@ -307,11 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{"KindNotPlaceableYet",
                       R"({"levelPlanner": {"items": [{"itemType": "Bomb"}]}})",
                       "bad.json: levelPlanner.items[0]: itemType: Bomb cannot be placed yet"},
-        BadLayoutCase{"GatesOnAPlatformNotYet",
-                      R"({"levelPlanner": {"items": [{"multiplierConfig": "RotatingDouble",
-                         "multipliers": [{}, {}]}]}})",
-                      "bad.json: levelPlanner.items[0]: multiplierConfig: RotatingDouble gates "
-                      "cannot be placed yet"},
+        BadLayoutCase{"QuadPlatformWithTwoGates",
+                      R"({"levelPlanner": {"items": [{"multiplierConfig": "RotatingQuad",
+                         "multipliers": [{"value": 10}, {"value": 10}]}]}})",
+                      "bad.json: levelPlanner.items[0]: multipliers: 2 entries but RotatingQuad "
+                      "creates 4 gates"},
         BadLayoutCase{"DivideByZero",
                       R"({"levelPlanner": {"items": [{"multipliers": [{"mathOp": "Divide"}]}]}})",
                       "bad.json: levelPlanner.items[0]: multipliers[0].value: a Divide gate by 0"},

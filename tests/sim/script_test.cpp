@@ -7,6 +7,8 @@
 // tests/sim/overlays/NAME laid over it (a level or a catalogue of the test's own).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,7 +47,9 @@ bool hasEvent(const json& reply, const json& pattern) {
 
 // The shipped content with an overlay's files on top, in a folder of its own.
 fs::path contentWithOverlay(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("bonerun-overlay-" + name);
+    // One folder per test process: scripts sharing an overlay run side by side.
+    fs::path dir =
+        fs::temp_directory_path() / ("bonerun-overlay-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
     fs::copy(fs::path(BONERUN_SOURCE_DIR) / "tests/sim/overlays" / name, dir,
@@ -53,14 +57,24 @@ fs::path contentWithOverlay(const std::string& name) {
     return dir;
 }
 
-std::string contentFor(std::istream& script) {
-    std::string first;
-    std::getline(script, first);
-    script.seekg(0);
-    const std::string tag = "#overlay ";
-    if (first.rfind(tag, 0) != 0) return BONERUN_CONTENT_DIR;
-    return contentWithOverlay(first.substr(tag.size())).string();
-}
+// The content a script runs on; an overlay's folder goes when the script is done.
+struct ScriptContent {
+    fs::path dir = BONERUN_CONTENT_DIR;
+    bool temporary = false;
+    explicit ScriptContent(std::istream& script) {
+        std::string first;
+        std::getline(script, first);
+        script.seekg(0);
+        const std::string tag = "#overlay ";
+        if (first.rfind(tag, 0) != 0) return;
+        dir = contentWithOverlay(first.substr(tag.size()));
+        temporary = true;
+    }
+    ~ScriptContent() {
+        std::error_code ignored;
+        if (temporary) fs::remove_all(dir, ignored);
+    }
+};
 
 }  // namespace
 
@@ -70,7 +84,8 @@ TEST_P(DriverScript, MeetsItsExpectations) {
     fs::path path = fs::path(BONERUN_SOURCE_DIR) / "tests/sim/scripts" / GetParam();
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
-    sim::Driver driver(":memory:", contentFor(in));
+    ScriptContent content(in);
+    sim::Driver driver(":memory:", content.dir.string());
     json last;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

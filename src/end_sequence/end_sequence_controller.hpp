@@ -1,0 +1,125 @@
+#pragma once
+// The stage after the finish line, one per level, placed where the last track section
+// ends. A Default end sequence launches the runner in a flip jump onto a staircase of
+// multiplier steps that ends at a boss (on bonus levels it is only a finish volume); a
+// Pinata one uses the same flip and staircase under breakable pinatas; a TeamCollection
+// one is an arena of opponents. It builds its stage at InitEndSequence and tells the game
+// manager what was earned (earnedMultiplierValue and the team rewards).
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/node.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tweens.hpp"
+#include "level/level_controller.hpp"
+
+class BossSequenceController;
+class FinalMultiStepController;
+class PlayerController;
+namespace eng {
+class BoxCollider;
+class Material;
+class SphereCollider;
+}  // namespace eng
+
+// Colour keys along 0..1; between keys the colour blends linearly, outside them it holds.
+struct ColorGradient {
+    struct Key {
+        float time = 0;
+        eng::Color color;
+    };
+    std::vector<Key> keys;  // by time
+    eng::Color Evaluate(float time) const;
+};
+
+class EndSequenceController final : public eng::ComponentBase<EndSequenceController> {
+  public:
+    using EndSequenceType = LevelController::EndSequenceType;
+
+    EndSequenceType type = EndSequenceType::Default;
+    eng::Ref<eng::Node> trampoline;
+    eng::Ref<eng::Node> jumpPivot;
+    eng::Ref<eng::Node> jumpEndPoint;  // child of the pivot
+    eng::Ref<eng::Node> carrierParent;
+    eng::Ref<eng::Node> carrier;  // what the player follows through the flip
+    eng::Ref<eng::Node> landingPlatform;
+    eng::Ref<eng::Node> landingPoint;
+    eng::Ref<eng::Node> endPoint;  // where the first step starts
+    eng::Ref<eng::Node> multiStepPrefab;
+    eng::Ref<eng::Node> bossPrefab;
+    eng::Ref<eng::Node> pinataPrefab;
+    ColorGradient multiStepColorGradient;
+    std::array<std::shared_ptr<eng::Material>, 2> pathMaterials;
+    eng::Ref<eng::Node> confetti;
+    eng::Ref<eng::Node> confetti2;
+    eng::Ref<eng::Node> triggerStartFight;
+    eng::Ref<eng::Node> pinataFinalPlatformContainer;
+    // Every opponent created for the arena's matches (the matches join with the arena).
+    std::vector<eng::Ref<PlayerController>> collectibleMatches;
+    eng::Ref<eng::SphereCollider> sphereCollider;  // the trampoline
+    eng::Ref<eng::BoxCollider> boxCollider;        // the finish of a bonus level
+    std::vector<eng::Ref<eng::Node>> cameraAnimationWaypoints;
+    eng::Ref<BossSequenceController> bossSequence;
+    float jumpDuration = 2;
+    eng::Ease jumpEase = eng::Ease::Linear;
+    int numberOfSteps = 40;
+    float stepValueIncrement = 0.2f;
+    float cameraAngleOnJump = 15;
+    eng::Ref<LevelController> level;
+    std::vector<eng::Ref<FinalMultiStepController>> steps;  // bottom first
+    float earnedMultiplierValue = 0;
+    float playerDamageInterval = 0.5f;
+    float defaultNpcDamageInterval = 0.5f;  // tuning value nothing reads
+    float currentNpcDamageInterval = 0.5f;
+    float damangeIntervalRandomness = 0.2f;  // tuning value nothing reads
+    int defaultTeamCollectionGemReward = 25;
+    int teamCollectionGemReward = 25;
+    float teamCollectionWinMultiplier = 10;
+    int teamCollectionBossGemReward = 0;
+    float fightingAnimationSpeed = 1.25f;
+    int pinataCount = 5;
+    float startingPinataHeight = 1;
+    float startingPinataScale = 0.5f;
+    float endingPinataHeight = 5;
+    float endingPinataScale = 1.5f;
+    eng::TweenHandle jumpTween;
+    int matchCount = 0;
+    int playerCrossedFinishLineCount = 0;
+    int readyToFightCount = 0;
+    bool isFighting = false;
+    bool allMatchesCompleted = false;
+    bool allPlayersDefeated = false;
+    bool allNpcsDefeated = false;
+    bool playersSentToWaypoints = false;
+
+    // Builds the stage for `type`; once per end sequence.
+    void InitEndSequence(LevelController& owner);
+    // Starts the flip from where the player touched the trampoline; the player follows the
+    // returned node until it lands.
+    eng::Node* StartJumpMovement(const eng::Vec3& playerPosition);
+    void SetEarnedMultiplierValue(float value) { earnedMultiplierValue = value; }
+    void ActivateConfetti();
+    void OnPinataLevelComplete();
+    void OnPlayerCrossedFinishLine() { ++playerCrossedFinishLineCount; }
+    void DestroyNpcs();
+
+    void InstantiateSteps();
+    void InstantiateBoss();
+    void InstantiatePinatas();
+    void UpdatePivotRotation(float angle);
+    void OnJumpComplete();
+
+    // Where the staircase ends: the last step's end point, or the first step's start on a
+    // staircase without steps.
+    eng::Vec3 StaircaseTop() const;
+
+  private:
+    bool initialized_ = false;
+    GameManager* manager() const;
+};
+
+// The end bonus of the current level with what its end sequence earned (the multiplier
+// reached, the team rewards); a level without one pays as the manager's defaults say.
+void payEndSequenceBonus(GameManager& gm);
