@@ -5,6 +5,7 @@
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
+#include "track_items/power_up_controller.hpp"
 
 namespace {
 
@@ -133,6 +134,35 @@ TEST_F(Contacts, WithoutAnEndSequenceTheFinishLineEndsTheLevelOnceAndTheWinIsSto
     EXPECT_EQ(gm().state, GameManager::GameState::Complete);
     EXPECT_EQ(store.getInt("LevelSequenceCounter", 0), 2);
     EXPECT_EQ(store.getInt("LevelIndex", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Contacts, TheShieldTurnsHarmfulPowerUpsIntoAFizzleButStillTakesThem) {
+    player().boosterShieldEnabled = true;
+    player().SetWidthHeight(0.5f, 1);
+    struct Case {
+        eng::Ref<eng::Node> GameManager::*prefab;
+        float height, width;
+        const char* sound;
+    };
+    for (Case c : {Case{&GameManager::powerupShorterPrefab, 1, 0.5f, "Fizzle"},
+                   Case{&GameManager::powerupThinnerPrefab, 1, 0.5f, "Fizzle"},
+                   Case{&GameManager::powerupTallerPrefab, 1.05f, 0.5f, "PickupHitPositive"}}) {
+        eng::Node& node =
+            engine->world().instantiate(*(gm().*c.prefab), &gm().currentLevel->node());
+        node.setPosition({0, 0.5f, player().node().position().z + 4});
+        PowerUpController& powerUp = *node.get<PowerUpController>();
+        powerUp.InitPowerUp(gm().currentLevel.get());
+        sounds();
+        runThrough();
+        EXPECT_TRUE(powerUp.isHit) << c.sound;
+        EXPECT_NEAR(player().currentHeight, c.height, 1e-5f) << c.sound;
+        EXPECT_NEAR(player().currentWidth, c.width, 1e-5f) << c.sound;
+        EXPECT_TRUE(has(sounds(), c.sound)) << c.sound;
+    }
 }
 
 }  // namespace
