@@ -42,7 +42,7 @@ class Label;
 class Image;
 }  // namespace eng
 
-class GameManager : public eng::ComponentBase<GameManager>, public GameManagerTypes {
+class GameManager final : public eng::ComponentBase<GameManager>, public GameManagerTypes {
   public:
     enum class GameSound {
         UITap = 0,

@@ -24,7 +24,7 @@ class TrackCurvePlotController;
 class PlayerController;
 class RotatingPlatformController;
 
-class LevelController : public eng::ComponentBase<LevelController> {
+class LevelController final : public eng::ComponentBase<LevelController> {
   public:
     using LevelType = GameManagerTypes::LevelType;
     using SkeletonControlMode = GameManagerTypes::SkeletonControlMode;

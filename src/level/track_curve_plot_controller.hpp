@@ -12,7 +12,7 @@
 
 class LevelController;
 
-class TrackCurvePlotController : public eng::ComponentBase<TrackCurvePlotController> {
+class TrackCurvePlotController final : public eng::ComponentBase<TrackCurvePlotController> {
   public:
     enum class CurveType { Up = 0, Down = 1 };
 

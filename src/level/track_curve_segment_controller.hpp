@@ -6,7 +6,7 @@
 
 class LevelController;
 
-class TrackCurveSegmentController : public eng::ComponentBase<TrackCurveSegmentController> {
+class TrackCurveSegmentController final : public eng::ComponentBase<TrackCurveSegmentController> {
   public:
     eng::Ref<eng::Node> endPoint;  // at local (0, 0, 1): the far end once stretched
     eng::Ref<eng::Node> util;

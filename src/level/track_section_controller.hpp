@@ -4,7 +4,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/node.hpp"
 
-class TrackSectionController : public eng::ComponentBase<TrackSectionController> {
+class TrackSectionController final : public eng::ComponentBase<TrackSectionController> {
   public:
     eng::Ref<eng::Node> endPoint;  // the next piece starts at its pose
     eng::Ref<eng::Node> util;      // scratch pose handed out by distance queries

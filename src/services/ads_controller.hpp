@@ -10,7 +10,7 @@
 
 class GameManager;
 
-class AdsController : public eng::ComponentBase<AdsController>, public platform::AdListener {
+class AdsController final : public eng::ComponentBase<AdsController>, public platform::AdListener {
   public:
     eng::Ref<GameManager> gameManager;
     // How long after a close without reward a late reward still counts (real seconds).

@@ -12,7 +12,7 @@ namespace eng {
 class Label;
 }
 
-class RvDeclineButtonController : public eng::ComponentBase<RvDeclineButtonController> {
+class RvDeclineButtonController final : public eng::ComponentBase<RvDeclineButtonController> {
   public:
     eng::Ref<eng::Label> text;
     std::string rvAvailableText = "不用了";

@@ -8,6 +8,7 @@
 #include "track_items/gem_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"
+#include "track_items/rotating_platform_controller.hpp"
 
 namespace sim {
 
@@ -44,20 +45,32 @@ float powerUpScore(PowerUpController::PowerUpType type) {
     }
 }
 
-void collect(const eng::Node& node, const PlayerController& player, float multiplier, float fromZ,
-             std::vector<Candidate>& out) {
+void consider(const eng::Node& node, const PlayerController& player, float multiplier, float fromZ,
+              std::vector<Candidate>& out) {
     if (!node.activeInHierarchy()) return;
     const eng::Vec3 p = node.position();
-    if (p.z > fromZ && p.z < fromZ + kLookAhead) {
-        if (auto* gate = node.get<MultiplierTriggerController>(); gate && !gate->isSpent())
-            out.push_back({p.x, p.z, gateScore(*gate, player, multiplier)});
-        else if (auto* powerUp = node.get<PowerUpController>(); powerUp && !powerUp->isHit)
-            out.push_back({p.x, p.z, powerUpScore(powerUp->powerupType)});
-        else if (auto* gem = node.get<GemController>(); gem && !gem->isHit)
-            out.push_back({p.x, p.z, 0.01f});
+    if (p.z <= fromZ || p.z >= fromZ + kLookAhead) return;
+    if (auto* gate = node.get<MultiplierTriggerController>()) {
+        if (!gate->isSpent()) out.push_back({p.x, p.z, gateScore(*gate, player, multiplier)});
+    } else if (auto* powerUp = node.get<PowerUpController>()) {
+        if (!powerUp->isHit) out.push_back({p.x, p.z, powerUpScore(powerUp->powerupType)});
+    } else if (auto* gem = node.get<GemController>()) {
+        if (!gem->isHit) out.push_back({p.x, p.z, 0.01f});
     }
-    for (size_t i = 0; i < node.childCount(); ++i)
-        collect(*node.child(i), player, multiplier, fromZ, out);
+}
+
+// Items are the level's own children, or ride a rotating platform's turntable.
+void collect(const eng::Node& level, const PlayerController& player, float multiplier, float fromZ,
+             std::vector<Candidate>& out) {
+    for (size_t i = 0; i < level.childCount(); ++i) {
+        const eng::Node& item = *level.child(i);
+        consider(item, player, multiplier, fromZ, out);
+        if (item.position().z < fromZ - 10 || item.position().z > fromZ + kLookAhead + 10) continue;
+        if (auto* platform = item.get<RotatingPlatformController>())
+            if (const eng::Node* turntable = platform->rotator.get())
+                for (size_t j = 0; j < turntable->childCount(); ++j)
+                    consider(*turntable->child(j), player, multiplier, fromZ, out);
+    }
 }
 
 // The sideways position to run through: the best thing of the nearest row that matters, or

@@ -3,6 +3,7 @@
 // creation (inside instantiate, active or not), every time it becomes enabled or
 // disabled, once before its first frame, every frame, and on trigger contacts.
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/object.hpp"
 
@@ -12,6 +13,15 @@ class Node;
 class World;
 class Collider;
 class Drawable;
+
+// One address per component class: lets a lookup of a final class compare keys instead of
+// walking the class hierarchy.
+using ComponentTypeKey = const void*;
+template <class T>
+ComponentTypeKey componentTypeKey() {
+    static const char key = 0;
+    return &key;
+}
 
 class Component : public Object {
   public:
@@ -43,6 +53,11 @@ class Component : public Object {
 
     // The draw list's question, answered without a cast for every component of the scene.
     virtual const Drawable* asDrawable() const { return nullptr; }
+    // The most derived class's key (none for classes outside ComponentBase).
+    virtual ComponentTypeKey typeKey() const { return nullptr; }
+    // Whether the class has a frame step at all; those without one stay out of the
+    // frame loop (most components of a scene are pure data or renderers).
+    virtual bool hasFrameStep() const { return true; }
 
   private:
     friend class Node;
@@ -62,6 +77,11 @@ class ComponentBase : public Base {
   public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    ComponentTypeKey typeKey() const override { return componentTypeKey<Derived>(); }
+    // Inherited unchanged from Component, `&Derived::onFrame` still names Component's.
+    bool hasFrameStep() const override {
+        return !std::is_same_v<decltype(&Derived::onFrame), void (Component::*)()>;
     }
 };
 

@@ -108,9 +108,17 @@ class Node final : public Object {
     }
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final class: only its own key can match.
+            const ComponentTypeKey key = componentTypeKey<T>();
+            for (auto& c : components_)
+                if (c->typeKey() == key) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     void getAll(std::vector<T*>& out) const {

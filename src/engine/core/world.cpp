@@ -232,7 +232,7 @@ void World::runComponents() {
     // Components created since the last frame join the frame list and wait to start.
     if (!incoming_.empty()) {
         for (Component* c : incoming_) {
-            frameList_.push_back({c->frameOrder(), c->sequence_, c});
+            if (c->hasFrameStep()) frameList_.push_back({c->frameOrder(), c->sequence_, c});
             pendingStart_.push_back(c);
         }
         incoming_.clear();

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class Camera : public ComponentBase<Camera> {
+class Camera final : public ComponentBase<Camera> {
   public:
     float fieldOfView = 60;  // vertical, degrees
     float nearPlane = 0.3f;

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class MeshRenderer : public ComponentBase<MeshRenderer, Drawable> {
+class MeshRenderer final : public ComponentBase<MeshRenderer, Drawable> {
   public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);

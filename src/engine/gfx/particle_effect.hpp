@@ -21,7 +21,7 @@ struct Particle {
     Color color{};
 };
 
-class ParticleEffect : public ComponentBase<ParticleEffect, Drawable> {
+class ParticleEffect final : public ComponentBase<ParticleEffect, Drawable> {
   public:
     // Settings (content). Out-of-range values are clamped when used.
     int burstCount = 10;      // emitted at once when playing starts (and each loop)

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-class SpriteRenderer : public ComponentBase<SpriteRenderer, Drawable> {
+class SpriteRenderer final : public ComponentBase<SpriteRenderer, Drawable> {
   public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string sprite, Color color = {})

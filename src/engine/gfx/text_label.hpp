@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class TextLabel : public ComponentBase<TextLabel, Drawable> {
+class TextLabel final : public ComponentBase<TextLabel, Drawable> {
   public:
     TextLabel() = default;
     explicit TextLabel(std::string text) : text(std::move(text)) {}

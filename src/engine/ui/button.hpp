@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class Button : public ComponentBase<Button> {
+class Button final : public ComponentBase<Button> {
   public:
     bool interactable = true;
     bool actOnDown = false;

@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class Canvas : public ComponentBase<Canvas> {
+class Canvas final : public ComponentBase<Canvas> {
   public:
     Vec2 referenceResolution{1080, 1920};
     bool scaleWithScreen = true;  // otherwise one canvas unit is one pixel

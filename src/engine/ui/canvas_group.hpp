@@ -7,7 +7,7 @@ namespace eng {
 
 class Node;
 
-class CanvasGroup : public ComponentBase<CanvasGroup> {
+class CanvasGroup final : public ComponentBase<CanvasGroup> {
   public:
     float alpha = 1;
     bool blocksTouches = true;  // false: elements below receive no touches

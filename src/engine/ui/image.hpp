@@ -10,7 +10,7 @@ namespace eng {
 // How a fill amount below 1 cuts the image.
 enum class ImageFill { Whole, LeftToRight, BottomToTop, Radial };
 
-class Image : public ComponentBase<Image, UiGraphic> {
+class Image final : public ComponentBase<Image, UiGraphic> {
   public:
     Image() = default;
     explicit Image(std::string sprite, Color tint = {}) : sprite(std::move(sprite)) {

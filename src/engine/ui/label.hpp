@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Label : public ComponentBase<Label, UiGraphic> {
+class Label final : public ComponentBase<Label, UiGraphic> {
   public:
     Label() { receivesTouches = false; }
     explicit Label(std::string text) : Label() { this->text = std::move(text); }

@@ -14,7 +14,7 @@ namespace eng {
 
 class Node;
 
-class UiRect : public ComponentBase<UiRect> {
+class UiRect final : public ComponentBase<UiRect> {
   public:
     UiRect() = default;
     UiRect(Vec2 anchor, Vec2 size) : anchorMin_(anchor), anchorMax_(anchor), size_(size) {}
