@@ -544,6 +544,10 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     eng::KeyValueStore& store() const;
 
   private:
+    // The bonus level comes next: offer it (true: the prompt is up) or pass over it.
+    bool offerOrPassBonusLevel();
+    // Shows the interstitial between levels when one is due (true) and marks its purpose.
+    bool showPostLevelInterstitial(bool afterTown);
     float sceneClock() const;
     float realClock() const;
     void show(const eng::Ref<eng::Node>& node, bool visible);

@@ -223,13 +223,7 @@ void GameManager::RouteAfterWinnings() {
         StartMetaGameOrNextLevel();
         return;
     }
-    if (bonusLevelIsNext(*this)) {
-        if (RewardedVideoAvailable()) {
-            ShowBonusLevelPrompt();
-            return;
-        }
-        AdvanceSavedLevelProgress(true);
-    }
+    if (offerOrPassBonusLevel()) return;
     LoadLevel();
 }
 
@@ -255,46 +249,41 @@ void GameManager::ShowInterstitialAd() {
     if (levelPlaysMeta(*this) &&
         (level->levelCompleteForMetaGame || (allLevelsPlayMeta && endRun))) {
         startMetaAfterInterstitial = true;
-    } else if (bonusLevelIsNext(*this)) {
-        if (RewardedVideoAvailable()) {
-            ShowBonusLevelPrompt();
-            return;
-        }
-        AdvanceSavedLevelProgress(true);
-    }
-    if (InterstitialAllowedNow()) {
-        // Its completion loads the next level.
-        world().clock().setTimeScale(0);
-        currentlyShowingMidLevelAd = false;
-        currentlyShowingNoTouchAd = false;
-        currentlyShowingInterstitialBeforeWin = false;
-        currentlyShowingPostMetaAd = false;
-        ShowInterstitial();
+    } else if (offerOrPassBonusLevel()) {
         return;
     }
+    // Its completion goes on where this router would have.
+    if (showPostLevelInterstitial(false)) return;
     if (startMetaAfterInterstitial)
         StartMetaGameOrNextLevel();
     else
         LoadLevel();
 }
 
+bool GameManager::offerOrPassBonusLevel() {
+    if (!bonusLevelIsNext(*this)) return false;
+    if (RewardedVideoAvailable()) {
+        ShowBonusLevelPrompt();
+        return true;
+    }
+    AdvanceSavedLevelProgress(true);
+    return false;
+}
+
+bool GameManager::showPostLevelInterstitial(bool afterTown) {
+    if (!InterstitialAllowedNow()) return false;
+    world().clock().setTimeScale(0);
+    currentlyShowingMidLevelAd = false;
+    currentlyShowingNoTouchAd = false;
+    currentlyShowingInterstitialBeforeWin = false;
+    currentlyShowingPostMetaAd = afterTown;
+    ShowInterstitial();
+    return true;
+}
+
 void GameManager::ShowPostMetaInterstitialAd() {
-    if (bonusLevelIsNext(*this)) {
-        if (RewardedVideoAvailable()) {
-            ShowBonusLevelPrompt();
-            return;
-        }
-        AdvanceSavedLevelProgress(true);
-    }
-    if (InterstitialAllowedNow()) {
-        world().clock().setTimeScale(0);
-        currentlyShowingPostMetaAd = true;
-        currentlyShowingMidLevelAd = false;
-        currentlyShowingNoTouchAd = false;
-        currentlyShowingInterstitialBeforeWin = false;
-        ShowInterstitial();
-        return;
-    }
+    if (offerOrPassBonusLevel()) return;
+    if (showPostLevelInterstitial(true)) return;
     LoadLevel();
 }
 
