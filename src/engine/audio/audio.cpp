@@ -10,23 +10,27 @@ namespace eng {
 Audio& Audio::install(World& world) {
     if (Audio* existing = world.system<Audio>()) return *existing;
     Audio& audio = world.addSystem<Audio>(world);
+    // Room for a busy moment's voices, so that starting a sound allocates nothing.
+    audio.voices_.reserve(64);
+    audio.started_.reserve(64);
     world.onPhase(Phase::Render, [&audio] { audio.update(); });
     return audio;
 }
 
 uint64_t Audio::start(SoundSource& source, std::shared_ptr<const SoundClip> clip, float volumeScale,
                       bool oneShot) {
-    std::string where = "audio source on \"" + source.node().name() + "\": ";
+    // The message is only put together when there is something to say.
+    auto where = [&source] { return "audio source on \"" + source.node().name() + "\": "; };
     if (!clip) {
-        logWarning(where + "no clip to play");
+        logWarning(where() + "no clip to play");
         return 0;
     }
     if (!source.isActiveAndEnabled()) {
-        logWarning(where + "cannot play \"" + clip->name + "\" while disabled or hidden");
+        logWarning(where() + "cannot play \"" + clip->name + "\" while disabled or hidden");
         return 0;
     }
     if (!std::isfinite(volumeScale) || volumeScale < 0) {
-        logWarning(where + "volume scale must be a finite number >= 0; using 0");
+        logWarning(where() + "volume scale must be a finite number >= 0; using 0");
         volumeScale = 0;
     }
     AudioVoice voice;

@@ -49,11 +49,16 @@ void Node::attach(std::unique_ptr<Component> c) {
 void Node::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    std::vector<Component*> touched;
+    // One list shared by nested calls (a component's enable hook may show or hide other
+    // nodes): each call works on its own stretch at the end, by index, and trims it off.
+    static thread_local std::vector<Component*> touched;
+    const size_t from = touched.size();
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, touched);
-    if (template_) return;
-    for (Component* c : touched)
-        world_->componentActivityChanged(*c);
+    const size_t to = touched.size();
+    if (!template_)
+        for (size_t i = from; i < to; ++i)
+            world_->componentActivityChanged(*touched[i]);
+    touched.resize(from);
 }
 
 void Node::refreshActiveInHierarchy(bool parentActive, std::vector<Component*>& touched) {

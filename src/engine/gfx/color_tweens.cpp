@@ -1,17 +1,28 @@
 #include "engine/gfx/color_tweens.hpp"
 
+#include <set>
 #include <string>
 
 namespace eng {
 
 namespace {
 
+// Property names kept for the life of the program, so that an accessor holds two pointers
+// and fits in the function object itself: a colour flash over a whole figure allocates
+// nothing once its names are known.
+const std::string* internedName(std::string_view property) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(property);
+    if (it == names.end()) it = names.emplace(property).first;
+    return &*it;
+}
+
 // The tween runs only while `material` is alive, so the raw pointer is safe.
 std::pair<ColorGetter, ColorSetter> accessors(Material& material, std::string_view property) {
     Material* m = &material;
-    std::string name(property);
-    return {[m, name] { return m->color(name); },
-            [m, name](const Color& c) { m->setColor(name, c); }};
+    const std::string* name = internedName(property);
+    return {[m, name] { return m->color(*name); },
+            [m, name](const Color& c) { m->setColor(*name, c); }};
 }
 
 }  // namespace

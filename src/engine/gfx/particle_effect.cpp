@@ -8,6 +8,11 @@
 
 namespace eng {
 
+void ParticleEffect::onCreate() {
+    // Made up front (effects are pooled), so a burst during play allocates nothing.
+    particles_.reserve(std::min<size_t>(maxParticles, kReservedParticles));
+}
+
 void ParticleEffect::onEnabled() {
     if (playOnEnable) play();
 }

@@ -36,6 +36,7 @@ class ParticleEffect final : public ComponentBase<ParticleEffect, Drawable> {
     bool worldSpace = false;  // particles stay where emitted when the node moves
     bool playOnEnable = true;
     size_t maxParticles = 1000;  // emission beyond this is dropped
+    static constexpr size_t kReservedParticles = 128;
     std::shared_ptr<Material> material;
 
     void play();  // restarts from the beginning; the burst comes at the next step
@@ -51,6 +52,7 @@ class ParticleEffect final : public ComponentBase<ParticleEffect, Drawable> {
     // that starts a play only emits its burst (particles of age 0).
     void simulate(float seconds);
 
+    void onCreate() override;
     void onEnabled() override;
     void onDisabled() override;
     void onFrame() override;
