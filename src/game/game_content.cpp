@@ -7,6 +7,7 @@
 #include "game/game_manager_fields.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
+#include "meta/building_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
 #include "track_items/barrier_templates.hpp"
@@ -65,6 +66,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildSceneryTemplates(scratch, *scenery, problems);
     if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
         buildBarrierTemplates(scratch, *barriers, problems);
+    if (auto buildings = optionalJson(dir, "templates/buildings.json", problems))
+        buildBuildingTemplates(scratch, *buildings, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);

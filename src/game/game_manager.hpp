@@ -408,6 +408,9 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
 
     // ---- wallet (game_manager_wallet.cpp) ----
     void UpdateGemCount(int newCount);
+    // Spends from the stored wallet; false (and nothing spent) when it holds too little.
+    bool MakeGemPurchase(int purchaseAmount);
+    void AddMoreGems(int amountToAdd);
     void OnGemHit(const eng::Vec3& position);
 
     // ---- outcome (game_manager_outcome.cpp) ----

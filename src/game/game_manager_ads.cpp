@@ -1,6 +1,7 @@
 // The interstitial rules the manager owns: the publisher gate with the frequency rule,
 // the two timed interstitials and what follows an interstitial.
 #include "game/game_manager.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
 #include "platform/services.hpp"
 #include "services/ads_controller.hpp"
 
@@ -136,7 +137,13 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
         said("Bonus_Level");
         if (!rewardGiven) AdvanceSavedLevelProgress(true);
         LoadLevel();
+    } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
+        watchRVButtonInProgress = false;
+        said(placement.c_str());
+        if (rewardGiven)
+            if (MetaBuildableItemController* building = activeMetaBuilding.get())
+                building->CompleteRVClaim();
     }
-    // Other placements (upgrades, shop, skin progression, town) answer with their pieces;
+    // Other placements (upgrades, shop, skin progression, kiosks) answer with their pieces;
     // until then `watchRVButtonInProgress` stays set for them.
 }

@@ -27,3 +27,19 @@ void GameManager::OnGemHit(const eng::Vec3& position) {
     PlaySound(GameSound::GemHit);
     if (enableCountingBonusGemHits) ++bonusGemHitCount;
 }
+
+bool GameManager::MakeGemPurchase(int purchaseAmount) {
+    // The stored wallet decides: it is what a purchase can really spend.
+    const int stored = store().getInt(keys::GemCount, 0);
+    if (purchaseAmount < 0 || stored < purchaseAmount) return false;
+    store().setInt(keys::GemCount, stored - purchaseAmount);
+    UpdateGemCount(stored - purchaseAmount);
+    return true;
+}
+
+void GameManager::AddMoreGems(int amountToAdd) {
+    if (amountToAdd < 0) return;  // a grant never takes gems away
+    const int stored = store().getInt(keys::GemCount, 0);
+    store().setInt(keys::GemCount, stored + amountToAdd);
+    UpdateGemCount(stored + amountToAdd);
+}

@@ -312,4 +312,12 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // Run with a finger down (or without stop-on-release), else Idle.
     void resumeAfterManoeuvre();
     eng::Tweens* tweens() const;
+
+    // ---- the town (player_town.cpp) ----
+    // The town's part of the per-frame step: the head counter and the walkers' movement.
+    void townFrame();
+    // The virtual joystick, anchored where the finger touched down.
+    void processTownTouchInput();
+    // Forward unless a barrier is close ahead, pushed off walls on either side.
+    void processTownMovement();
 };

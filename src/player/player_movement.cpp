@@ -1,7 +1,7 @@
 // Every frame each character reads the finger, turns its heading, runs along it, stays
 // inside the track's width and keeps to the track surface. On the track the finger turns
 // the character (it does not pull it sideways) and the heading springs back to straight
-// ahead by itself. The town's joystick steering joins with the meta game.
+// ahead by itself. The town's joystick and movement live in player_town.cpp.
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
@@ -20,6 +20,32 @@ void PlayerController::onFrame() {
     GameManager* gm = gameManager.get();
     if (!gm) return;
     eng::Pointer& pointer = world().pointer();
+    auto rideCarrier = [this] {
+        if (eng::Node* carrier = transformToFollowInJump.get())
+            node().setPosition(carrier->position());
+    };
+
+    if (playerMode == PlayerMode::LivePlayer && gm->mode == GameManager::GameMode::Meta) {
+        switch (playerState) {
+            case PlayerState::Idle:
+                if (pointer.down() && !appLocked(gm)) {
+                    touchStartPosMeta = eng::Vec3(pointer.position(), 0);
+                    SetPlayerState(PlayerState::Run);
+                    ProcessTouchInput();  // the joystick anchors in this very frame
+                }
+                break;
+            case PlayerState::Run:
+            case PlayerState::Sprint:
+                ProcessTouchInput();
+                ProcessMovement();
+                break;
+            case PlayerState::Jump:
+                rideCarrier();
+                break;
+            default:
+                break;
+        }
+    }
 
     if (playerMode == PlayerMode::LivePlayer && gm->mode == GameManager::GameMode::Main &&
         initialized && !isDead) {
@@ -45,8 +71,7 @@ void PlayerController::onFrame() {
             case PlayerState::Jump:
             case PlayerState::FinalJumpToEnd:
             case PlayerState::BossJump:
-                if (eng::Node* carrier = transformToFollowInJump.get())
-                    node().setPosition(carrier->position());
+                rideCarrier();
                 break;
             default:
                 break;
@@ -75,10 +100,16 @@ void PlayerController::onFrame() {
         ProcessMovement();
     }
     // Moving to a match or a waypoint joins with the arena and the walk-off.
+
+    if (gm->mode == GameManager::GameMode::Meta) townFrame();
 }
 
 void PlayerController::ProcessTouchInput() {
     GameManager* gm = gameManager.get();
+    if (gm && gm->mode == GameManager::GameMode::Meta) {
+        processTownTouchInput();
+        return;
+    }
     if (!gm || playerMode != PlayerMode::LivePlayer || gm->mode != GameManager::GameMode::Main)
         return;
     // While locked, nothing: not even the return to straight ahead.
@@ -105,7 +136,11 @@ void PlayerController::ProcessTouchInput() {
 
 void PlayerController::ProcessMovement() {
     GameManager* gm = gameManager.get();
-    if (!gm || gm->mode != GameManager::GameMode::Main) return;  // the town's movement joins later
+    if (gm && gm->mode == GameManager::GameMode::Meta) {
+        processTownMovement();  // no ground snap in the town
+        return;
+    }
+    if (!gm || gm->mode != GameManager::GameMode::Main) return;
     eng::Node& self = node();
     eng::Node* heading = yRotation.get();
     float dt = world().clock().deltaTime();

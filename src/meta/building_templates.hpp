@@ -1,0 +1,34 @@
+#pragma once
+// The town's building templates and the shared video-prompt card, built from
+// content/templates/buildings.json. A building stands with its origin at the centre of
+// its plot; the pad lies in front of it, towards -z.
+//
+//   <templateName>                 MetaBuildableItemController
+//     Footprint                    footprintContainer: plot, title, ring, percentage
+//     Trigger                      triggerContainer: pad with a trigger box
+//                                  (MetaBuildableItemTriggerController), title, counter, icons
+//     Building                     buildingContainer: the parts (MetaBuildingPartController)
+//     TargetPoint0..               where thrown resources land
+//
+//   MetaRvButtonPopup              MetaRvPromptUiController
+//     Container / Scaler           card, text and the button (layer "MetaButtonPopup")
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.hpp"
+#include "game/content/problems.hpp"
+
+struct BuildingTemplates {
+    std::vector<eng::Node*> buildings;  // in file order
+    eng::Node* rvButtonPopup = nullptr;
+
+    // The building template of that name, or null.
+    eng::Node* find(const std::string& templateName) const;
+};
+
+// A bad value is reported with the file, the record and the field and keeps its default;
+// a building record that is not an object is reported and left out.
+BuildingTemplates buildBuildingTemplates(eng::World& world, const nlohmann::json& json,
+                                         content::Problems& problems);
