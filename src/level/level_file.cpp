@@ -1,9 +1,11 @@
 #include "level/level_file.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "game/content/game_flow_enum_names.hpp"
 #include "game/content/json_file.hpp"
+#include "player/character_template.hpp"
 
 using content::FieldReader;
 using content::Problems;
@@ -289,4 +291,11 @@ void checkLevelLayout(const LevelController& level, std::string_view displayName
     if (anyPlaced && spacing <= 0)
         plan.report("items", "the spaceAfer values add up to " + number(spacing) +
                                  ", so the items cannot be spread over the level");
+    // Every team-mate collected takes a follower slot of the runner.
+    const auto mates = std::count_if(planner.items.begin(), planner.items.end(), [](const Item& i) {
+        return i.itemType == Item::ItemType::CollectibleNPC;
+    });
+    if (mates > kFollowerSlotCount)
+        plan.report("items", std::to_string(mates) + " team-mates but the runner has only " +
+                                 std::to_string(kFollowerSlotCount) + " follower slots");
 }

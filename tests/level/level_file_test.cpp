@@ -342,6 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
                          {"itemType": 9, "spaceAfer": 20}]}})",
                       "bad.json: levelPlanner: items: the spaceAfer values add up to 0, so the "
                       "items cannot be spread over the level"},
+        BadLayoutCase{"MoreTeamMatesThanSlots",
+                      R"({"levelPlanner": {"items": [)"
+                      R"({"itemType": 8}, {"itemType": 8}, {"itemType": 8}, {"itemType": 8},)"
+                      R"({"itemType": 8}, {"itemType": 8}, {"itemType": 8}, {"itemType": 8},)"
+                      R"({"itemType": 8}, {"itemType": 8}, {"itemType": 8}, {"itemType": 8},)"
+                      R"({"itemType": 8}]}})",
+                      "bad.json: levelPlanner: items: 13 team-mates but the runner has only 12 "
+                      "follower slots"},
         BadLayoutCase{"NoSteps", R"({"endSequenceStepCount": 0})",
                       "bad.json: endSequenceStepCount: 0 is below the minimum 1"},
         BadLayoutCase{"OpponentTooWide", R"({"collectibleMatchWidthHeight": [1.5, 0]})",
