@@ -7,6 +7,7 @@
 #include "game/game_manager_fields.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
+#include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/rig_templates.hpp"
@@ -66,8 +67,12 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildSceneryTemplates(scratch, *scenery, problems);
     if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
         buildBarrierTemplates(scratch, *barriers, problems);
-    if (auto buildings = optionalJson(dir, "templates/buildings.json", problems))
-        buildBuildingTemplates(scratch, *buildings, problems);
+    // Town blocks are made of the buildings.
+    BuildingTemplates buildings;
+    if (auto json = optionalJson(dir, "templates/buildings.json", problems))
+        buildings = buildBuildingTemplates(scratch, *json, problems);
+    if (auto blocks = optionalJson(dir, "templates/blocks.json", problems))
+        buildBlockTemplates(scratch, *blocks, buildings, problems);
     loadRigContent(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);

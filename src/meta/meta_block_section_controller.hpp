@@ -1,0 +1,82 @@
+#pragma once
+// One town block: a prepared piece of town holding the buildings to construct. The meta
+// game creates it for the current block counter and renames it so that every counter value
+// has save keys of its own; the block restores its buildings from those keys and, when the
+// last one is finished during play, marks itself complete and tells the meta game.
+//
+// Kiosks, walker spawners and pickup rings belong to the block too; they come with their
+// own components later, so the hooks that would drive them do nothing yet.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/node.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+
+namespace eng {
+class Material;
+class MeshRenderer;
+}  // namespace eng
+
+class MetaGameController;
+
+// Where a block template wants a building. Templates cannot hold copies of other
+// templates, so the block places the building here when it is set up (before it scans its
+// children) and gives it the slot's name, resource, cost and dependency.
+class MetaBuildingSlot final : public eng::ComponentBase<MetaBuildingSlot> {
+  public:
+    eng::Ref<eng::Node> buildingPrefab;
+    std::string buildingName = "Office";
+    MetaBuildableItemController::ResourceType resourceType =
+        MetaBuildableItemController::ResourceType::Gems;
+    int cost = 100;  // pass-0 cost
+    // Index among the block's slots of the building this one waits for; -1 for none.
+    int dependsOnSlot = -1;
+};
+
+// Road pieces of a block: only their meshes, grouped so the line markings can be toggled.
+class MetaRoadController final : public eng::ComponentBase<MetaRoadController> {
+  public:
+    std::vector<eng::Ref<eng::MeshRenderer>> lineMeshes, roadMeshes, sidewalkMeshes;
+
+    void InitRoad() {}
+    void SetLineVisibility(bool visible);
+};
+
+class MetaBlockSectionController final : public eng::ComponentBase<MetaBlockSectionController>,
+                                         public MetaBuildingBlock {
+  public:
+    std::string blockName = "block_1";
+    std::vector<eng::Ref<eng::MeshRenderer>> meshes;  // ground, takes baseMaterial
+    eng::Ref<eng::Node> endPoint;                     // nothing reads it
+    eng::Ref<eng::Node> playerJumpTarget;
+    bool blockComplete = false;
+    int completeBuildingsCount = 0;
+    int loopCount = 0;
+    std::shared_ptr<eng::Material> baseMaterial;  // optional
+    eng::Ref<MetaGameController> metaGame;
+    std::vector<eng::Ref<MetaBuildableItemController>> buildings;
+
+    // `owner` may be null (a block on its own saves and completes, but tells no one).
+    void InitBlockSection(MetaGameController* owner, int loop);
+    void OnPlayerStartingMetaGame() {}
+    // Kiosks and walkers start from here once they exist.
+    void OnPlayerCompletedJumpIntoMetaGame() {}
+    void OnBuildingComplete(MetaBuildableItemController& building, bool initialising) override;
+    void SetBlockComplete();
+    bool isComplete() const;
+    // Forwarded to the kiosks once they exist.
+    void OnLivePlayerHeightChange(float) {}
+    void OnLivePlayerWidthChange(float) {}
+
+    std::string BlockName() const override { return blockName; }
+    const eng::Node* RvButtonPopupPrefab() const override;
+
+    // Buildings that share a name get distinct save names: the first of a name saves as
+    // name + "0", its namesakes as name + "1", "2" ... in list order; unique names stay.
+    static void AssignSaveNames(const std::vector<MetaBuildableItemController*>& list);
+
+  private:
+    void placeSlotBuildings();
+};

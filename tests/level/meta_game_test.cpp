@@ -1,0 +1,313 @@
+// The town: which block a visit builds, pass costs, save names, completion and the block
+// template file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+#include "game/game_manager.hpp"
+#include "game/persistent_keys.hpp"
+#include "meta/block_templates.hpp"
+#include "meta/building_templates.hpp"
+#include "meta/meta_block_section_controller.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_game_controller.hpp"
+#include "platform/local_services.hpp"
+
+namespace {
+
+using Building = MetaBuildableItemController;
+using State = Building::BuildingState;
+
+nlohmann::json loadContent(const std::string& file) {
+    std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/" + file);
+    return nlohmann::json::parse(in);
+}
+
+class MetaGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<eng::Engine>(store, eng::EngineOptions{});
+        services = std::make_unique<platform::LocalServices>(*engine);
+        buildings =
+            buildBuildingTemplates(world(), loadContent("templates/buildings.json"), problems);
+        blocks =
+            buildBlockTemplates(world(), loadContent("templates/blocks.json"), buildings, problems);
+        ASSERT_TRUE(problems.empty()) << problems.texts()[0];
+        manager = &world().createTemplateNode("GameManager").add<GameManager>();
+        panel = &world().createNode("PanelMetaItemsComplete");
+        panel->setActive(false);
+        manager->panelMetaItemsComplete = *panel;
+        manager->mode = GameManager::GameMode::Meta;
+    }
+    void TearDown() override {
+        services.reset();
+        engine.reset();
+    }
+    eng::World& world() { return engine->world(); }
+
+    // A town over the first `templates` block templates, set up for the stored counter.
+    MetaGameController& town(size_t templates = 4) {
+        auto& m = world().createNode("MetaGame").add<MetaGameController>();
+        for (size_t i = 0; i < templates && i < blocks.blocks.size(); ++i)
+            m.metaBlockSectionPrefabs.push_back(eng::Ref<eng::Node>(blocks.blocks[i]));
+        m.metaRvButtonPopupPrefab = eng::Ref<eng::Node>(buildings.rvButtonPopup);
+        m.gameManager = *manager;
+        m.InitMetaGame(nullptr);
+        return m;
+    }
+    // The cost the template file gives the block's building of that name (pass 0).
+    int slotCost(size_t templateIndex, const std::string& name) {
+        for (eng::Node* child : blocks.blocks[templateIndex]->children())
+            if (auto* slot = child->get<MetaBuildingSlot>(); slot && slot->buildingName == name)
+                return slot->cost;
+        return -1;
+    }
+    void finishAll(MetaBlockSectionController& block) {
+        for (auto& b : block.buildings)
+            b->AddResources(b->cost);
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i)
+            engine->frame(1.0 / 60);
+    }
+    int storedIndex() { return store.getInt(keys::CurrentMetaBlockIndex, -1); }
+
+    eng::KeyValueStore store;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<platform::LocalServices> services;
+    content::Problems problems;
+    BuildingTemplates buildings;
+    BlockTemplates blocks;
+    GameManager* manager = nullptr;
+    eng::Node* panel = nullptr;
+};
+
+TEST_F(MetaGame, FirstVisitBuildsBlockZeroFromTemplateZero) {
+    MetaGameController& m = town();
+    ASSERT_TRUE(m.activeBlock);
+    MetaBlockSectionController& block = *m.activeBlock;
+    EXPECT_EQ(m.currentBlockIndex, 0);
+    EXPECT_EQ(m.currentBlockLoopCount, 0);
+    EXPECT_EQ(block.blockName, "block_park_index_0");
+    EXPECT_EQ(block.loopCount, 0);
+    EXPECT_EQ(block.node().parent(), &m.node());
+    EXPECT_EQ(m.playerStartPosition.get(), block.playerJumpTarget.get());
+    ASSERT_EQ(block.buildings.size(), 3u);
+    EXPECT_EQ(block.buildings[0]->buildingName, "Fountain");
+    EXPECT_EQ(block.buildings[0]->cost, 20);
+    EXPECT_EQ(block.buildings[0]->resourceType, Building::ResourceType::SizeUnits);
+    EXPECT_EQ(block.buildings[1]->SaveKey(), "block_park_index_0_Newsstand_progress");
+    EXPECT_EQ(block.buildings[2]->cost, 1);  // the video building
+}
+
+TEST_F(MetaGame, CounterPicksTheTemplateAndThePass) {
+    struct Case {
+        int counter;
+        size_t templateIndex;
+        int loop;
+        std::string blockName;
+    };
+    for (const Case& c :
+         {Case{9, 1, 2, "block_street_index_9"}, Case{3, 3, 0, "block_harbour_index_3"},
+          Case{4, 0, 1, "block_park_index_4"}}) {
+        store.setInt(keys::CurrentMetaBlockIndex, c.counter);
+        MetaGameController& m = town(4);
+        ASSERT_TRUE(m.activeBlock) << c.counter;
+        MetaBlockSectionController& block = *m.activeBlock;
+        EXPECT_EQ(block.blockName, c.blockName);
+        EXPECT_EQ(m.currentBlockLoopCount, c.loop) << c.counter;
+        for (auto& b : block.buildings) {
+            const int expected = b->resourceType == Building::ResourceType::RV
+                                     ? 1
+                                     : slotCost(c.templateIndex, b->buildingName) * (c.loop + 1);
+            EXPECT_EQ(b->cost, expected) << c.counter << " " << b->buildingName;
+        }
+        world().destroy(m.node());
+        seconds(0.05);
+    }
+}
+
+TEST_F(MetaGame, CompletingABlockStoresTheNextIndexAtOnceAndShowsThePanelLater) {
+    store.setInt(keys::CurrentMetaBlockIndex, 6);  // block_square in pass 1
+    MetaGameController& m = town(4);
+    MetaBlockSectionController& block = *m.activeBlock;
+    block.buildings[0]->AddResources(block.buildings[0]->cost);
+    EXPECT_FALSE(block.blockComplete);
+    EXPECT_EQ(storedIndex(), 6);
+    finishAll(block);
+    EXPECT_TRUE(block.blockComplete);
+    EXPECT_EQ(block.completeBuildingsCount, 4);
+    EXPECT_EQ(storedIndex(), 7);
+    EXPECT_EQ(store.getInt(keys::BlockComplete("block_square_index_6"), 0), 1);
+    EXPECT_TRUE(block.isComplete());
+    seconds(2.8);
+    EXPECT_FALSE(panel->activeSelf());
+    seconds(0.4);
+    EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(MetaGame, NoPanelWhenTheTownWasLeftBeforeIt) {
+    MetaGameController& m = town();
+    finishAll(*m.activeBlock);
+    EXPECT_EQ(storedIndex(), 1);
+    manager->mode = GameManager::GameMode::Main;
+    seconds(3.5);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(MetaGame, ABlockFinishedOnAnEarlierVisitDoesNotCompleteAgain) {
+    store.setInt(keys::CurrentMetaBlockIndex, 2);
+    for (const char* save : {"Office0", "Office1", "Statue", "Cafe"})
+        store.setInt(keys::BuildingProgress("block_square_index_2", save), 1000);
+    store.setInt(keys::BlockComplete("block_square_index_2"), 1);
+    store.setInt(keys::CurrentMetaBlockIndex, 2);
+    MetaGameController& m = town();
+    MetaBlockSectionController& block = *m.activeBlock;
+    for (auto& b : block.buildings)
+        EXPECT_EQ(b->buildingState, State::Complete) << b->GetSaveName();
+    EXPECT_FALSE(block.blockComplete);
+    block.SetBlockComplete();  // its key is set already
+    EXPECT_FALSE(block.blockComplete);
+    EXPECT_EQ(storedIndex(), 2);
+}
+
+TEST_F(MetaGame, NamesakesGetNumberedSaveNamesAndRestoreFromThem) {
+    store.setInt(keys::CurrentMetaBlockIndex, 2);
+    store.setInt(keys::BuildingProgress("block_square_index_2", "Office1"), 20);
+    MetaGameController& m = town();
+    MetaBlockSectionController& block = *m.activeBlock;
+    ASSERT_EQ(block.buildings.size(), 4u);
+    EXPECT_EQ(block.buildings[0]->GetSaveName(), "Office0");
+    EXPECT_EQ(block.buildings[1]->GetSaveName(), "Office1");
+    EXPECT_EQ(block.buildings[2]->GetSaveName(), "Statue");
+    EXPECT_EQ(block.buildings[0]->progress, 0);
+    EXPECT_EQ(block.buildings[1]->progress, 20);
+    EXPECT_EQ(block.buildings[1]->buildingState, State::PartiallyComplete);
+}
+
+TEST_F(MetaGame, SaveNamesForThreeNamesakesAndAUniqueName) {
+    std::vector<std::unique_ptr<Building>> owned;
+    std::vector<Building*> list;
+    for (const char* name : {"Office", "Cafe", "Office", "Office"}) {
+        owned.push_back(std::make_unique<Building>());
+        owned.back()->buildingName = name;
+        list.push_back(owned.back().get());
+    }
+    MetaBlockSectionController::AssignSaveNames(list);
+    EXPECT_EQ(list[0]->GetSaveName(), "Office0");
+    EXPECT_EQ(list[1]->GetSaveName(), "Cafe");
+    EXPECT_EQ(list[2]->GetSaveName(), "Office1");
+    EXPECT_EQ(list[3]->GetSaveName(), "Office2");
+}
+
+TEST_F(MetaGame, ADependentOpensWhenTheBuildingItWaitsForIsFinished) {
+    store.setInt(keys::CurrentMetaBlockIndex, 1);  // block_street: Garage waits for House
+    MetaGameController& m = town();
+    MetaBlockSectionController& block = *m.activeBlock;
+    Building& house = *block.buildings[0];
+    Building& garage = *block.buildings[2];
+    ASSERT_EQ(garage.dependentOn.get(), &house);
+    EXPECT_EQ(garage.buildingState, State::AwaitingDependent);
+    house.AddResources(house.cost);
+    EXPECT_EQ(garage.buildingState, State::AwaitingStart);
+    EXPECT_FALSE(block.blockComplete);
+}
+
+TEST_F(MetaGame, BadCounterOrNoTemplatesDoNotCrash) {
+    store.setInt(keys::CurrentMetaBlockIndex, -3);
+    MetaGameController& damaged = town();
+    ASSERT_TRUE(damaged.activeBlock);
+    EXPECT_EQ(damaged.activeBlock->blockName, "block_park_index_0");
+    MetaGameController& empty = town(0);
+    EXPECT_FALSE(empty.activeBlock);
+    EXPECT_EQ(empty.currentBlockLoopCount, 0);
+}
+
+TEST_F(MetaGame, ThrowPoolWraps) {
+    auto& m = world().createNode("Throws").add<MetaGameController>();
+    m.throwPrefab = world().createTemplateNode("Throw");
+    m.throwPoolSize = 3;
+    m.InitThrowPool();
+    eng::Node* first = m.GetNextThrow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeSelf());
+    m.GetNextThrow();
+    m.GetNextThrow();
+    EXPECT_EQ(m.GetNextThrow(), first);
+}
+
+TEST_F(MetaGame, ShippedBlocksLookLikeATownQuarter) {
+    ASSERT_GE(blocks.blocks.size(), 4u);
+    for (eng::Node* b : blocks.blocks) {
+        auto* block = b->get<MetaBlockSectionController>();
+        ASSERT_NE(block, nullptr) << b->name();
+        EXPECT_TRUE(block->playerJumpTarget) << b->name();
+        ASSERT_FALSE(block->meshes.empty()) << b->name();
+        EXPECT_EQ(block->meshes[0]->node().layer(), world().layer("Track")) << b->name();
+        int slots = 0, roads = 0;
+        for (eng::Node* child : b->children()) {
+            slots += child->get<MetaBuildingSlot>() != nullptr;
+            roads += child->get<MetaRoadController>() != nullptr;
+        }
+        EXPECT_GE(slots, 3) << b->name();
+        EXPECT_GE(roads, 1) << b->name();
+    }
+}
+
+struct BadContent {
+    std::string json;
+    std::string path, field;
+};
+
+TEST_F(MetaGame, BadBlockContentIsReportedWithFileAndField) {
+    const std::string okBuilding = R"({"template": "Newsstand", "position": [0, 0]})";
+    const BadContent cases[] = {
+        {R"({"blocks": 3})", "", "blocks"},
+        {R"({"blocks": [{"buildings": [{"template": "Castle"}]}]})", "blocks[0].buildings[0]",
+         "template"},
+        {R"({"blocks": [{"buildings": []}]})", "blocks[0]", "buildings"},
+        {R"({"blocks": [{"buildings": [{"template": "Newsstand", "cost": "lots"}]}]})",
+         "blocks[0].buildings[0]", "cost"},
+        {R"({"blocks": [{"buildings": [{"template": "Newsstand", "dependsOn": "Mill"}]}]})",
+         "blocks[0].buildings[0]", "dependsOn"},
+        {R"({"blocks": [{"buildings": [{"template": "Newsstand", "position": [40, 0]}]}]})",
+         "blocks[0].buildings[0]", "position"},
+        {R"({"blocks": [{"buildings": [
+            {"template": "Newsstand", "buildingName": "A", "dependsOn": "B"},
+            {"template": "Newsstand", "buildingName": "B", "dependsOn": "A"}]}]})",
+         "blocks[0].buildings[0]", "dependsOn"},
+        {(R"({"blocks": [{"blockName": "x", "buildings": [)" + okBuilding +
+          R"(]}, {"blockName": "x", "buildings": [)" + okBuilding + "]}]}"),
+         "blocks[1]", "blockName"},
+    };
+    for (const BadContent& c : cases) {
+        content::Problems found;
+        buildBlockTemplates(world(), nlohmann::json::parse(c.json), buildings, found);
+        ASSERT_FALSE(found.empty()) << c.json;
+        bool matched = false;
+        for (const content::Problem& p : found.all())
+            matched |= p.file == "templates/blocks.json" && p.path == c.path && p.field == c.field;
+        EXPECT_TRUE(matched) << c.json << "\n first: " << found.texts()[0];
+    }
+}
+
+TEST_F(MetaGame, ABrokenDependencyRingStillOpens) {
+    content::Problems found;
+    BlockTemplates bad = buildBlockTemplates(world(), nlohmann::json::parse(R"({"blocks": [{
+        "blockName": "block_ring", "buildings": [
+            {"template": "Newsstand", "buildingName": "A", "dependsOn": "B", "position": [-5, 0]},
+            {"template": "Newsstand", "buildingName": "B", "dependsOn": "A", "position": [5, 0]}]}]})"),
+                                             buildings, found);
+    ASSERT_EQ(bad.blocks.size(), 1u);
+    blocks = bad;
+    MetaGameController& m = town(1);
+    int open = 0;
+    for (auto& b : m.activeBlock->buildings)
+        open += b->buildingState != State::AwaitingDependent;
+    EXPECT_GE(open, 1);
+}
+
+}  // namespace
