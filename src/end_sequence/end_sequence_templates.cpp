@@ -20,6 +20,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/content/field_reader.hpp"
+#include "game/content/json_file.hpp"
 
 using content::atLeast;
 using content::between;
@@ -586,13 +587,6 @@ eng::Ref<Node> buildEnemy(eng::World& world, const EnemySettings& s, const eng::
     return eng::Ref<Node>(tpl);
 }
 
-template <class Settings>
-void readTemplate(const nlohmann::json& json, const char* key, Settings& settings,
-                  content::Problems& problems) {
-    if (!json.is_object() || !json.contains(key)) return;
-    content::readRecord(json[key], settings, problems, kFile, key);
-}
-
 }  // namespace
 
 eng::Ref<Node> EndSequenceTemplates::named(const std::string& name) const {
@@ -609,27 +603,26 @@ EndSequenceTemplates buildEndSequenceTemplates(eng::World& world, const nlohmann
         "endSequenceDefault", "endSequencePinata", "endSequenceTeamCollection",
         "multiStepPrefab",    "bossPrefab",        "pinataPrefab",
         "enemyPrefab"};
-    if (!json.is_object()) {
-        problems.add(kFile, "", "", "expected an object, got " + content::describeType(json));
-    } else {
-        for (auto& [key, value] : json.items())
-            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-                problems.add(kFile, "", key, "unknown template");
-    }
+    content::checkTemplateFile(
+        json, kFile,
+        [](std::string_view key) {
+            return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+        },
+        problems);
     DefaultSettings defaults;
-    readTemplate(json, "endSequenceDefault", defaults, problems);
+    content::readNamedRecord(json, "endSequenceDefault", defaults, problems, kFile);
     PinataStageSettings pinataStage;
-    readTemplate(json, "endSequencePinata", pinataStage, problems);
+    content::readNamedRecord(json, "endSequencePinata", pinataStage, problems, kFile);
     TeamStageSettings team;
-    readTemplate(json, "endSequenceTeamCollection", team, problems);
+    content::readNamedRecord(json, "endSequenceTeamCollection", team, problems, kFile);
     StepSettings step;
-    readTemplate(json, "multiStepPrefab", step, problems);
+    content::readNamedRecord(json, "multiStepPrefab", step, problems, kFile);
     BossSettings bossSettings;
-    readTemplate(json, "bossPrefab", bossSettings, problems);
+    content::readNamedRecord(json, "bossPrefab", bossSettings, problems, kFile);
     PinataSettings pinataSettings;
-    readTemplate(json, "pinataPrefab", pinataSettings, problems);
+    content::readNamedRecord(json, "pinataPrefab", pinataSettings, problems, kFile);
     EnemySettings enemySettings;
-    readTemplate(json, "enemyPrefab", enemySettings, problems);
+    content::readNamedRecord(json, "enemyPrefab", enemySettings, problems, kFile);
 
     EndSequenceTemplates t;
     t.multiStepPrefab = buildStep(world, step, true);

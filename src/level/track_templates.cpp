@@ -8,6 +8,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/field_reader.hpp"
+#include "game/content/json_file.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_curve_segment_controller.hpp"
 #include "level/track_section_controller.hpp"
@@ -68,13 +69,6 @@ void readFields(content::FieldReader& r, CurveSettings& s) {
     r.read("inclineTriggerWidth", s.inclineTriggerWidth, atLeast(0.01));
     r.read("inclineTriggerHeight", s.inclineTriggerHeight, atLeast(0.01));
     r.read("inclineTriggerDepth", s.inclineTriggerDepth, atLeast(0.01));
-}
-
-template <class Settings>
-void readRecord(const nlohmann::json& track, const char* key, Settings& settings,
-                content::Problems& problems) {
-    if (!track.is_object() || !track.contains(key)) return;
-    content::readRecord(track[key], settings, problems, kFile, key);
 }
 
 void addBox(eng::World& world, eng::Node& parent, const char* name, const eng::Vec3& center,
@@ -209,20 +203,19 @@ eng::Ref<eng::Node> buildFinishLine(eng::World& world, const FinishLineSettings&
 
 TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& track,
                                    content::Problems& problems) {
-    if (!track.is_object()) {
-        problems.add(kFile, "", "", "expected an object, got " + content::describeType(track));
-    } else {
-        for (auto& [key, value] : track.items())
-            if (key != "trackSection" && key != "trackCurvePlotter" && key != "finishLine")
-                problems.add(kFile, "", key, "unknown template");
-    }
+    content::checkTemplateFile(
+        track, kFile,
+        [](std::string_view key) {
+            return key == "trackSection" || key == "trackCurvePlotter" || key == "finishLine";
+        },
+        problems);
     SectionSettings section;
-    readRecord(track, "trackSection", section, problems);
+    content::readNamedRecord(track, "trackSection", section, problems, kFile);
     CurveSettings curve;
-    readRecord(track, "trackCurvePlotter", curve, problems);
+    content::readNamedRecord(track, "trackCurvePlotter", curve, problems, kFile);
 
     FinishLineSettings finish;
-    readRecord(track, "finishLine", finish, problems);
+    content::readNamedRecord(track, "finishLine", finish, problems, kFile);
 
     TrackTemplates t;
     t.trackSection = buildSection(world, section);

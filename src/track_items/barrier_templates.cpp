@@ -12,6 +12,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/field_reader.hpp"
+#include "game/content/json_file.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
 #include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/road_barrier_controller.hpp"
@@ -488,11 +489,7 @@ bool isKnownTemplate(std::string_view key) {
 
 BarrierTemplates buildBarrierTemplates(eng::World& world, const nlohmann::json& barriers,
                                        content::Problems& problems) {
-    if (!barriers.is_object())
-        problems.add(kFile, "", "", "expected an object, got " + content::describeType(barriers));
-    else
-        for (auto& [key, value] : barriers.items())
-            if (!isKnownTemplate(key)) problems.add(kFile, "", key, "unknown template");
+    content::checkTemplateFile(barriers, kFile, isKnownTemplate, problems);
 
     BarrierTemplates t;
     t.roadBarrierPrefab = buildRoadBarrier(

@@ -15,6 +15,7 @@
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/field_reader.hpp"
+#include "game/content/json_file.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 
 using content::atLeast;
@@ -254,13 +255,9 @@ eng::Node& build(eng::World& world, const GateSettings& s) {
 eng::Node& buildGateTemplate(eng::World& world, const nlohmann::json& gateJson,
                              content::Problems& problems) {
     GateSettings settings;
-    if (!gateJson.is_object()) {
-        problems.add(kFile, "", "", "expected an object, got " + content::describeType(gateJson));
-    } else {
-        for (auto& [key, value] : gateJson.items())
-            if (key != kRecord) problems.add(kFile, "", key, "unknown template");
-        if (gateJson.contains(kRecord))
-            content::readRecord(gateJson[kRecord], settings, problems, kFile, kRecord);
-    }
+    const bool isObject = content::checkTemplateFile(
+        gateJson, kFile, [](std::string_view key) { return key == kRecord; }, problems);
+    if (isObject && gateJson.contains(kRecord))
+        content::readRecord(gateJson[kRecord], settings, problems, kFile, kRecord);
     return build(world, settings);
 }

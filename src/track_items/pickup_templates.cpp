@@ -9,6 +9,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/field_reader.hpp"
+#include "game/content/json_file.hpp"
 #include "track_items/booster_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
@@ -364,11 +365,7 @@ const content::Json* record(const content::Json& json, const char* key) {
 
 PickupTemplates buildPickupTemplates(eng::World& world, const nlohmann::json& pickups,
                                      content::Problems& problems) {
-    if (!pickups.is_object())
-        problems.add(kFile, "", "", "expected an object, got " + content::describeType(pickups));
-    else
-        for (auto& [key, value] : pickups.items())
-            if (!isKnownTemplate(key)) problems.add(kFile, "", key, "unknown template");
+    content::checkTemplateFile(pickups, kFile, isKnownTemplate, problems);
 
     PickupTemplates t;
     GemSettings gem;

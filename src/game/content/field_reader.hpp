@@ -178,6 +178,16 @@ bool readRecord(const Json& json, T& out, Problems& problems, std::string_view f
     return true;
 }
 
+// The record named `key` in a file of named records, when the file has one; a missing
+// record keeps `out` as it is.
+template <Record T>
+void readNamedRecord(const Json& file, std::string_view key, T& out, Problems& problems,
+                     std::string_view fileName) {
+    if (!file.is_object()) return;
+    auto it = file.find(key);
+    if (it != file.end()) readRecord(*it, out, problems, fileName, key);
+}
+
 template <NamedEnum E>
 bool readValue(const Json& json, E& out, const ValueSite& site) {
     std::vector<std::string_view> names;

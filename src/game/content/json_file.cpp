@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/field_reader.hpp"
+
 namespace content {
 
 namespace {
@@ -110,6 +112,17 @@ std::optional<Json> readJsonFile(const std::filesystem::path& path, std::string_
         return std::nullopt;
     }
     return parseJson(text.str(), displayName, problems);
+}
+
+bool checkTemplateFile(const nlohmann::json& json, std::string_view file,
+                       const std::function<bool(std::string_view)>& isKnown, Problems& problems) {
+    if (!json.is_object()) {
+        problems.add(file, "", "", "expected an object, got " + describeType(json));
+        return false;
+    }
+    for (auto& [key, value] : json.items())
+        if (!isKnown(key)) problems.add(file, "", key, "unknown template");
+    return true;
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 // reports keys given twice in one object, which a plain parse would silently collapse
 // into the last one.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -17,5 +18,11 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string_view 
                                         Problems& problems);
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path,
                                            std::string_view displayName, Problems& problems);
+
+// A templates file is one object of named template records: reports it when it is not an
+// object, and every key that `isKnown` does not accept as "unknown template". False when
+// there is no object to read records from.
+bool checkTemplateFile(const nlohmann::json& json, std::string_view file,
+                       const std::function<bool(std::string_view)>& isKnown, Problems& problems);
 
 }  // namespace content
