@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/game_manager.hpp"
+#include "meta/meta_game_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -202,7 +203,28 @@ void EndSequenceController::InstantiateBoss() {
     auto* boss = bossNode.get<BossSequenceController>();
     bossSequence = *boss;
     boss->InitBossSequence(*this);
-    // The town behind the boss joins with the meta game.
+    InstantiateMetaGame();
+}
+
+void EndSequenceController::InstantiateMetaGame() {
+    // The town stands behind the boss during the level, ready for the jump in.
+    LevelController* owner = level.get();
+    GameManager* gm = manager();
+    if (!owner || !gm || !gm->enableMetaGame) return;
+    const Node* metaTemplate = gm->metaGamePrefab.get();
+    if (!metaTemplate || !metaTemplate->get<MetaGameController>()) {
+        eng::logError("EndSequenceController: no town template; the level has no meta game");
+        return;
+    }
+    Node& metaNode = world().instantiate(*metaTemplate, &owner->node());
+    if (BossSequenceController* boss = bossSequence.get())
+        if (Node* root = boss->metaGameRootPosition.get()) {
+            metaNode.setPosition(root->position());
+            metaNode.setRotation(root->rotation());
+        }
+    auto* meta = metaNode.get<MetaGameController>();
+    owner->metaGame = *meta;
+    meta->InitMetaGame(owner);
 }
 
 void EndSequenceController::InstantiatePinatas() {

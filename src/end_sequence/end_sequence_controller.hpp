@@ -107,6 +107,8 @@ class EndSequenceController final : public eng::ComponentBase<EndSequenceControl
 
     void InstantiateSteps();
     void InstantiateBoss();
+    // With the meta game on, the town behind the boss (the level's metaGame).
+    void InstantiateMetaGame();
     void InstantiatePinatas();
     void UpdatePivotRotation(float angle);
     void OnJumpComplete();

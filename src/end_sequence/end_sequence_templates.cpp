@@ -474,13 +474,16 @@ eng::Ref<eng::RigPlayer> bossFigure(eng::World& world, Node& parent, const BossS
     return eng::Ref<eng::RigPlayer>(anim);
 }
 
+constexpr float kPlatformLength = 14;
+constexpr float kTownGap = 12;
+
 eng::Ref<Node> buildBoss(eng::World& world, const BossSettings& s, const eng::ClipLoad& clips,
                          content::Problems& problems) {
     Node& tpl = world.createTemplateNode("Boss");
     auto& boss = tpl.add<BossSequenceController>();
     tpl.setLayer(world.layer("Trigger"));
     tpl.add<eng::SphereCollider>(1.0f, Vec3(0, 0.5f, 1.5f)).setTrigger(true);
-    ground(world, tpl, "Platform", 0, 0, 14, 10, s.platformColor, 1);
+    ground(world, tpl, "Platform", 0, 0, kPlatformLength, 10, s.platformColor, 1);
     Node& pad = child(world, tpl, "Trampoline", Vec3(0, 0, 1.5f));
     box(world, pad, "Pad", Vec3(0, 0.05f, 0), Vec3(2, 0.05f, 2),
         eng::makeToonMaterial("boss trampoline", {1, 0.35f, 0.35f, 1}), eng::MeshKind::Cylinder);
@@ -488,7 +491,11 @@ eng::Ref<Node> buildBoss(eng::World& world, const BossSettings& s, const eng::Cl
     Node& pivot = child(world, tpl, "JumpPivot", Vec3(0, 0, 5.5f));
     boss.jumpPivot = pivot;
     boss.jumpEndPoint = child(world, pivot, "JumpEndPoint", Vec3(0, 0, -4));
-    boss.metaGameRootPosition = child(world, tpl, "MetaGameRootPosition", Vec3(0, 0, 18));
+    // The town's block (30 deep, centred on its root) starts a gap beyond the platform:
+    // the runner flips across it into the first street, and the town camera, which
+    // follows 12 or more behind, comes to rest past the kicked boss instead of behind it.
+    boss.metaGameRootPosition =
+        child(world, tpl, "MetaGameRootPosition", Vec3(0, 0, kPlatformLength + kTownGap + 15));
     boss.bossAnim = bossFigure(world, tpl, s, clips, problems);
 
     auto sphereMaterial =

@@ -13,6 +13,7 @@
 #include "level/level_file.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
+#include "meta/meta_game_template.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
 #include "player/dropped_head_controller.hpp"
@@ -109,6 +110,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     for (const auto& a : content.catalogue.endSequenceTypePrefabAssignments)
         gm.endSequenceTypePrefabAssignments.push_back({a.endSequenceType, a.prefabIndex});
     gm.enemyPrefabs = {endSequences.enemyPrefab};
+    BuildingTemplates buildings = buildBuildingTemplates(world, content.buildings, problems);
+    BlockTemplates blocks = buildBlockTemplates(world, content.blocks, buildings, problems);
+    gm.metaGamePrefab = eng::Ref<eng::Node>(buildMetaGameTemplate(world, blocks, buildings));
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildDroppedHead(gm);

@@ -315,6 +315,13 @@ void Application::buildHud(GameManager& gm, eng::Node& main) {
     gm.timerText = eng::Ref<eng::Label>(timer);
     text("timerText", timer);
 
+    // The way out of the town, top right; it shows only in the town.
+    eng::Node& closeTown = iconButton(world, "closeMetaGameButton", hud, {1, 1}, {-110, -150},
+                                      {150, 150}, "icon-close", kButton, 0.5f);
+    closeTown.setActive(false);
+    gm.closeMetaGameButton = ref(closeTown);
+    name("closeMetaGameButton", closeTown);
+
     // The end-of-level bonus counters under the level title; the boss row shows only after
     // a boss hit, and the reset hides both with their container.
     eng::Node& counters =
@@ -451,6 +458,7 @@ void Application::connectButtons(GameManager& gm) {
         {"playBonusLevelButton", &GameManager::OnPlayerTappedPlayBonusLevel},
         {"declineBonusLevelButton", &GameManager::OnPlayerTappedDoNotPlayBonusLevel},
         {"metaItemsCompleteOkButton", &GameManager::OnPlayerTappedMetaItemsCompleteOkButton},
+        {"closeMetaGameButton", &GameManager::OnPlayerTappedCloseMetaGame},
     };
     for (const auto& [field, handler] : outcomeButtons)
         if (eng::Node* n = engine_.uiNames().find(field)) ub::button(*n, call(handler));

@@ -105,6 +105,9 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     if (auto scenery = optionalJson(dir, "templates/scenery.json", problems)) c.scenery = *scenery;
     if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
         c.barriers = *barriers;
+    if (auto buildings = optionalJson(dir, "templates/buildings.json", problems))
+        c.buildings = *buildings;
+    if (auto blocks = optionalJson(dir, "templates/blocks.json", problems)) c.blocks = *blocks;
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

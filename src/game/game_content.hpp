@@ -28,6 +28,8 @@ struct GameContent {
     nlohmann::json endSequence = nlohmann::json::object();  // templates/end_sequence.json
     nlohmann::json scenery = nlohmann::json::object();      // templates/scenery.json
     nlohmann::json barriers = nlohmann::json::object();     // templates/barriers.json
+    nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
+    nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

@@ -243,6 +243,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     bool currentlyShowingInterstitialBeforeWin = false;
     InterstitialBeforeEventType interstitialBeforeEventType = InterstitialBeforeEventType::Won;
     bool currentlyShowingPostMetaAd = false;
+    bool closingMetaGame = false;  // the visit's way out has been taken
     eng::Ref<eng::Node> publisherCrossPromo;
 
     // ---- 6. connectivity ----
@@ -364,6 +365,8 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     std::vector<EndSequencePrefab> endSequenceTypePrefabAssignments;
     // Enemy figures (EnemyController); nothing places them yet.
     std::vector<eng::Ref<eng::Node>> enemyPrefabs;
+    // The town behind the boss: a MetaGameController with its block templates.
+    eng::Ref<eng::Node> metaGamePrefab;
 
     // ---- 13. UI ----
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -402,9 +405,9 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     const PinataColor* GetPinataColorFromIndex(int index) const;
     void OnPlayerBoneSegmentWidthChanged() {}
     void OnPlayerSkeletonHeightChanged();
-    // The live player's new size; only the town listens, and it joins with the meta game.
-    void OnLivePlayerHeightChange(float) {}
-    void OnLivePlayerWidthChange(float) {}
+    // The live player's new size; only the town listens.
+    void OnLivePlayerHeightChange(float height);
+    void OnLivePlayerWidthChange(float width);
 
     // ---- wallet (game_manager_wallet.cpp) ----
     void UpdateGemCount(int newCount);
@@ -428,8 +431,20 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     // The routers after the level's panels and after the town.
     void ShowInterstitialAd();
     void ShowPostMetaInterstitialAd();
-    // Where a route starts the town (StartMetaGame or StartMetaGameAfterLoss).
+    // Where a route starts the town: StartMetaGame after a boss kick, otherwise
+    // StartMetaGameAfterLoss; a level without a town goes on to the next level.
     void StartMetaGameOrNextLevel();
+
+    // ---- the town (game_manager_meta.cpp) ----
+    // The level strips down to the boss and the town, the camera looks down on it and the
+    // runner jumps in (1 s later) or is put there at once.
+    void StartMetaGame(bool includeJump);
+    // After a lost level: the runner is made whole again and the boss leaves first.
+    void StartMetaGameAfterLoss(bool includeJump);
+    // The close button, a death in the town or a kiosk's keep-size: the visit's time is
+    // recorded and the post-town router takes over. Acts once per visit.
+    void OnPlayerTappedCloseMetaGame();
+    static constexpr float kMetaJumpDelay = 1;
     // The end-sequence hooks and the bonus counting.
     void OnPinataHit(int addCount);
     void OnPlayerStartingEndSequenceRun();

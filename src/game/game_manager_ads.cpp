@@ -54,7 +54,10 @@ void GameManager::InterstitialAdComplete() {
         ResumeAfterInterstitialBeforeWin();
     } else {
         lastInterstitialAdTime = sceneClock();
-        LoadLevel();
+        if (startMetaAfterInterstitial)
+            StartMetaGameOrNextLevel();
+        else
+            LoadLevel();
     }
     startMetaAfterInterstitial = false;
 }

@@ -287,14 +287,6 @@ void GameManager::ShowPostMetaInterstitialAd() {
     LoadLevel();
 }
 
-void GameManager::StartMetaGameOrNextLevel() {
-    startMetaAfterInterstitial = false;
-    // The town (StartMetaGame after a finished level, StartMetaGameAfterLoss otherwise)
-    // joins with the meta game. No level carries one yet, and a level without a town goes
-    // on to the next level.
-    LoadLevel();
-}
-
 void GameManager::SavePlayerSizeForNextLevel(float height, float width) {
     if (!std::isfinite(height) || !std::isfinite(width)) {
         WriteToDebugText("SavePlayerSizeForNextLevel ignored: the size is not a number");

@@ -293,6 +293,9 @@ class LevelController final : public eng::ComponentBase<LevelController> {
     // Hands the level's characters' rigs back before the level goes (end-sequence
     // characters join with the end sequence).
     void DestroyNpcs();
+    // The town starts on this level: every tween stops where it is, and everything but the
+    // boss and the town goes.
+    void PrepareLevelForMetaGame();
     // The live player's skeleton changed height; nothing in the level depends on it.
     void OnPlayerSkeletonHeightChanged() {}
 

@@ -2,13 +2,16 @@
 // planned distances, and answering where the track is at any distance.
 #include <algorithm>
 
+#include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_section_controller.hpp"
+#include "meta/meta_game_controller.hpp"
 #include "player/player_controller.hpp"
 
 void LevelController::InitLevel(GameManager& manager) {
@@ -202,4 +205,17 @@ void LevelController::DestroyNpcs() {
     for (auto& npc : npcs)
         if (PlayerController* character = npc.get()) character->CleanupForDestroy();
     if (EndSequenceController* sequence = endSequence.get()) sequence->DestroyNpcs();
+}
+
+void LevelController::PrepareLevelForMetaGame() {
+    // Nothing of the run may finish on top of the town.
+    if (auto* tweens = world().system<eng::Tweens>()) tweens->killAll();
+    // The characters' rigs come under the level first, so they go with it.
+    DestroyNpcs();
+    std::vector<eng::Node*> doomed;
+    for (eng::Node* child : node().children())
+        if (!child->get<BossSequenceController>() && !child->get<MetaGameController>())
+            doomed.push_back(child);
+    for (eng::Node* child : doomed)
+        world().destroy(*child);
 }

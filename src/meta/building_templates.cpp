@@ -11,6 +11,8 @@
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_buildable_item_trigger_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "meta/meta_resource_throw_controller.hpp"
+#include "track_items/pickup_shapes.hpp"
 
 using content::atLeast;
 using content::between;
@@ -89,6 +91,22 @@ void readFields(content::FieldReader& r, PromptSettings& s) {
     r.read("textSize", s.textSize, between(0.05, 2));
     r.read("rvPromptScaleDuraction", s.rvPromptScaleDuraction, between(0, 5));
     r.read("rvPromptScaleUpStartDelay", s.rvPromptScaleUpStartDelay, between(0, 10));
+}
+
+struct ThrowSettings {
+    float throwDuration = 1;
+    float gemSize = 0.35f;
+    float ballSize = 0.3f;
+    eng::Color gemColor{0.1f, 0.85f, 1, 1};
+    eng::Color gemFacetColor{0.7f, 1, 1, 1};
+};
+
+void readFields(content::FieldReader& r, ThrowSettings& s) {
+    r.read("throwDuration", s.throwDuration, between(0.1, 5));
+    r.read("gemSize", s.gemSize, between(0.05, 2));
+    r.read("ballSize", s.ballSize, between(0.05, 2));
+    r.read("gemColor", s.gemColor);
+    r.read("gemFacetColor", s.gemFacetColor);
 }
 
 eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
@@ -254,6 +272,30 @@ eng::Node& buildPrompt(eng::World& world, const PromptSettings& s) {
     return root;
 }
 
+// The arm stands at the throw's origin; its end is moved to the thrower's head at each
+// throw, so the template's arm length only matters for a throw that finds no ground.
+eng::Node& buildThrow(eng::World& world, const ThrowSettings& s) {
+    eng::Node& root = world.createTemplateNode("MetaResourceThrow");
+    auto& t = root.add<MetaResourceThrowController>();
+    t.throwDuration = s.throwDuration;
+    eng::Node& pivot = world.createTemplateNode("Pivot", &root);
+    eng::Node& end = world.createTemplateNode("EndPoint", &pivot);
+    end.setLocalPosition({0, 0, 1});
+    eng::Node& resource = world.createTemplateNode("Resource", &root);
+    eng::Node& gem = world.createTemplateNode("Gem", &resource);
+    gem.setLocalScale(eng::Vec3(s.gemSize));
+    auto gemLook = std::make_shared<eng::Material>("ThrownGem", eng::ShaderKind::Matcap);
+    gem.add<eng::MeshRenderer>(pickup_shapes::gem(s.gemColor, s.gemFacetColor), gemLook);
+    eng::Node& ball = box(world, resource, "Ball", eng::Vec3(0), eng::Vec3(s.ballSize),
+                          {1, 1, 1, 1}, eng::MeshKind::Sphere);
+    t.pivot = pivot;
+    t.endPoint = end;
+    t.resourceParent = resource;
+    t.gem = gem;
+    t.ball = ball;
+    return root;
+}
+
 }  // namespace
 
 eng::Node* BuildingTemplates::find(const std::string& templateName) const {
@@ -266,12 +308,14 @@ BuildingTemplates buildBuildingTemplates(eng::World& world, const nlohmann::json
                                          content::Problems& problems) {
     BuildingTemplates out;
     PromptSettings prompt;
+    ThrowSettings resourceThrow;
     std::vector<BuildingSettings> buildings;
     if (!json.is_object()) {
         problems.add(kFile, "", "", "expected an object, got " + content::describeType(json));
     } else {
         content::FieldReader r(json, problems, kFile);
         r.read("metaRvButtonPopupPrefab", prompt);
+        r.read("metaResourceThrowPrefab", resourceThrow);
         if (const nlohmann::json* list = r.take("buildings")) {
             if (!list->is_array()) {
                 r.report("buildings", "expected an array, got " + content::describeType(*list));
@@ -287,6 +331,7 @@ BuildingTemplates buildBuildingTemplates(eng::World& world, const nlohmann::json
         r.reportUnknownKeys();
     }
     out.rvButtonPopup = &buildPrompt(world, prompt);
+    out.resourceThrow = &buildThrow(world, resourceThrow);
     for (const BuildingSettings& s : buildings)
         out.buildings.push_back(&buildBuilding(world, s));
     return out;

@@ -12,6 +12,10 @@
 //
 //   MetaRvButtonPopup              MetaRvPromptUiController
 //     Container / Scaler           card, text and the button (layer "MetaButtonPopup")
+//
+//   MetaResourceThrow              MetaResourceThrowController
+//     Pivot / EndPoint             the swinging arm
+//     Resource / Gem, Ball         the looks that ride the arm's end
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@
 struct BuildingTemplates {
     std::vector<eng::Node*> buildings;  // in file order
     eng::Node* rvButtonPopup = nullptr;
+    eng::Node* resourceThrow = nullptr;
 
     // The building template of that name, or null.
     eng::Node* find(const std::string& templateName) const;

@@ -11,6 +11,7 @@
 #include "game/persistent_keys.hpp"
 #include "level/level_controller.hpp"
 #include "meta/meta_block_section_controller.hpp"
+#include "meta/meta_resource_throw_controller.hpp"
 #include "platform/services.hpp"
 
 namespace {
@@ -83,27 +84,33 @@ void MetaGameController::InitMetaGame(LevelController* holder) {
 }
 
 void MetaGameController::InitThrowPool() {
-    for (const eng::Ref<eng::Node>& old : throwPool)
-        if (eng::Node* n = old.get()) world().destroy(*n);
+    for (const eng::Ref<MetaResourceThrowController>& old : throwPool)
+        if (MetaResourceThrowController* t = old.get()) world().destroy(t->node());
     throwPool.clear();
     currentThrowPoolIndex = 0;
     const eng::Node* prefab = throwPrefab.get();
     if (!prefab) return;
+    if (!prefab->get<MetaResourceThrowController>()) {
+        eng::logError("meta game: the throw template is no resource throw; nothing flies");
+        return;
+    }
     for (int i = 0; i < throwPoolSize; ++i) {
         eng::Node& n = world().instantiate(*prefab, &node());
         n.setActive(false);
-        throwPool.push_back(eng::Ref<eng::Node>(n));
+        auto* t = n.get<MetaResourceThrowController>();
+        t->InitThrow(this);
+        throwPool.push_back(eng::Ref<MetaResourceThrowController>(*t));
     }
 }
 
-eng::Node* MetaGameController::GetNextThrow() {
+MetaResourceThrowController* MetaGameController::GetNextThrow() {
     if (throwPool.empty()) return nullptr;
     if (currentThrowPoolIndex < 0 || currentThrowPoolIndex >= static_cast<int>(throwPool.size()))
         currentThrowPoolIndex = 0;
-    eng::Node* n = throwPool[currentThrowPoolIndex].get();
+    MetaResourceThrowController* t = throwPool[currentThrowPoolIndex].get();
     currentThrowPoolIndex = (currentThrowPoolIndex + 1) % static_cast<int>(throwPool.size());
-    if (n) n->setActive(true);
-    return n;
+    if (t) t->node().setActive(true);
+    return t;
 }
 
 void MetaGameController::OnMetaGameStartJumpStart() {

@@ -13,16 +13,16 @@
 class GameManager;
 class LevelController;
 class MetaBlockSectionController;
+class MetaResourceThrowController;
 
 class MetaGameController final : public eng::ComponentBase<MetaGameController> {
   public:
     static constexpr float kItemsCompletePanelDelay = 3;
 
     eng::Ref<eng::Node> playerStartPosition;
-    // The flying resource; its own behaviour comes with the throws, so for now the pool
-    // holds plain copies of the template.
+    // The flying resource (a MetaResourceThrowController).
     eng::Ref<eng::Node> throwPrefab;
-    std::vector<eng::Ref<eng::Node>> throwPool;
+    std::vector<eng::Ref<MetaResourceThrowController>> throwPool;
     int throwPoolSize = 25;
     int currentThrowPoolIndex = 0;
     int currentBlockIndex = 0;
@@ -39,7 +39,7 @@ class MetaGameController final : public eng::ComponentBase<MetaGameController> {
     void InitMetaGame(LevelController* holder);
     void InitThrowPool();
     // Null when there is no pool.
-    eng::Node* GetNextThrow();
+    MetaResourceThrowController* GetNextThrow();
     void OnMetaGameStartJumpStart();
     void OnMetaGameStartJumpComplete();
     void OnBlockComplete();

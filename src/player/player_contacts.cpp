@@ -10,6 +10,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_buildable_item_trigger_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
@@ -174,6 +176,11 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
     }
     if (tag == "MissedPinata") {
         SetPlayerState(PlayerState::PinataLevelCompleteEarly);
+        return;
+    }
+    if (auto* site = touched.get<MetaBuildableItemTriggerController>()) {
+        if (MetaBuildableItemController* building = site->Building())
+            OnPlayerEnteredBuildableTrigger(*building);
         return;
     }
     if (eng::Node* body = ancestor(touched, 2))

@@ -249,6 +249,7 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // How far below the chest a bar's bottom edge must be to cut the torso.
     static constexpr float kTorsoCutDepth = 0.5f;
     static constexpr float kCutPieceLifetime = 5;
+    static constexpr float kTownCloseAfterDeath = 2;
 
     // ---- death (player_death.cpp) ----
     void OnPlayerDied(PlayerDiedReason reason);
@@ -257,6 +258,21 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // The live player, fresh for the town after a lost level.
     void ReviveForMeta();
     void OnFollowingNpcDied(PlayerController* deadNpc);
+
+    // ---- the town (player_town.cpp) ----
+    // The live player into the town: a flip over a pivot halfway to the target, or
+    // straight there without the jump.
+    void DoMetaGameStartJump(bool doJump, const eng::Vec3& jumpTarget);
+    void MetaGameStartJumpComplete(bool includeJump, const eng::Vec3& jumpTarget);
+    void OnPlayerEnteredBuildableTrigger(MetaBuildableItemController& building);
+    void OnPlayerExitedBuildableTrigger();
+    // One throw of at most the building's units per throw: size units from the height
+    // first and then from the width above the default, or gems.
+    void ThrowResourceToBuilding();
+    void onTriggerExit(eng::Collider& other) override;
+    static constexpr float kMetaJumpSeconds = 1.5f;
+    // The head's look: the dead head's debris and the town's thrown pieces wear it.
+    std::shared_ptr<eng::Material> headMaterial() const;
 
     // ---- boosters (player_boosters.cpp) ----
     // The booster whose effect runs: one that ends while a newer one of its kind runs ends
@@ -301,7 +317,6 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     bool isLivePlayer() const { return playerMode == PlayerMode::LivePlayer; }
     // Every segment from these colours back to the default ones.
     void flashSegments(eng::Color base, eng::Color shadow, float seconds, eng::Ease ease);
-    std::shared_ptr<eng::Material> headMaterial() const;
     void dropHead(GameManager& gm, const eng::Node& head);
     void OnGateHit(MultiplierTriggerController& gate);
     void OnPowerUpHit(PowerUpController& powerUp);
@@ -314,8 +329,16 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     eng::Tweens* tweens() const;
 
     // ---- the town (player_town.cpp) ----
-    // The town's part of the per-frame step: the head counter and the walkers' movement.
+    // The town's part of the per-frame step: the head counter, the live player's throws
+    // and the walkers' movement.
     void townFrame();
+    // Every `metaResourceThrowFrequency` seconds while standing at a building and not
+    // steering: a throw, the finishing video offer once nothing is left to give, or away.
+    void processBuildingThrows();
+    // The popup cards take the touch before the joystick; true when the touch went to a card.
+    bool processTownButtonTouch();
+    // Whole town units in `amount`, with the counter's tolerance.
+    static int wholeUnits(float amount, float unit);
     // The virtual joystick, anchored where the finger touched down.
     void processTownTouchInput();
     // Forward unless a barrier is close ahead, pushed off walls on either side.

@@ -74,7 +74,11 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
     }
     if (gm && gm->mode == GameManager::GameMode::Main)
         reportLoss(GameManager::InterstitialBeforeEventType::FailByWidth);
-    // The town's close after a death joins with the town.
+    else if (t && gm)
+        // In the town there is nothing to lose: the town closes.
+        t->after(kTownCloseAfterDeath, [manager] {
+             if (GameManager* g = manager.get()) g->OnPlayerTappedCloseMetaGame();
+         }).owner(eng::ObjectRef(gm));
     if (head && gm) dropHead(*gm, *head);
 }
 

@@ -153,15 +153,16 @@ float PlayerController::GetPlayerRealHeight() const {
     return glm::length(head->position() - node().position());
 }
 
-int PlayerController::GetMetaSizeUnitCount() {
-    int units = 0;
+int PlayerController::wholeUnits(float amount, float unit) {
     // A hair of tolerance so that 0.16 − 0.15 counts as the whole width unit it is meant to be.
     constexpr float kTolerance = 1e-4f;
-    if (currentWidth > defaultWidth && metaCounterWidthUnit > 0)
-        units += static_cast<int>(
-            std::floor((currentWidth - defaultWidth) / metaCounterWidthUnit + kTolerance));
-    if (currentHeight > 0 && metaCounterHeightUnit > 0)
-        units += static_cast<int>(std::floor(currentHeight / metaCounterHeightUnit + kTolerance));
+    if (amount <= 0 || unit <= 0) return 0;
+    return static_cast<int>(std::floor(amount / unit + kTolerance));
+}
+
+int PlayerController::GetMetaSizeUnitCount() {
+    int units = wholeUnits(currentWidth - defaultWidth, metaCounterWidthUnit) +
+                wholeUnits(currentHeight, metaCounterHeightUnit);
     metaSizeUnitsCount = units;
     return units;
 }

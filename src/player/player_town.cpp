@@ -2,11 +2,23 @@
 // touched down, and the character runs along its heading until a barrier is close ahead,
 // sliding along walls instead of entering them. Everyone in the town carries a size
 // counter over the head that faces the camera.
+#include <algorithm>
 #include <optional>
 
+#include "engine/core/world.hpp"
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/rendering.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
+#include "level/level_controller.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_buildable_item_trigger_controller.hpp"
+#include "meta/meta_button_popup_controller.hpp"
+#include "meta/meta_game_controller.hpp"
+#include "meta/meta_resource_throw_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -33,7 +45,7 @@ void PlayerController::townFrame() {
         angles.y = 180;
         counter->setEulerAngles(angles);
     }
-    // The live player's resource throw at an active building joins with the buildings.
+    if (isLivePlayer()) processBuildingThrows();
     if (playerMode == PlayerMode::MetaWalker && !metaWalkerCaptured) ProcessMovement();
 }
 
@@ -43,8 +55,7 @@ void PlayerController::processTownTouchInput() {
     eng::Node* heading = yRotation.get();
     if (!heading) return;
     eng::Pointer& pointer = world().pointer();
-    // The popup buttons of the active building or kiosk take the touch before the joystick
-    // does; that stage joins with the buildings and kiosks.
+    if (processTownButtonTouch()) return;
     if (pointer.down()) {
         touchStartPosMeta = eng::Vec3(pointer.position(), 0);
         if (eng::Label* label = gm->levelText.get()) label->text.clear();
@@ -92,4 +103,200 @@ void PlayerController::processTownMovement() {
             self.translate(right * (metaSideRaycastDistance - *h), eng::Space::World);
     }
     // Walkers following their waypoints join with the walkers' waypoint class.
+}
+
+bool PlayerController::processTownButtonTouch() {
+    GameManager* gm = gameManager.get();
+    MetaBuildableItemController* building = gm ? gm->activeMetaBuilding.get() : nullptr;
+    if (!building) return false;  // kiosks join this stage with the kiosks
+    eng::Pointer& pointer = world().pointer();
+    auto buttonHit = [&]() -> bool {
+        auto* rendering = world().system<eng::Rendering>();
+        eng::Camera* camera = rendering ? rendering->mainCamera() : nullptr;
+        eng::Physics* physics = world().system<eng::Physics>();
+        if (!camera || !physics) return false;
+        auto hit = physics->rayCast(camera->screenPointToRay(pointer.position()), 100,
+                                    world().layerMask({"MetaButtonPopup"}));
+        if (!hit || !hit->collider) return false;
+        auto* button = hit->collider->node().get<MetaButtonPopupController>();
+        return button && button->assignedBuilding.get() == building;
+    };
+    bool suppressed = false;
+    if (pointer.down()) {
+        metaButtonMouseDownComplete = buttonHit();
+        suppressed = metaButtonMouseDownComplete;
+    } else if (pointer.held()) {
+        suppressed = metaButtonMouseDownComplete;
+    }
+    if (pointer.up() && metaButtonMouseDownComplete && buttonHit()) {
+        metaButtonMouseDownComplete = false;
+        building->OnButtonPressed();
+        suppressed = true;
+    }
+    return suppressed;
+}
+
+// ---- the jump into the town ----
+
+void PlayerController::DoMetaGameStartJump(bool doJump, const eng::Vec3& jumpTarget) {
+    eng::Node& self = node();
+    GameManager* gm = gameManager.get();
+    LevelController* level = gm ? gm->currentLevel.get() : nullptr;
+    if (!doJump || !level) {
+        self.setPosition(jumpTarget);
+        MetaGameStartJumpComplete(false, jumpTarget);
+        return;
+    }
+    eng::Node& pivot = world().createNode("JumpPivot", &level->node());
+    eng::Node& end = world().createNode("JumpPivotEndPoint");
+    for (eng::Node* n : {&pivot, &end}) {
+        n->setPosition(self.position());
+        n->setRotation(self.rotation());
+    }
+    pivot.translate(pivot.forward() * (glm::length(jumpTarget - self.position()) * 0.5f),
+                    eng::Space::World);
+    end.setParent(&pivot, true);
+    transformToFollowInJump = end;
+    SetPlayerState(PlayerState::Jump);
+    // Half a turn about the pivot's own x axis flips the end point over onto the target.
+    eng::Ref<PlayerController> me(this);
+    eng::Ref<eng::Node> pivotRef(pivot);
+    eng::Tweens::install(world())
+        .rotateBy(pivot, eng::Vec3(180, 0, 0), kMetaJumpSeconds)
+        .ease(eng::Ease::Linear)
+        .onComplete([me, pivotRef, jumpTarget] {
+            if (PlayerController* p = me.get()) p->MetaGameStartJumpComplete(true, jumpTarget);
+            if (eng::Node* n = pivotRef.get()) n->world().destroy(*n);
+        });
+    gm->PlaySound(GameManager::GameSound::JumpPadStart);
+    gm->DoHaptic(platform::HapticType::MediumImpact, true);
+}
+
+void PlayerController::MetaGameStartJumpComplete(bool includeJump, const eng::Vec3& jumpTarget) {
+    SetPlayerState(PlayerState::Idle);
+    GameManager* gm = gameManager.get();
+    if (includeJump) {
+        transformToFollowInJump.reset();
+        node().setPosition(jumpTarget);
+        if (gm) {
+            gm->PlaySound(GameManager::GameSound::JumpPadEnd);
+            gm->DoHaptic(platform::HapticType::MediumImpact, true);
+        }
+    }
+    LevelController* level = gm ? gm->currentLevel.get() : nullptr;
+    if (MetaGameController* meta = level ? level->metaGame.get() : nullptr)
+        meta->OnMetaGameStartJumpComplete();
+    if (eng::Node* counter = metaCounterContainer.get()) counter->setActive(true);
+    UpdateMetaCounter();
+}
+
+// ---- buildings ----
+
+void PlayerController::OnPlayerEnteredBuildableTrigger(MetaBuildableItemController& building) {
+    metaActiveBuilding = building;
+    metaBuildingRequiredResourceCountToComplete = building.GetRequiredResourceCountToComplete();
+    building.OnPlayerEnteredTrigger(this);
+    metaBuildingTriggerEnterTime = static_cast<float>(world().clock().sceneTime());
+    metaBuilingTriggerThrowStartTime =
+        metaBuildingTriggerEnterTime + metaWaitDurationBeforeThrowingResources;
+}
+
+void PlayerController::OnPlayerExitedBuildableTrigger() {
+    if (MetaBuildableItemController* building = metaActiveBuilding.get())
+        building->OnPlayerExitedTrigger(this);
+    metaBuildingRequiredResourceCountToComplete = 0;
+    metaBuildingTriggerEnterTime = 0;
+    metaBuilingTriggerThrowStartTime = 0;
+    metaActiveBuilding.reset();
+}
+
+void PlayerController::onTriggerExit(eng::Collider& other) {
+    if (other.node().get<MetaBuildableItemTriggerController>() && metaActiveBuilding)
+        OnPlayerExitedBuildableTrigger();
+    // Leaving a kiosk joins with the kiosks.
+}
+
+void PlayerController::processBuildingThrows() {
+    MetaBuildableItemController* building = metaActiveBuilding.get();
+    if (!building || building->showingRvPromptUI) return;
+    const float now = static_cast<float>(world().clock().sceneTime());
+    const eng::Pointer& pointer = world().pointer();
+    // Throwing pauses while the player steers.
+    if (now < metaBuilingTriggerThrowStartTime || pointer.held() || pointer.down()) return;
+    auto leave = [&] {
+        building->OnPlayerExitedTrigger(this);
+        metaActiveBuilding.reset();
+    };
+    auto throwNext = [&] {
+        metaBuilingTriggerThrowStartTime = now + metaResourceThrowFrequency;
+        ThrowResourceToBuilding();
+    };
+    auto offerVideoOrLeave = [&] {
+        if (building->RvBuildCompleteIsAvailable())
+            building->ShowRvPromptToCompleteBuilding();
+        else
+            leave();
+    };
+    const bool required = metaBuildingRequiredResourceCountToComplete > 0;
+    using Resource = MetaBuildableItemController::ResourceType;
+    switch (building->resourceType) {
+        case Resource::SizeUnits: {
+            const bool hasUnits = GetMetaSizeUnitCount() != 0;
+            if (hasUnits && required)
+                throwNext();
+            else if (!hasUnits && required)
+                offerVideoOrLeave();
+            else
+                leave();
+            break;
+        }
+        case Resource::Gems: {
+            GameManager* gm = gameManager.get();
+            const bool hasGems = gm && gm->currentGemCount >= 1;
+            if (hasGems && required)
+                throwNext();
+            else if (!hasGems && required)
+                offerVideoOrLeave();
+            else
+                leave();
+            break;
+        }
+        case Resource::RV:
+            break;
+    }
+}
+
+void PlayerController::ThrowResourceToBuilding() {
+    MetaBuildableItemController* building = metaActiveBuilding.get();
+    GameManager* gm = gameManager.get();
+    if (!building || !gm) return;
+    const int a =
+        std::min(metaBuildingRequiredResourceCountToComplete, building->resourceUnitsPerThrow);
+    if (a <= 0) return;
+    int thrown = 0;
+    using Resource = MetaBuildableItemController::ResourceType;
+    if (building->resourceType == Resource::SizeUnits) {
+        const int e = std::min(a, wholeUnits(currentHeight, metaCounterHeightUnit));
+        const int f =
+            e < a ? std::min(a - e, wholeUnits(currentWidth - defaultWidth, metaCounterWidthUnit))
+                  : 0;
+        if (e + f < 1) return;
+        if (e >= 1) ChangeHeight(currentHeight - e * metaCounterHeightUnit);
+        if (f >= 1) ChangeWidth(currentWidth - f * metaCounterWidthUnit);
+        thrown = e + f;
+    } else if (building->resourceType == Resource::Gems) {
+        const int p = std::min(gm->currentGemCount, a);
+        if (p <= 0) return;
+        gm->MakeGemPurchase(p);
+        thrown = p;
+    } else {
+        return;
+    }
+    metaBuildingRequiredResourceCountToComplete -= thrown;
+    LevelController* level = gm->currentLevel.get();
+    MetaGameController* meta = level ? level->metaGame.get() : nullptr;
+    if (MetaResourceThrowController* flight = meta ? meta->GetNextThrow() : nullptr)
+        flight->DoThrow(*this, *building, thrown);
+    else
+        building->OnReceivedResource(thrown);  // nothing to fly with: delivered at once
 }

@@ -14,6 +14,7 @@
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
+#include "meta/meta_resource_throw_controller.hpp"
 #include "platform/local_services.hpp"
 
 namespace {
@@ -228,12 +229,15 @@ TEST_F(MetaGame, BadCounterOrNoTemplatesDoNotCrash) {
 
 TEST_F(MetaGame, ThrowPoolWraps) {
     auto& m = world().createNode("Throws").add<MetaGameController>();
-    m.throwPrefab = world().createTemplateNode("Throw");
+    eng::Node& prefab = world().createTemplateNode("Throw");
+    prefab.add<MetaResourceThrowController>();
+    m.throwPrefab = prefab;
     m.throwPoolSize = 3;
     m.InitThrowPool();
-    eng::Node* first = m.GetNextThrow();
+    MetaResourceThrowController* first = m.GetNextThrow();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(first->node().activeSelf());
+    EXPECT_EQ(first->meta.get(), &m);
     m.GetNextThrow();
     m.GetNextThrow();
     EXPECT_EQ(m.GetNextThrow(), first);

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/gfx/text_label.hpp"
 #include "engine/ui/label.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "level/level_enum_names.hpp"
+#include "meta/meta_block_section_controller.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_game_controller.hpp"
 #include "track_items/booster_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
@@ -73,6 +77,43 @@ json gameManagerSnapshot(const GameManager& gm) {
     return j;
 }
 
+// The town behind the boss: its block and every building's account.
+json metaGameSnapshot(const MetaGameController* town) {
+    if (!town) return nullptr;
+    using Building = MetaBuildableItemController;
+    static const char* const resources[] = {"Gems", "SizeUnits", "RV"};
+    static const char* const states[] = {"AwaitingDependent", "AwaitingStart", "PartiallyComplete",
+                                         "Complete"};
+    json j;
+    j["currentBlockIndex"] = town->currentBlockIndex;
+    j["currentBlockLoopCount"] = town->currentBlockLoopCount;
+    const MetaBlockSectionController* block = town->activeBlock.get();
+    j["blockName"] = block ? block->blockName : "";
+    j["blockComplete"] = block && block->blockComplete;
+    json buildings = json::array();
+    if (block)
+        for (const eng::Ref<Building>& ref : block->buildings) {
+            const Building* b = ref.get();
+            if (!b) continue;
+            const eng::Vec3 p = b->node().position();
+            buildings.push_back(
+                {{"buildingName", b->buildingName},
+                 {"saveName", b->GetSaveName()},
+                 {"resourceType", resources[static_cast<int>(b->resourceType)]},
+                 {"buildingState", states[static_cast<int>(b->buildingState)]},
+                 {"cost", b->cost},
+                 {"progress", b->progress},
+                 {"complete", b->complete},
+                 {"resourceUnitsPerThrow", b->resourceUnitsPerThrow},
+                 {"showingRvPromptUI", b->showingRvPromptUI},
+                 {"rvPromptText", b->rvPromptBuildText ? b->rvPromptBuildText->text : ""},
+                 {"x", p.x},
+                 {"z", p.z}});
+        }
+    j["buildings"] = std::move(buildings);
+    return j;
+}
+
 json levelSnapshot(const LevelController* level) {
     if (!level) return nullptr;
     json j;
@@ -115,6 +156,7 @@ json levelSnapshot(const LevelController* level) {
         items.push_back(std::move(item));
     }
     j["items"] = std::move(items);
+    j["metaGame"] = metaGameSnapshot(level->metaGame.get());
     return j;
 }
 
@@ -176,6 +218,11 @@ json playerSnapshot(const PlayerController* player) {
     j["currentSpeed"] = player->currentSpeed;
     j["isDead"] = player->isDead;
     j["followingNPCs"] = player->followingNPCs.size();
+    j["metaSizeUnitsCount"] = player->metaSizeUnitsCount;
+    const MetaBuildableItemController* site = player->metaActiveBuilding.get();
+    j["metaActiveBuilding"] = site ? site->GetSaveName() : "";
+    j["metaBuildingRequiredResourceCountToComplete"] =
+        player->metaBuildingRequiredResourceCountToComplete;
     return j;
 }
 

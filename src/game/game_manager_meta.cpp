@@ -1,0 +1,121 @@
+// The town after a level: the routes into it, the jump in, and the way out.
+#include "end_sequence/boss_sequence_controller.hpp"
+#include "end_sequence/end_sequence_controller.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/game_manager.hpp"
+#include "level/level_controller.hpp"
+#include "meta/meta_game_controller.hpp"
+#include "player/camera_rig_controller.hpp"
+#include "player/dropped_head_controller.hpp"
+#include "player/player_controller.hpp"
+
+namespace {
+
+MetaGameController* townOf(const GameManager& gm) {
+    const LevelController* level = gm.currentLevel.get();
+    return level ? level->metaGame.get() : nullptr;
+}
+
+eng::Vec3 jumpTargetOf(MetaGameController& town) {
+    eng::Node* target = town.playerStartPosition.get();
+    return target ? target->position() : town.node().position();
+}
+
+}  // namespace
+
+void GameManager::StartMetaGameOrNextLevel() {
+    startMetaAfterInterstitial = false;
+    const LevelController* level = currentLevel.get();
+    // Pinata and arena levels build no town: they go on to the next level instead.
+    if (!level || !level->metaGame) {
+        LoadLevel();
+        return;
+    }
+    if (level->levelCompleteForMetaGame)
+        StartMetaGame(true);
+    else
+        StartMetaGameAfterLoss(false);
+}
+
+void GameManager::StartMetaGame(bool includeJump) {
+    startMetaAfterInterstitial = false;
+    LevelController* level = currentLevel.get();
+    MetaGameController* town = townOf(*this);
+    if (!level || !town) {
+        LoadLevel();
+        return;
+    }
+    if (mode == GameMode::Meta) return;  // already on the way in
+    mode = GameMode::Meta;
+    closingMetaGame = false;
+    show(bonusControlsContainer, false);
+    show(panelComplete, false);
+    level->PrepareLevelForMetaGame();
+    show(closeMetaGameButton, true);
+    if (CameraRigController* rig = camRig.get()) rig->ConfigureForMetaGame(includeJump);
+    town->OnMetaGameStartJumpStart();
+    PlayerController* p = player.get();
+    if (!p) return;
+    if (!includeJump) {
+        p->DoMetaGameStartJump(false, jumpTargetOf(*town));
+        return;
+    }
+    eng::Ref<PlayerController> runner(*p);
+    eng::Ref<MetaGameController> townRef(*town);
+    eng::Tweens::install(world())
+        .after(kMetaJumpDelay,
+               [runner, townRef] {
+                   PlayerController* r = runner.get();
+                   MetaGameController* t = townRef.get();
+                   if (r && t) r->DoMetaGameStartJump(true, jumpTargetOf(*t));
+               })
+        .owner(eng::ObjectRef(this));
+}
+
+void GameManager::StartMetaGameAfterLoss(bool includeJump) {
+    startMetaAfterInterstitial = false;
+    MetaGameController* town = townOf(*this);
+    if (!town) {
+        LoadLevel();
+        return;
+    }
+    PlayerController* p = player.get();
+    if (p) {
+        p->node().setActive(true);
+        p->ReviveForMeta();
+    }
+    // The runner has its head back, so the dropped one goes.
+    if (DroppedHeadController* head = droppedHead.get()) head->node().setActive(false);
+    const LevelController* level = currentLevel.get();
+    EndSequenceController* sequence = level ? level->endSequence.get() : nullptr;
+    BossSequenceController* boss = sequence ? sequence->bossSequence.get() : nullptr;
+    if (boss) boss->HideBoss();
+    if (!includeJump) {
+        StartMetaGame(false);
+        return;
+    }
+    if (CameraRigController* rig = camRig.get()) rig->RotateCamera(0, kMetaJumpDelay);
+    if (p && boss) p->node().setPosition(boss->node().position());
+    StartMetaGame(true);
+}
+
+void GameManager::OnPlayerTappedCloseMetaGame() {
+    PlaySound(GameSound::UITap);
+    if (mode != GameMode::Meta) return;
+    // One way out per visit: a second tap, or a close while one is under way, does nothing.
+    if (closingMetaGame) return;
+    closingMetaGame = true;
+    show(closeMetaGameButton, false);
+    if (MetaGameController* town = townOf(*this)) town->SaveMetaGamePlayDuration();
+    ShowPostMetaInterstitialAd();
+}
+
+void GameManager::OnLivePlayerHeightChange(float height) {
+    if (mode != GameMode::Meta) return;
+    if (MetaGameController* town = townOf(*this)) town->OnLivePlayerHeightChange(height);
+}
+
+void GameManager::OnLivePlayerWidthChange(float width) {
+    if (mode != GameMode::Meta) return;
+    if (MetaGameController* town = townOf(*this)) town->OnLivePlayerWidthChange(width);
+}
