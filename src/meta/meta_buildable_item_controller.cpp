@@ -354,6 +354,10 @@ void Building::AddResources(int count) {
     }
     setText(triggerProgressText, CounterText(progress, cost));
     setText(percentText, PercentText(percent_));
+    // Throws still in the air when the finish offer went up land afterwards: the offer
+    // names what is missing now.
+    if (showingRvPromptUI && rvButtonMode == RvButtonMode::FinishBuilding && !complete)
+        setText(rvPromptBuildText, FinishOfferText(cost - progress));
     if (MetaProgressRing* ring = percentChart.get()) {
         if (percent_ > 0 && !ring->node().activeSelf()) ring->node().setActive(true);
         ring->SetSweep(static_cast<float>(percent_) / 100 * 360);
@@ -465,7 +469,8 @@ void Building::OnPlayerExitedTrigger(PlayerController* /*character*/) {
 // ---- video prompts ----
 
 bool Building::RvBuildCompleteIsAvailable() {
-    if (complete) return false;
+    // A paid video's units are on their way: nothing more to offer.
+    if (complete || rvRewardPending) return false;
     if (buildPercentageToOfferRvToComplete * static_cast<float>(cost) >
         static_cast<float>(progress))
         return false;
@@ -536,9 +541,11 @@ void Building::CompleteRVClaim() {
     setIdle();
     if (complete) return;  // a second answer for the same video pays nothing more
     const RvButtonMode mode = rvButtonMode;
+    rvRewardPending = true;
     eng::Tweens::install(world())
         .after(kRvRewardDelay,
                [this, mode] {
+                   rvRewardPending = false;
                    if (complete) return;
                    AddResources(mode == RvButtonMode::ClaimBuilding ? 1 : cost);
                })

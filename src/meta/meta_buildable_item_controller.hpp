@@ -124,6 +124,7 @@ class MetaBuildableItemController final : public eng::ComponentBase<MetaBuildabl
     MetaBuildingBlock* block = nullptr;  // the block owns the building, so outlives it
     std::string altSaveName;
     bool showingRvPromptUI = false;
+    bool rvRewardPending = false;  // a paid video's units arrive after kRvRewardDelay
     int loopCount = 0;
     eng::Ref<PlayerController> activePlayer;
     // Found by name on first use when not set.

@@ -136,6 +136,7 @@ void PlayerController::OnFollowingNpcDied(PlayerController* deadNpc) {
 std::shared_ptr<eng::Material> PlayerController::headMaterial() const {
     SkeletonController* body = skeleton.get();
     eng::Node* head = body ? body->GetHeadSphereTransform() : nullptr;
-    auto* renderer = head ? head->get<eng::MeshRenderer>() : nullptr;
+    // The sphere's mesh sits on a child of its container.
+    auto* renderer = head ? head->getInChildren<eng::MeshRenderer>(true) : nullptr;
     return renderer ? renderer->sharedMaterial() : nullptr;
 }

@@ -39,10 +39,14 @@ void PlayerController::townFrame() {
         counter->setPosition(head->position() + kCounterAboveHead);
         GameManager* gm = gameManager.get();
         CameraRigController* rig = gm ? gm->camRig.get() : nullptr;
-        if (eng::Node* camera = rig ? rig->camera.get() : nullptr) counter->lookAt(*camera);
-        // Only the tilt towards the camera is kept; the counter always faces the town's view.
+        // Labels read from behind their forward axis, so the counter looks away from the
+        // camera; only that tilt is kept, square to the town's view.
+        if (eng::Node* camera = rig ? rig->camera.get() : nullptr) {
+            const eng::Vec3 at = counter->position();
+            counter->lookAt(at + (at - camera->position()));
+        }
         eng::Vec3 angles = counter->eulerAngles();
-        angles.y = 180;
+        angles.y = 0;
         counter->setEulerAngles(angles);
     }
     if (isLivePlayer()) processBuildingThrows();

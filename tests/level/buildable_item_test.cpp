@@ -206,6 +206,23 @@ TEST_F(BuildableItem, TheFinishOfferNeedsSixtyFivePercentAndAVideo) {
     EXPECT_EQ(manager->activeMetaBuilding.get(), nullptr);
 }
 
+TEST_F(BuildableItem, TheFinishOfferNamesWhatIsMissingOnceThrowsLandAndStopsOncePaid) {
+    videoAvailable(true);
+    Building& b = spawn("Newsstand", 0, 100);
+    b.AddResources(66);
+    b.OnPlayerEnteredTrigger(nullptr);
+    // The runner ran out with 30 units still in the air.
+    b.ShowRvPromptToCompleteBuilding();
+    EXPECT_EQ(text(b.rvPromptBuildText), "+34 完成?");
+    b.OnReceivedResource(30);
+    EXPECT_EQ(text(b.rvPromptBuildText), "+4 完成?");
+    b.CompleteRVClaim();
+    // While the paid units are on their way the runner is offered nothing more.
+    EXPECT_FALSE(b.RvBuildCompleteIsAvailable());
+    seconds(1);
+    EXPECT_TRUE(b.complete);
+}
+
 TEST_F(BuildableItem, AVideoBuildingIsClaimedWithOneVideo) {
     Building& b = spawn("Bench");
     EXPECT_EQ(text(b.rvPromptBuildText), "建造 BENCH");

@@ -255,7 +255,8 @@ TEST_F(TownTest, CounterFloatsAboveTheHead) {
     eng::Node& counter = *player->metaCounterContainer;
     // The skeleton poses after the counter is placed, so the head may have swayed a little.
     expectNear(counter.position(), player->headTransform->position() + Vec3{0, 1.5f, 0}, 0.01f);
-    EXPECT_NEAR(std::abs(eng::math::wrapAngle180(counter.eulerAngles().y)), 180, 1e-3f);
+    // Square to the town's view, which looks along +z.
+    EXPECT_NEAR(eng::math::wrapAngle180(counter.eulerAngles().y), 0, 1e-3f);
 }
 
 TEST_F(TownTest, JumpRidesTheCarrier) {

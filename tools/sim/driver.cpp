@@ -7,6 +7,11 @@
 #include <limits>
 #include <ostream>
 
+#include "engine/gfx/camera.hpp"
+#include "engine/gfx/rendering.hpp"
+#include "game/game_manager.hpp"
+#include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_button_popup_controller.hpp"
 #include "sim/condition.hpp"
 
 namespace sim {
@@ -241,11 +246,40 @@ json Driver::pointer(const json& request) {
     return {{"ok", true}};
 }
 
+namespace {
+
+// The video card of the building the runner stands at is an object of the town, not of
+// the UI: it is tapped where the main camera shows it, so the tap takes the game's own
+// ray to the card.
+constexpr const char* kTownCard = "activeMetaBuilding.rvPromptUiContainer";
+
+eng::Vec2 townCardOnScreen(Session& session) {
+    eng::World& world = session.engine().world();
+    const GameManager& gm = session.application().gameManager();
+    const MetaBuildableItemController* building = gm.activeMetaBuilding.get();
+    eng::Node* card = building ? building->rvPromptUiContainer.get() : nullptr;
+    if (!card || !card->activeInHierarchy() || !building->showingRvPromptUI)
+        fail(std::string("target '") + kTownCard + "' is hidden");
+    const auto* button = card->getInChildren<MetaButtonPopupController>();
+    auto* rendering = world.system<eng::Rendering>();
+    eng::Camera* camera = rendering ? rendering->mainCamera() : nullptr;
+    if (!button || !camera) fail(std::string("target '") + kTownCard + "' has no card to tap");
+    const eng::Vec3 p = camera->worldToScreenPoint(button->node().position());
+    if (p.z <= 0) fail(std::string("target '") + kTownCard + "' is behind the camera");
+    return {p.x, p.y};
+}
+
+}  // namespace
+
 json Driver::press(const json& request) {
     allowOnly(request, {"target"});
     if (!request.contains("target") || !request["target"].is_string())
         fail("'press' needs a 'target' name");
     const std::string target = request["target"].get<std::string>();
+    if (target == kTownCard) {
+        session_.tap(townCardOnScreen(session_));
+        return frameReply(session_);
+    }
     eng::Engine& e = session_.engine();
     eng::Node* node = e.uiNames().find(target);
     if (!node) fail("target not found: '" + target + "'");
