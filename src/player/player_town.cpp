@@ -290,8 +290,8 @@ void PlayerController::ThrowResourceToBuilding() {
         thrown = e + f;
     } else if (building->resourceType == Resource::Gems) {
         const int p = std::min(gm->currentGemCount, a);
-        if (p <= 0) return;
-        gm->MakeGemPurchase(p);
+        // The stored wallet has the last word: gems it refuses are not thrown.
+        if (p <= 0 || !gm->MakeGemPurchase(p)) return;
         thrown = p;
     } else {
         return;

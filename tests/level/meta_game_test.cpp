@@ -6,9 +6,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "end_sequence/boss_sequence_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "level/level_controller.hpp"
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
 #include "meta/meta_block_section_controller.hpp"
@@ -241,6 +244,28 @@ TEST_F(MetaGame, ThrowPoolWraps) {
     m.GetNextThrow();
     m.GetNextThrow();
     EXPECT_EQ(m.GetNextThrow(), first);
+}
+
+TEST_F(MetaGame, TheLevelStripsDownToTheBossAndTheTown) {
+    auto& level = world().createNode("Level").add<LevelController>();
+    eng::Node& boss = world().createNode("Boss", &level.node());
+    boss.add<BossSequenceController>();
+    MetaGameController& meta = town();
+    meta.node().setParent(&level.node());
+    eng::Node& track = world().createNode("Track", &level.node());
+    world().createNode("Gem", &level.node());
+    auto& tweens = *world().system<eng::Tweens>();
+    tweens.move(track, eng::Vec3(0, 0, 5), 2);
+    bool finished = false;
+    tweens.after(1, [&] { finished = true; });
+
+    level.PrepareLevelForMetaGame();
+    seconds(2);
+    ASSERT_EQ(level.node().childCount(), 2u);
+    EXPECT_EQ(level.node().child(0), &boss);
+    EXPECT_EQ(level.node().child(1), &meta.node());
+    EXPECT_FALSE(finished);  // stopped, not run to its end
+    EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
 TEST_F(MetaGame, ShippedBlocksLookLikeATownQuarter) {

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/ui/label.hpp"
+#include "level/level_controller.hpp"
 #include "player/character_fixture.hpp"
 
 using eng::Vec2;
@@ -268,6 +270,33 @@ TEST_F(TownTest, JumpRidesTheCarrier) {
     frames(1);
     expectNear(position(), {3, 2, 1}, 1e-6f);
     EXPECT_EQ(player->playerState, State::Jump);
+}
+
+TEST_F(TownTest, TheStartJumpFlipsOverOntoTheTarget) {
+    manager->enableHaptics = false;  // no outside services here
+    manager->currentLevel = world.createNode("Level").add<LevelController>();
+    const Vec3 target{0, 0, 12};
+    player->DoMetaGameStartJump(true, target);
+    EXPECT_EQ(player->playerState, State::Jump);
+    float highest = 0;
+    for (int i = 0; i < 80; ++i) {
+        frames(1);
+        highest = std::max(highest, position().y);
+    }
+    // Half a turn about a pivot halfway there: the top of the arc is that far up.
+    EXPECT_NEAR(highest, 6, 0.1f);
+    frames(20);
+    EXPECT_EQ(player->playerState, State::Idle);
+    expectNear(position(), target, 1e-5f);
+    EXPECT_TRUE(player->metaCounterContainer->activeSelf());
+    EXPECT_EQ(manager->currentLevel->node().childCount(), 0u);  // the pivot is gone
+}
+
+TEST_F(TownTest, WithoutTheJumpThePlayerIsPutThereAtOnce) {
+    player->DoMetaGameStartJump(false, {2, 0, 9});
+    EXPECT_EQ(player->playerState, State::Idle);
+    expectNear(position(), {2, 0, 9}, 1e-6f);
+    EXPECT_TRUE(player->metaCounterContainer->activeSelf());
 }
 
 }  // namespace
