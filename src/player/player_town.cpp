@@ -227,46 +227,24 @@ void PlayerController::processBuildingThrows() {
     const eng::Pointer& pointer = world().pointer();
     // Throwing pauses while the player steers.
     if (now < metaBuilingTriggerThrowStartTime || pointer.held() || pointer.down()) return;
-    auto leave = [&] {
-        building->OnPlayerExitedTrigger(this);
-        metaActiveBuilding.reset();
-    };
-    auto throwNext = [&] {
+    // A video building is paid from its card, not by throwing.
+    using Resource = MetaBuildableItemController::ResourceType;
+    if (building->resourceType == Resource::RV) return;
+    GameManager* gm = gameManager.get();
+    const bool somethingToThrow = building->resourceType == Resource::SizeUnits
+                                      ? GetMetaSizeUnitCount() != 0
+                                      : gm && gm->currentGemCount >= 1;
+    const bool required = metaBuildingRequiredResourceCountToComplete > 0;
+    if (somethingToThrow && required) {
         metaBuilingTriggerThrowStartTime = now + metaResourceThrowFrequency;
         ThrowResourceToBuilding();
-    };
-    auto offerVideoOrLeave = [&] {
-        if (building->RvBuildCompleteIsAvailable())
-            building->ShowRvPromptToCompleteBuilding();
-        else
-            leave();
-    };
-    const bool required = metaBuildingRequiredResourceCountToComplete > 0;
-    using Resource = MetaBuildableItemController::ResourceType;
-    switch (building->resourceType) {
-        case Resource::SizeUnits: {
-            const bool hasUnits = GetMetaSizeUnitCount() != 0;
-            if (hasUnits && required)
-                throwNext();
-            else if (!hasUnits && required)
-                offerVideoOrLeave();
-            else
-                leave();
-            break;
-        }
-        case Resource::Gems: {
-            GameManager* gm = gameManager.get();
-            const bool hasGems = gm && gm->currentGemCount >= 1;
-            if (hasGems && required)
-                throwNext();
-            else if (!hasGems && required)
-                offerVideoOrLeave();
-            else
-                leave();
-            break;
-        }
-        case Resource::RV:
-            break;
+    } else if (required && building->RvBuildCompleteIsAvailable()) {
+        // Nothing left to give: the missing units for a video.
+        building->ShowRvPromptToCompleteBuilding();
+    } else {
+        // Built, or nothing to offer: the runner moves on (it stays on the pad).
+        building->OnPlayerExitedTrigger(this);
+        metaActiveBuilding.reset();
     }
 }
 
