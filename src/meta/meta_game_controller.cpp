@@ -144,8 +144,11 @@ void MetaGameController::OnLivePlayerWidthChange(float width) {
 }
 
 void MetaGameController::SaveMetaGamePlayDuration() {
+    // A town closed before the runner landed in it was not played at all.
     const double now = world().clock().sceneTime();
-    designEvent("MetaLevelDuration", static_cast<float>(now - metaGameStartTime));
+    const float played =
+        metaGameStartTime == kNotLanded ? 0 : static_cast<float>(now - metaGameStartTime);
+    designEvent("MetaLevelDuration", played);
 }
 
 void MetaGameController::designEvent(const std::string& name, std::optional<float> value) {

@@ -31,7 +31,9 @@ class MetaGameController final : public eng::ComponentBase<MetaGameController> {
     eng::Ref<eng::Node> metaRvButtonPopupPrefab;
     eng::Ref<LevelController> level;
     eng::Ref<MetaBlockSectionController> activeBlock;
-    float metaGameStartTime = 0;
+    // Scene time of the landing; kNotLanded until the jump in has landed.
+    static constexpr float kNotLanded = -1;
+    float metaGameStartTime = kNotLanded;
     // Found by name on first use when not set.
     eng::Ref<GameManager> gameManager;
 

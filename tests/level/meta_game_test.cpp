@@ -246,6 +246,24 @@ TEST_F(MetaGame, ThrowPoolWraps) {
     EXPECT_EQ(m.GetNextThrow(), first);
 }
 
+TEST_F(MetaGame, TheVisitIsTimedFromTheLanding) {
+    auto duration = [&] {
+        for (const nlohmann::json& e : services->events().drain())
+            if (e.value("name", "") == "MetaLevelDuration") return e.value("value", -1.0);
+        return -1.0;
+    };
+    MetaGameController& closedInTheAir = town();
+    seconds(3);
+    closedInTheAir.SaveMetaGamePlayDuration();
+    EXPECT_EQ(duration(), 0.0);  // never landed: not a second in the town
+
+    MetaGameController& visited = town();
+    visited.OnMetaGameStartJumpComplete();
+    seconds(2);
+    visited.SaveMetaGamePlayDuration();
+    EXPECT_NEAR(duration(), 2.0, 1e-3);
+}
+
 TEST_F(MetaGame, TheLevelStripsDownToTheBossAndTheTown) {
     auto& level = world().createNode("Level").add<LevelController>();
     eng::Node& boss = world().createNode("Boss", &level.node());
