@@ -24,14 +24,8 @@ eng::Vec3 jumpTargetOf(MetaGameController& town) {
 }  // namespace
 
 void GameManager::StartMetaGameOrNextLevel() {
-    startMetaAfterInterstitial = false;
     const LevelController* level = currentLevel.get();
-    // Pinata and arena levels build no town: they go on to the next level instead.
-    if (!level || !level->metaGame) {
-        LoadLevel();
-        return;
-    }
-    if (level->levelCompleteForMetaGame)
+    if (level && level->levelCompleteForMetaGame)
         StartMetaGame(true);
     else
         StartMetaGameAfterLoss(false);
@@ -39,12 +33,13 @@ void GameManager::StartMetaGameOrNextLevel() {
 
 void GameManager::StartMetaGame(bool includeJump) {
     startMetaAfterInterstitial = false;
-    LevelController* level = currentLevel.get();
     MetaGameController* town = townOf(*this);
-    if (!level || !town) {
+    // Pinata and arena levels build no town: they go on to the next level instead.
+    if (!town) {
         LoadLevel();
         return;
     }
+    LevelController* level = currentLevel.get();
     if (mode == GameMode::Meta) return;  // already on the way in
     mode = GameMode::Meta;
     closingMetaGame = false;
@@ -74,9 +69,8 @@ void GameManager::StartMetaGame(bool includeJump) {
 
 void GameManager::StartMetaGameAfterLoss(bool includeJump) {
     startMetaAfterInterstitial = false;
-    MetaGameController* town = townOf(*this);
-    if (!town) {
-        LoadLevel();
+    if (!townOf(*this)) {
+        LoadLevel();  // no town to revive the runner for
         return;
     }
     PlayerController* p = player.get();
