@@ -1,7 +1,8 @@
 // The live player in the town: the finger works as a virtual joystick anchored where it
 // touched down, and the character runs along its heading until a barrier is close ahead,
 // sliding along walls instead of entering them. Everyone in the town carries a size
-// counter over the head that faces the camera.
+// counter over the head that faces the camera. The live player flips into the town from
+// the boss and, standing on a building's pad, throws its size or its gems at it.
 #include <algorithm>
 #include <optional>
 
