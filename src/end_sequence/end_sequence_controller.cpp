@@ -216,13 +216,8 @@ void EndSequenceController::InstantiateMetaGame() {
         eng::logError("EndSequenceController: no town template; the level has no meta game");
         return;
     }
-    Node& metaNode = world().instantiate(*metaTemplate, &owner->node());
-    if (BossSequenceController* boss = bossSequence.get())
-        if (Node* root = boss->metaGameRootPosition.get()) {
-            metaNode.setPosition(root->position());
-            metaNode.setRotation(root->rotation());
-        }
-    auto* meta = metaNode.get<MetaGameController>();
+    // The town places itself at the boss's root for it.
+    auto* meta = world().instantiate(*metaTemplate, &owner->node()).get<MetaGameController>();
     owner->metaGame = *meta;
     meta->InitMetaGame(owner);
 }

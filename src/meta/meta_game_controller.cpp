@@ -47,7 +47,10 @@ GameManager* MetaGameController::manager() {
 
 void MetaGameController::InitMetaGame(LevelController* holder) {
     level = holder ? eng::Ref<LevelController>(*holder) : eng::Ref<LevelController>();
-    if (eng::Node* root = metaGameRoot(holder)) node().setPosition(root->position());
+    if (eng::Node* root = metaGameRoot(holder)) {
+        node().setPosition(root->position());
+        node().setRotation(root->rotation());
+    }
 
     eng::Storage* storage = world().system<eng::Storage>();
     int stored = storage ? storage->store().getInt(keys::CurrentMetaBlockIndex, 0) : 0;
