@@ -8,7 +8,7 @@
 namespace render {
 
 class GlContext {
-public:
+  public:
     // Opens a resizable window of that size in pixels; check ok() and error().
     GlContext(const std::string& title, int width, int height, bool vsync);
     ~GlContext();
@@ -22,7 +22,7 @@ public:
     void drawableSize(int& width, int& height) const;
     void swap();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string error_;
