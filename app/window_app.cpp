@@ -10,27 +10,15 @@
 
 #include "audio_device.hpp"
 #include "audio_library.hpp"
-#include "engine/core/log.hpp"
 #include "frame_drawer.hpp"
+#include "game/application.hpp"
+#include "game/game_host.hpp"
 #include "haptic_rumble.hpp"
+#include "platform/local_services.hpp"
 #include "render/gl_context.hpp"
 #include "render/png_file.hpp"
 #include "services/ads_controller.hpp"
 #include "sim/driver.hpp"
-
-struct WindowApp::Parts {
-    std::unique_ptr<render::GlContext> gl;
-    std::unique_ptr<sim::Session> session;
-    std::unique_ptr<FrameDrawer> drawer;
-    std::unique_ptr<app::AudioDevice> audio;
-    std::unique_ptr<app::HapticRumble> rumble;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
-    bool quit = false;
-    int framesDrawn = 0;
-    double statsSince = 0;
-    double frameTimeSum = 0;
-};
 
 namespace {
 
@@ -42,42 +30,202 @@ double secondsSince(Clock::time_point t) {
 
 }  // namespace
 
+struct WindowApp::Parts {
+    bool sdlStarted = false;
+    std::unique_ptr<render::GlContext> gl;
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<FrameDrawer> drawer;
+    std::unique_ptr<app::AudioDevice> audio;
+    std::unique_ptr<app::HapticRumble> rumble;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool quit = false;
+    // The stats line: frames drawn and their time since it was last printed.
+    Clock::time_point started = Clock::now();
+    double statsSince = 0;
+    int framesDrawn = 0;
+    double frameTimeSum = 0;
+};
+
 WindowApp::WindowApp(WindowOptions options)
     : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
 
 WindowApp::~WindowApp() {
-    // The game goes before the window and its GL objects.
-    parts_->audio.reset();
-    parts_->rumble.reset();
-    parts_->session.reset();
-    parts_->drawer.reset();
-    parts_->gl.reset();
-    SDL_Quit();
+    tearDown();
+}
+
+int WindowApp::run() {
+    int status = 1;
+    if (setUp()) {
+        std::optional<int> scriptEnded = runScript();
+        if (scriptEnded) {
+            status = *scriptEnded;
+        } else {
+            loop();
+            status = screenshotRun() ? saveScreenshot() : 0;
+        }
+    }
+    tearDown();
+    return status;
+}
+
+// ---- set-up ----
+
+bool WindowApp::setUp() {
+    if (!openWindow() || !bootGame()) return false;
+    startSoundAndRumble();
+    return true;
+}
+
+bool WindowApp::openWindow() {
+    Parts& p = *parts_;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::cerr << "bonerun: cannot start SDL: " << SDL_GetError() << '\n';
+        return false;
+    }
+    p.sdlStarted = true;
+    // A screenshot run draws off screen, without showing a window.
+    p.gl = std::make_unique<render::GlContext>("Bonerun", options_.width, options_.height,
+                                               !screenshotRun());
+    if (!p.gl->ok()) {
+        std::cerr << "bonerun: " << p.gl->error() << '\n';
+        return false;
+    }
+    p.drawer = std::make_unique<FrameDrawer>(options_.fontPath);
+    return true;
+}
+
+bool WindowApp::bootGame() {
+    Parts& p = *parts_;
+    std::string store =
+        options_.storePath.empty() ? eng::KeyValueStore::defaultPath() : options_.storePath;
+    p.host = std::make_unique<GameHost>(store, options_.contentDir);
+    int w = 0, h = 0;
+    p.gl->drawableSize(w, h);
+    HostOptions boot;
+    boot.screen = {static_cast<float>(w), static_cast<float>(h)};
+    boot.sdkReadyAfter = 0.5;
+    if (screenshotRun()) {
+        // A screenshot run goes unpaced and draws only its last frame: on the simulated
+        // clock and a fixed seed, frame N shows the same moment on every run.
+        boot.seed = 1;
+        boot.clock = HostClock::Simulated;
+    } else {
+        boot.seed = static_cast<uint64_t>(std::time(nullptr));
+        boot.clock = HostClock::Real;
+    }
+    std::vector<std::string> problems = p.host->boot(boot);
+    if (problems.empty()) return true;
+    std::cerr << "bonerun: the content cannot be used:\n";
+    for (const std::string& line : problems)
+        std::cerr << "  " << line << '\n';
+    return false;
+}
+
+void WindowApp::startSoundAndRumble() {
+    if (screenshotRun()) return;
+    parts_->audio = std::make_unique<app::AudioDevice>(&app::gameSoundLibrary());
+    parts_->rumble = std::make_unique<app::HapticRumble>();
+}
+
+std::optional<int> WindowApp::runScript() {
+    if (options_.script.empty()) return std::nullopt;
+    Parts& p = *parts_;
+    std::ifstream in(options_.script);
+    if (!in) {
+        std::cerr << "bonerun: cannot read script '" << options_.script << "'\n";
+        return 2;
+    }
+    // The script's frames are the driver's (1/60 s each); a bot it starts plays on after.
+    sim::Session session(*p.host);
+    if (!screenshotRun())
+        session.setFrameObserver([this] {
+            drawNow();
+            parts_->gl->swap();
+        });
+    sim::Driver driver(session);
+    driver.run(in, std::cout);
+    session.setFrameObserver(nullptr);
+    if (!p.host->booted()) return 0;  // the script quit the game
+    return std::nullopt;
+}
+
+// ---- the loop ----
+
+void WindowApp::loop() {
+    Parts& p = *parts_;
+    long remaining = options_.frames.value_or(-1);
+    while (!p.quit && remaining != 0) {
+        auto frameStart = Clock::now();
+        pumpEvents();
+        p.host->step();
+        hearAndFeel();
+        if (remaining > 0) --remaining;
+        if (screenshotRun()) {
+            if (remaining == 0) drawNow();  // only the last frame is drawn
+            continue;
+        }
+        drawNow();
+        p.gl->swap();
+        double spent = secondsSince(frameStart);
+        holdToSixtyPerSecond(spent);
+        reportStats(spent);
+    }
+}
+
+void WindowApp::drawNow() {
+    Parts& p = *parts_;
+    int dw = 0, dh = 0;
+    p.gl->drawableSize(dw, dh);
+    eng::World& world = p.host->engine().world();
+    world.setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
+    p.drawer->draw(world, dw, dh);
+}
+
+void WindowApp::holdToSixtyPerSecond(double frameSeconds) {
+    // Never faster than 60 frames a second, whatever the display does: the game's
+    // per-frame rules assume it.
+    if (frameSeconds < 1.0 / 60)
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - frameSeconds));
+}
+
+void WindowApp::reportStats(double frameSeconds) {
+    Parts& p = *parts_;
+    ++p.framesDrawn;
+    p.frameTimeSum += frameSeconds;
+    double now = secondsSince(p.started);
+    if (!options_.stats || now - p.statsSince < 1.0) return;
+    std::cout << "fps " << p.framesDrawn / (now - p.statsSince) << "  frame "
+              << 1000 * p.frameTimeSum / p.framesDrawn << " ms  draw calls "
+              << p.drawer->stats().drawCalls << std::endl;
+    p.framesDrawn = 0;
+    p.frameTimeSum = 0;
+    p.statsSince = now;
 }
 
 void WindowApp::setPaused(bool paused) {
     Parts& p = *parts_;
-    p.session->engine().pause(paused);
-    if (AdsController* ads = p.session->application().gameManager().ads.get())
+    p.host->engine().pause(paused);
+    if (AdsController* ads = p.host->application().gameManager().ads.get())
         ads->onApplicationPause(paused);
 }
 
 void WindowApp::hearAndFeel() {
     Parts& p = *parts_;
-    eng::Engine& engine = p.session->engine();
+    eng::Engine& engine = p.host->engine();
     double now = engine.world().clock().realTime();
     // The sound setting silences everything, the zip-line loop included.
-    engine.audio().setMuted(!p.session->application().gameManager().enableSound);
+    engine.audio().setMuted(!p.host->application().gameManager().enableSound);
     if (p.audio) p.audio->sync(engine.audio());
     if (p.rumble) {
-        p.rumble->play(p.session->services().localHaptics().drainPulses(), now);
+        p.rumble->play(p.host->services().localHaptics().drainPulses(), now);
         p.rumble->update(now);
     }
 }
 
 void WindowApp::pumpEvents() {
     Parts& p = *parts_;
-    eng::Pointer& pointer = p.session->engine().world().pointer();
+    eng::Pointer& pointer = p.host->engine().world().pointer();
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(p.gl->window(), &ww, &wh);
     p.gl->drawableSize(dw, dh);
@@ -138,107 +286,31 @@ void WindowApp::pumpEvents() {
     }
 }
 
-int WindowApp::run() {
+// ---- teardown ----
+
+int WindowApp::saveScreenshot() {
     Parts& p = *parts_;
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::cerr << "bonerun: cannot start SDL: " << SDL_GetError() << '\n';
+    int dw = 0, dh = 0;
+    p.gl->drawableSize(dw, dh);
+    std::string error;
+    if (!render::writePng(options_.screenshot, dw, dh, p.drawer->readPixels(dw, dh), error)) {
+        std::cerr << "bonerun: " << error << '\n';
         return 1;
     }
-    bool headlessShot = !options_.screenshot.empty();
-    p.gl = std::make_unique<render::GlContext>("Bonerun", options_.width, options_.height,
-                                               !headlessShot);
-    if (!p.gl->ok()) {
-        std::cerr << "bonerun: " << p.gl->error() << '\n';
-        return 1;
-    }
-    p.drawer = std::make_unique<FrameDrawer>(options_.fontPath);
-
-    std::string store =
-        options_.storePath.empty() ? eng::KeyValueStore::defaultPath() : options_.storePath;
-    p.session = std::make_unique<sim::Session>(store, options_.contentDir);
-    int w = 0, h = 0;
-    p.gl->drawableSize(w, h);
-    sim::BootRequest boot;
-    boot.seed = headlessShot ? 1 : static_cast<uint64_t>(std::time(nullptr));
-    boot.screen = {static_cast<float>(w), static_cast<float>(h)};
-    boot.sdkReadyAfter = 0.5;
-    std::vector<std::string> problems = p.session->boot(boot);
-    if (!problems.empty()) {
-        std::cerr << "bonerun: the content cannot be used:\n";
-        for (const std::string& line : problems)
-            std::cerr << "  " << line << '\n';
-        return 1;
-    }
-
-    if (!headlessShot) {
-        p.audio = std::make_unique<app::AudioDevice>(&app::gameSoundLibrary());
-        p.rumble = std::make_unique<app::HapticRumble>();
-    }
-
-    auto drawNow = [&] {
-        int dw = 0, dh = 0;
-        p.gl->drawableSize(dw, dh);
-        p.session->engine().world().setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
-        p.drawer->draw(p.session->engine().world(), dw, dh);
-    };
-
-    // A script runs first, through the driver, drawing as it steps.
-    if (!options_.script.empty()) {
-        std::ifstream in(options_.script);
-        if (!in) {
-            std::cerr << "bonerun: cannot read script '" << options_.script << "'\n";
-            return 2;
-        }
-        if (!headlessShot)
-            p.session->setFrameObserver([&] {
-                drawNow();
-                p.gl->swap();
-            });
-        sim::Driver driver(*p.session);
-        driver.run(in, std::cout);
-        p.session->setFrameObserver(nullptr);
-        if (!p.session->booted()) return 0;  // the script quit the game
-    }
-
-    long remaining = options_.frames.value_or(-1);
-    auto started = Clock::now();
-    double lastStats = 0;
-    while (!p.quit && remaining != 0) {
-        auto frameStart = Clock::now();
-        pumpEvents();
-        p.session->step(1);
-        hearAndFeel();
-        if (remaining > 0) --remaining;
-        if (headlessShot && remaining != 0) continue;  // only the last frame is drawn
-        drawNow();
-        if (headlessShot) break;
-        p.gl->swap();
-        // Never faster than 60 frames a second, whatever the display does.
-        double spent = secondsSince(frameStart);
-        if (spent < 1.0 / 60)
-            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60 - spent));
-        ++p.framesDrawn;
-        p.frameTimeSum += spent;
-        double now = secondsSince(started);
-        if (options_.stats && now - lastStats >= 1.0) {
-            std::cout << "fps " << p.framesDrawn / (now - lastStats) << "  frame "
-                      << 1000 * p.frameTimeSum / p.framesDrawn << " ms  draw calls "
-                      << p.drawer->stats().drawCalls << std::endl;
-            p.framesDrawn = 0;
-            p.frameTimeSum = 0;
-            lastStats = now;
-        }
-    }
-
-    if (headlessShot) {
-        int dw = 0, dh = 0;
-        p.gl->drawableSize(dw, dh);
-        std::string error;
-        if (!render::writePng(options_.screenshot, dw, dh, p.drawer->readPixels(dw, dh), error)) {
-            std::cerr << "bonerun: " << error << '\n';
-            return 1;
-        }
-        std::cout << "bonerun: saved " << options_.screenshot << " (" << dw << "x" << dh << ")\n";
-    }
+    std::cout << "bonerun: saved " << options_.screenshot << " (" << dw << "x" << dh << ")\n";
     return 0;
+}
+
+void WindowApp::tearDown() {
+    Parts& p = *parts_;
+    // Sound and rumble stop first, then the game quits with its store flushed, and only
+    // then go the window and its GL objects.
+    p.audio.reset();
+    p.rumble.reset();
+    if (p.host) p.host->quit();
+    p.host.reset();
+    p.drawer.reset();
+    p.gl.reset();
+    if (p.sdlStarted) SDL_Quit();
+    p.sdlStarted = false;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The game in a window: the same session the headless driver runs, with SDL input
-// feeding the primary pointer, the scene and UI drawn every frame, sound and rumble,
-// frame pacing at 60 per second, screenshots and a stats line.
+// The game in a window: the game host on the real clock, with SDL input feeding the
+// primary pointer, the scene and UI drawn every frame, sound and rumble, frame pacing at
+// 60 per second, screenshots and a stats line. A driver script can run first.
 #include <memory>
+#include <optional>
 
 #include "window_options.hpp"
 
@@ -16,9 +17,27 @@ class WindowApp {
 
   private:
     struct Parts;
+    // Set-up: the window, the game, then sound and rumble. False when it cannot start.
+    bool setUp();
+    bool openWindow();
+    bool bootGame();
+    void startSoundAndRumble();
+    // The driver script, drawing as it steps; the exit status, or none to play on.
+    std::optional<int> runScript();
+    // The loop: a frame of input, game, sound and picture at a time.
+    void loop();
     void pumpEvents();
     void hearAndFeel();
+    void drawNow();
+    void holdToSixtyPerSecond(double frameSeconds);
+    void reportStats(double frameSeconds);
     void setPaused(bool paused);
+    // Teardown: the game quits (its store flushed) before the window goes.
+    int saveScreenshot();
+    void tearDown();
+
+    bool screenshotRun() const { return !options_.screenshot.empty(); }
+
     WindowOptions options_;
     std::unique_ptr<Parts> parts_;
 };

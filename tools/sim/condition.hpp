@@ -1,7 +1,7 @@
 #pragma once
 // `until` conditions: one snapshot path compared with a value, e.g.
 // "gameState==InPlay", "player.currentHeight>=1.5", "ui.panelComplete==true".
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 

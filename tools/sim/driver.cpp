@@ -5,13 +5,16 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/rendering.hpp"
+#include "game/application.hpp"
 #include "game/game_manager.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "platform/local_services.hpp"
 #include "sim/condition.hpp"
 
 namespace sim {
@@ -130,7 +133,8 @@ json Driver::handle(const json& request) {
 json Driver::boot(const json& request) {
     if (session_.booted()) fail("already booted: send 'quit' first");
     allowOnly(request, {"seed", "screen", "store", "remote", "sdkReadyAfter", "online", "config"});
-    BootRequest b;
+    HostOptions b;
+    json config = json::object();
     if (request.contains("seed")) b.seed = wholeNumber(request, "seed");
     if (request.contains("screen")) {
         const json& s = request["screen"];
@@ -156,15 +160,20 @@ json Driver::boot(const json& request) {
                 }
             }
         }
-        if (st.contains("ints")) b.storeInts = st["ints"];
-        if (st.contains("strings")) b.storeStrings = st["strings"];
+        if (st.contains("ints"))
+            for (auto& [k, v] : st["ints"].items())
+                b.storeInts[k] = v.get<int32_t>();
+        if (st.contains("strings"))
+            for (auto& [k, v] : st["strings"].items())
+                b.storeStrings[k] = v.get<std::string>();
     }
     if (request.contains("remote")) {
         const json& r = request["remote"];
         if (!r.is_object()) fail("'remote' must be an object of integers");
-        for (auto& [k, v] : r.items())
+        for (auto& [k, v] : r.items()) {
             if (!v.is_number_integer()) fail("'remote." + k + "' must be an integer");
-        b.remote = r;
+            b.remote[k] = v.get<int>();
+        }
     }
     if (request.contains("sdkReadyAfter")) {
         if (request["sdkReadyAfter"].is_null())
@@ -181,9 +190,9 @@ json Driver::boot(const json& request) {
         if (!c.is_object()) fail("'config' must be an object of components");
         for (auto& [component, fields] : c.items())
             if (!fields.is_object()) fail("'config." + component + "' must be an object of fields");
-        b.config = c;
+        config = c;
     }
-    std::vector<std::string> problems = session_.boot(b);
+    std::vector<std::string> problems = session_.boot(b, config);
     if (!problems.empty()) {
         std::string message =
             "cannot boot: " + std::to_string(problems.size()) + " problem(s) with the content";
@@ -342,12 +351,12 @@ json Driver::bot(const json& request) {
     } else if (policy == "none") {
         if (p.held()) p.release(p.position());
     } else {
+        // The bot goes with the host, which may outlive this session (a window plays on).
         auto bot = std::make_shared<GreedyBot>();
-        Session* session = &session_;
-        session_.setBeforeFrame([bot, session] {
-            if (!session->booted()) return;
-            if (GameManager* gm = &session->application().gameManager())
-                bot->beforeFrame(session->engine().world(), *gm);
+        GameHost* host = &session_.host();
+        session_.setBeforeFrame([bot, host] {
+            if (!host->booted()) return;
+            bot->beforeFrame(host->engine().world(), host->application().gameManager());
         });
     }
     return {{"ok", true}};

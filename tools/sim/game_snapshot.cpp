@@ -1,6 +1,7 @@
 #include "sim/game_snapshot.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/gfx/text_label.hpp"
 #include "engine/ui/label.hpp"

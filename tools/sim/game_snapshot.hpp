@@ -1,7 +1,7 @@
 #pragma once
 // The game's part of the driver's snapshot: names of the system's own fields, with
 // enumerations given by value name.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "game/game_manager.hpp"

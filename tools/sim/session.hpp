@@ -1,51 +1,47 @@
 #pragma once
-// One run of the application under the driver: boots it on the driver's store, steps
-// frames of exactly 1/60 s, feeds the pointer and builds snapshots.
+// The driver's side of one game: it boots the host on the driver's store, owns the clock
+// (every frame exactly 1/60 s, whatever clock the host keeps), sets the hooks around each
+// frame, taps the screen and builds snapshots.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "engine/engine.hpp"
-#include "game/application.hpp"
-#include "platform/local_services.hpp"
+#include "game/game_host.hpp"
 
 namespace sim {
 
-struct BootRequest {
-    uint64_t seed = 1;
-    eng::Vec2 screen{1080, 1920};
-    nlohmann::json storeInts = nlohmann::json::object();
-    nlohmann::json storeStrings = nlohmann::json::object();
-    nlohmann::json remote = nlohmann::json::object();
-    std::optional<double> sdkReadyAfter = 0.0;  // nullopt: never ready
-    bool online = true;
-    nlohmann::json config = nlohmann::json::object();
-};
-
 class Session {
   public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kFrameSeconds = GameHost::kFrameSeconds;
 
+    // A session on a host of its own.
     Session(std::string storePath, std::string contentDir);
+    // A session on someone else's host (the window runs scripts this way).
+    explicit Session(GameHost& host);
     ~Session();
 
-    bool booted() const { return engine_ != nullptr; }
+    bool booted() const { return host_.booted(); }
     // Boots the application; on bad content or config returns every problem and stays
-    // unbooted.
-    std::vector<std::string> boot(const BootRequest& request);
+    // unbooted. `config` holds editor values by component and field name.
+    std::vector<std::string> boot(const HostOptions& options, const nlohmann::json& config);
     // Quits the application; a crash skips the store's quit-time flush.
     void quit(bool crash);
 
     void step(uint64_t frames);
-    // Called after every frame the session steps (the window draws there).
-    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
-    // Called before every frame the session steps (a bot moves the pointer there).
-    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
-    eng::Engine& engine() { return *engine_; }
-    platform::LocalServices& services() { return *services_; }
-    Application& application() { return *app_; }
+    // Called after every frame of the host (the window draws there).
+    void setFrameObserver(std::function<void()> observer) {
+        host_.setAfterFrame(std::move(observer));
+    }
+    // Called before every frame of the host (a bot moves the pointer there); it stays
+    // with the host when the session goes.
+    void setBeforeFrame(std::function<void()> hook) { host_.setBeforeFrame(std::move(hook)); }
+    GameHost& host() { return host_; }
+    eng::Engine& engine() { return host_.engine(); }
+    platform::LocalServices& services() { return host_.services(); }
+    Application& application() { return host_.application(); }
 
     // The snapshot fields a query may name.
     static const std::set<std::string>& fieldNames();
@@ -57,22 +53,14 @@ class Session {
     void tap(eng::Vec2 screen);
 
   private:
-    void openStore();
+    void clearPending();
 
-    void shutDown();
-
-    std::string storePath_;
-    std::string contentDir_;
-    std::unique_ptr<eng::KeyValueStore> store_;
-    // Torn down in reverse: the game, then the services, then the engine.
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<platform::LocalServices> services_;
-    std::unique_ptr<Application> app_;
-    std::function<void()> frameObserver_;
-    std::function<void()> beforeFrame_;
-    nlohmann::json pendingSounds_ = nlohmann::json::array();
-    nlohmann::json pendingEvents_ = nlohmann::json::array();
-    nlohmann::json pendingHaptics_ = nlohmann::json::array();
+    std::unique_ptr<GameHost> owned_;
+    GameHost& host_;
+    // The since-last-query lists, gathered at every snapshot so that a peek loses nothing.
+    std::vector<nlohmann::json> pendingEvents_;
+    std::vector<std::string> pendingSounds_;
+    std::vector<std::string> pendingHaptics_;
 };
 
 }  // namespace sim
