@@ -8,13 +8,6 @@
 
 namespace {
 
-// The manager's gem handler (sparkles, haptic, wallet, sound) joins with the wallet; until
-// it does, a hit only takes the gem away.
-template <class Manager>
-void reportGemHit(Manager& manager, const eng::Vec3& position) {
-    if constexpr (requires { manager.OnGemHit(position); }) manager.OnGemHit(position);
-}
-
 GameManager* managerOf(const LevelController* level, const eng::World& world) {
     if (level)
         if (GameManager* gm = level->gameManager.get()) return gm;
@@ -43,7 +36,8 @@ void GemController::OnHit() {
         if (eng::Node* spinner = rotator.get()) tweens->killTarget(*spinner);
         tweens->killTarget(node());
     }
-    if (GameManager* gm = managerOf(level.get(), world())) reportGemHit(*gm, seenAt());
+    // The manager counts the gem and plays its sparkles, haptic and sound.
+    if (GameManager* gm = managerOf(level.get(), world())) gm->OnGemHit(seenAt());
     node().setActive(false);
 }
 

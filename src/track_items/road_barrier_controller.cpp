@@ -11,18 +11,12 @@
 
 namespace {
 
-// The manager's throw directions join with the end sequence; until they do, an
-// end-sequence throw has none to pick from.
-template <class Manager>
-const eng::Node* randomThrowDirection(const Manager* manager, eng::Random& random) {
-    if constexpr (requires { manager->npcThrowDirections; }) {
-        if (!manager || manager->npcThrowDirections.empty()) return nullptr;
-        const auto& directions = manager->npcThrowDirections;
-        return directions[static_cast<size_t>(random.range(0, static_cast<int>(directions.size())))]
-            .get();
-    } else {
-        return nullptr;
-    }
+// One of the manager's end-sequence throw directions, or none when it has none.
+const eng::Node* randomThrowDirection(const GameManager* manager, eng::Random& random) {
+    if (!manager || manager->npcThrowDirections.empty()) return nullptr;
+    const auto& directions = manager->npcThrowDirections;
+    return directions[static_cast<size_t>(random.range(0, static_cast<int>(directions.size())))]
+        .get();
 }
 
 }  // namespace

@@ -24,14 +24,6 @@ void expectFacing(const eng::Ref<eng::Node>& rotator, eng::Vec2 expected) {
     EXPECT_NEAR(f.y, expected.y, 0.05f);
 }
 
-// The manager's gem handler joins with the wallet; from then on the count is checked too.
-template <class Manager>
-void expectCountedOnce(const Manager& manager, int before) {
-    if constexpr (requires { manager.OnGemHit(eng::Vec3{}); }) {
-        EXPECT_EQ(manager.currentGemCount, before + 1);
-    }
-}
-
 TEST_F(PickupTest, AGemSpinsAQuarterTurnASecondAndCountsOnceWhenHit) {
     auto& gem = place<GemController>(pickups.gemPrefab, {1, 0, 5});
     gem.InitGem(level);
@@ -53,7 +45,7 @@ TEST_F(PickupTest, AGemSpinsAQuarterTurnASecondAndCountsOnceWhenHit) {
     gem.node().setActive(true);
     gem.OnHit();
     EXPECT_TRUE(gem.node().activeSelf());
-    expectCountedOnce(*manager, before);
+    EXPECT_EQ(manager->currentGemCount, before + 1);
 }
 
 TEST_F(PickupTest, AStackPlacesItsGemsAtTheirHeightsAndEachIsCollectedOnItsOwn) {
