@@ -1,8 +1,11 @@
 // Everything the runner meets on the track reaches it as a contact with its body collider.
-// One dispatch recognises the touched object (by a component on it, the tag of its
-// collider, or a component a level or two up) in a fixed order; the first match handles
-// the contact. Only the first rows apply to every character; the rest are the live
-// player's. Kinds whose objects do not exist yet join this dispatch with them.
+// One table recognises the touched object (by a component on it, the tag of its collider,
+// or the character the collider belongs to), read top to bottom; the first row that
+// recognises it takes the contact. Only the first rows apply to every character; the rest
+// are the live player's. Kinds whose objects do not exist yet join the table with them.
+#include <algorithm>
+#include <functional>
+
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
 #include "end_sequence/final_multi_step_controller.hpp"
@@ -28,17 +31,64 @@ using GameSound = GameManager::GameSound;
 
 namespace {
 
-eng::Node* ancestor(eng::Node& node, int levels) {
-    eng::Node* n = &node;
-    for (int i = 0; i < levels && n; ++i)
-        n = n->parent();
-    return n;
+using PlayerMode = PlayerController::PlayerMode;
+using PlayerState = PlayerController::PlayerState;
+
+// ---- how a row recognises the touched object ----
+
+// Claims the contact when it recognises the touched object, and handles it.
+using Claim = bool (*)(PlayerController& player, eng::Node& touched);
+
+// Which characters a row is for; the others pass over it.
+enum class Who { EveryCharacter, LivePlayer };
+
+struct ContactRow {
+    Who who;
+    Claim claim;
+};
+
+// By a T on the touched object; the handler gets it.
+template <class T, auto handle>
+bool carrying(PlayerController& player, eng::Node& touched) {
+    T* found = touched.get<T>();
+    if (found) std::invoke(handle, player, *found);
+    return found != nullptr;
+}
+
+// By a T on the character a collider belongs to: body, collider container, collider.
+template <class T, auto handle>
+bool carriedByBody(PlayerController& player, eng::Node& touched) {
+    eng::Node* container = touched.parent();
+    eng::Node* body = container ? container->parent() : nullptr;
+    T* found = body ? body->get<T>() : nullptr;
+    if (found) std::invoke(handle, player, *found);
+    return found != nullptr;
+}
+
+// A collider tag, spelled out in a row.
+template <size_t N>
+struct Tag {
+    constexpr Tag(const char (&name)[N]) { std::copy_n(name, N, text); }
+    char text[N];
+};
+
+// By the tag of the touched collider.
+template <Tag tag, auto handle>
+bool tagged(PlayerController& player, eng::Node& touched) {
+    if (!touched.hasTag(tag.text)) return false;
+    std::invoke(handle, player);
+    return true;
+}
+
+// ---- what the contact does ----
+
+void takeGem(PlayerController& player, GemController& gem) {
+    // Town walkers pass through gems.
+    if (player.playerMode != PlayerMode::MetaWalker) gem.OnHit();
 }
 
 // The trampoline or the finish volume of the level's end sequence.
 void enterEndSequence(PlayerController& player, EndSequenceController& sequence) {
-    using PlayerMode = PlayerController::PlayerMode;
-    using PlayerState = PlayerController::PlayerState;
     using Type = EndSequenceController::EndSequenceType;
     // Only the live player is carried onto the stage: a team-mate touching the trampoline
     // must not restart the player's flip or its gem count.
@@ -66,127 +116,120 @@ void enterEndSequence(PlayerController& player, EndSequenceController& sequence)
     gm.PlaySound(GameSound::BossTrampolineJump);
 }
 
+// Pairing fighters with matches joins with the arena; until then the trigger only takes
+// the contact.
+void startFight(PlayerController&) {}
+
+void hitStaircaseStep(PlayerController& player, FinalMultiStepController& step) {
+    step.TriggerHit();
+    player.OnEndSequenceMultiStepHit();
+    player.gameManager->PlaySound(GameSound::BarrierHitRoad);
+}
+
+void jumpAtBoss(PlayerController& player, BossSequenceController& boss) {
+    GameManager& gm = *player.gameManager;
+    player.transformToFollowInJump = boss.StartJumpMovement();
+    player.SetPlayerState(PlayerState::BossJump);
+    gm.PlaySound(GameSound::BossTrampolineJump);
+    gm.PlaySound(GameSound::BossHitWindUp);
+}
+
+void changeTrackWidth(PlayerController& player, TrackWidthChangeController& width) {
+    player.allowedDistanceFromCenter = width.newTrackWidth;
+}
+
+void pickUpBooster(PlayerController& player, BoosterController& booster) {
+    booster.OnHitByPlayer(player);
+}
+
+void hitPinata(PlayerController& player, PinataTriggerController& volume) {
+    if (PinataController* pinata = volume.parentPinata.get()) pinata->OnHit(player);
+}
+
+EndSequenceController* levelSequence(const GameManager& gm) {
+    return gm.currentLevel ? gm.currentLevel->endSequence.get() : nullptr;
+}
+
+void fallIntoPit(PlayerController& player) {
+    // The flip passes over the pit's edge.
+    if (player.playerState == PlayerState::FinalJumpToEnd) return;
+    GameManager& gm = *player.gameManager;
+    if (CameraRigController* rig = gm.camRig.get()) rig->trackingActive = false;
+    player.SetPlayerState(PlayerState::EndFall);
+    gm.PlaySound(GameSound::DiedFall);
+}
+
+void completePinataLevel(PlayerController& player) {
+    EndSequenceController* sequence = levelSequence(*player.gameManager);
+    player.SetPlayerState(PlayerState::PinataLevelComplete);
+    if (sequence) sequence->OnPinataLevelComplete();
+}
+
+void missPinata(PlayerController& player) {
+    player.SetPlayerState(PlayerState::PinataLevelCompleteEarly);
+}
+
+void crossFinishLine(PlayerController& player) {
+    if (player.playerHasReachedCheckerboard) return;
+    player.playerHasReachedCheckerboard = true;
+    GameManager& gm = *player.gameManager;
+    EndSequenceController* sequence = levelSequence(gm);
+    if (!sequence) {
+        // A level without an end sequence ends here.
+        gm.FinishLevelAtFinishLine();
+        return;
+    }
+    sequence->ActivateConfetti();
+    if (sequence->type == EndSequenceController::EndSequenceType::TeamCollection) {
+        sequence->OnPlayerCrossedFinishLine();
+        // Until the arena's matches join, a team level ends at its finish line (with the
+        // confetti shot).
+        gm.FinishLevelAtFinishLine();
+        return;
+    }
+    gm.PlaySound(GameSound::ConfettiShot);
+    sequence->OnPlayerCrossedFinishLine();
+}
+
+void enterBuildingSite(PlayerController& player, MetaBuildableItemTriggerController& site) {
+    if (MetaBuildableItemController* building = site.Building())
+        player.OnPlayerEnteredBuildableTrigger(*building);
+}
+
 }  // namespace
 
 void PlayerController::onTriggerEnter(eng::Collider& other) {
-    eng::Node& touched = other.node();
-    GameManager* gm = gameManager.get();
-    if (!gm || !initialized) return;
-
-    // ---- every character ----
-    if (auto* gem = touched.get<GemController>()) {
-        if (playerMode != PlayerMode::MetaWalker) gem->OnHit();
-        return;
-    }
-    if (auto* sequence = touched.get<EndSequenceController>()) {
-        enterEndSequence(*this, *sequence);
-        return;
-    }
-    if (touched.hasTag("EndSequenceStartFight")) {
-        // Pairing fighters with matches joins with the arena.
-        return;
-    }
-    if (playerMode != PlayerMode::LivePlayer) return;
-
-    // ---- the live player ----
-    if (auto* gate = touched.get<MultiplierTriggerController>()) {
-        OnGateHit(*gate);
-        return;
-    }
-    if (auto* step = touched.get<FinalMultiStepController>()) {
-        step->TriggerHit();
-        OnEndSequenceMultiStepHit();
-        gm->PlaySound(GameSound::BarrierHitRoad);
-        return;
-    }
-    if (auto* boss = touched.get<BossSequenceController>()) {
-        transformToFollowInJump = boss->StartJumpMovement();
-        SetPlayerState(PlayerState::BossJump);
-        gm->PlaySound(GameSound::BossTrampolineJump);
-        gm->PlaySound(GameSound::BossHitWindUp);
-        return;
-    }
-    if (auto* barrier = touched.get<RoadBarrierController>()) {
-        OnRoadBarrierHit(*barrier);
-        return;
-    }
-    if (auto* bar = touched.get<BarricadeTriggerController>()) {
-        OnBarricadeHit(*bar);
-        return;
-    }
-    if (auto* width = touched.get<TrackWidthChangeController>()) {
-        allowedDistanceFromCenter = width->newTrackWidth;
-        return;
-    }
-    if (auto* powerUp = touched.get<PowerUpController>()) {
-        OnPowerUpHit(*powerUp);
-        return;
-    }
-    if (auto* booster = touched.get<BoosterController>()) {
-        booster->OnHitByPlayer(*this);
-        return;
-    }
-    if (auto* pinataVolume = touched.get<PinataTriggerController>()) {
-        if (PinataController* pinata = pinataVolume->parentPinata.get()) pinata->OnHit(*this);
-        return;
-    }
-    const std::string& tag = touched.tag();
-    EndSequenceController* levelSequence =
-        gm->currentLevel ? gm->currentLevel->endSequence.get() : nullptr;
-    if (tag == "EndSequenceFall") {
-        // The flip passes over the pit's edge.
-        if (playerState == PlayerState::FinalJumpToEnd) return;
-        if (CameraRigController* rig = gm->camRig.get()) rig->trackingActive = false;
-        SetPlayerState(PlayerState::EndFall);
-        gm->PlaySound(GameSound::DiedFall);
-        return;
-    }
-    if (tag == "EndSequencePinataComplete") {
-        SetPlayerState(PlayerState::PinataLevelComplete);
-        if (levelSequence) levelSequence->OnPinataLevelComplete();
-        return;
-    }
-    if (tag == "PlayerReachedCheckerBoard") {
-        if (playerHasReachedCheckerboard) return;
-        playerHasReachedCheckerboard = true;
-        if (!levelSequence) {
-            // A level without an end sequence ends here.
-            gm->FinishLevelAtFinishLine();
-            return;
-        }
-        levelSequence->ActivateConfetti();
-        if (levelSequence->type == EndSequenceController::EndSequenceType::TeamCollection) {
-            levelSequence->OnPlayerCrossedFinishLine();
-            // Until the arena's matches join, a team level ends at its finish line (with
-            // the confetti shot).
-            gm->FinishLevelAtFinishLine();
-            return;
-        }
-        gm->PlaySound(GameSound::ConfettiShot);
-        levelSequence->OnPlayerCrossedFinishLine();
-        return;
-    }
-    if (tag == "EnteringIncline") {
-        SetPlayerState(PlayerState::SlidingOnIncline);
-        return;
-    }
-    if (tag == "ExitingIncline") {
-        OnPlayerExitedIncline();
-        return;
-    }
-    if (tag == "MissedPinata") {
-        SetPlayerState(PlayerState::PinataLevelCompleteEarly);
-        return;
-    }
-    if (auto* site = touched.get<MetaBuildableItemTriggerController>()) {
-        if (MetaBuildableItemController* building = site->Building())
-            OnPlayerEnteredBuildableTrigger(*building);
-        return;
-    }
-    if (eng::Node* body = ancestor(touched, 2))
-        if (auto* mate = body->get<PlayerController>();
-            mate && mate != this && mate->playerMode == PlayerMode::Collectible)
-            OnTeamMateTouched(*mate);
+    if (!gameManager || !initialized) return;
+    // A row that recognises the object takes the contact even when its guard then does
+    // nothing: no later row sees it.
+    static constexpr ContactRow kContacts[] = {
+        // ---- every character ----
+        {Who::EveryCharacter, carrying<GemController, takeGem>},
+        {Who::EveryCharacter, carrying<EndSequenceController, enterEndSequence>},
+        {Who::EveryCharacter, tagged<"EndSequenceStartFight", startFight>},
+        // ---- the live player ----
+        {Who::LivePlayer, carrying<MultiplierTriggerController, &PlayerController::OnGateHit>},
+        {Who::LivePlayer, carrying<FinalMultiStepController, hitStaircaseStep>},
+        {Who::LivePlayer, carrying<BossSequenceController, jumpAtBoss>},  // the boss's trampoline
+        {Who::LivePlayer, carrying<RoadBarrierController, &PlayerController::OnRoadBarrierHit>},
+        {Who::LivePlayer, carrying<BarricadeTriggerController, &PlayerController::OnBarricadeHit>},
+        {Who::LivePlayer, carrying<TrackWidthChangeController, changeTrackWidth>},
+        {Who::LivePlayer, carrying<PowerUpController, &PlayerController::OnPowerUpHit>},
+        {Who::LivePlayer, carrying<BoosterController, pickUpBooster>},
+        {Who::LivePlayer, carrying<PinataTriggerController, hitPinata>},
+        {Who::LivePlayer, tagged<"EndSequenceFall", fallIntoPit>},
+        {Who::LivePlayer, tagged<"EndSequencePinataComplete", completePinataLevel>},
+        {Who::LivePlayer, tagged<"PlayerReachedCheckerBoard", crossFinishLine>},
+        {Who::LivePlayer, tagged<"EnteringIncline", &PlayerController::OnPlayerEnteredIncline>},
+        {Who::LivePlayer, tagged<"ExitingIncline", &PlayerController::OnPlayerExitedIncline>},
+        // Under a pinata, for a runner too short to reach it: the run ends there.
+        {Who::LivePlayer, tagged<"MissedPinata", missPinata>},
+        {Who::LivePlayer, carrying<MetaBuildableItemTriggerController, enterBuildingSite>},
+        {Who::LivePlayer, carriedByBody<PlayerController, &PlayerController::OnTeamMateTouched>},
+    };
+    const bool live = playerMode == PlayerMode::LivePlayer;
+    for (const ContactRow& row : kContacts)
+        if ((row.who == Who::EveryCharacter || live) && row.claim(*this, other.node())) return;
 }
 
 void PlayerController::OnGateHit(MultiplierTriggerController& gate) {
@@ -318,7 +361,9 @@ void PlayerController::OnPowerUpHit(PowerUpController& powerUp) {
 }
 
 void PlayerController::OnTeamMateTouched(PlayerController& mate) {
-    // Only one still standing on the track; one already following is ignored.
+    // Only a team-mate (not an opponent, nor the runner's own body) still standing on the
+    // track; one already following is ignored.
+    if (&mate == this || mate.playerMode != PlayerMode::Collectible) return;
     if (mate.collectibleState != CollectibleState::Default) return;
     // Every slot taken: the team-mate stays where it is rather than share a slot.
     if (followingNPCs.size() >= followingPositions.size()) return;
