@@ -1,5 +1,8 @@
 #include "player/player_controller.hpp"
 
+#include <iterator>
+#include <optional>
+
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
 #include "engine/core/log.hpp"
@@ -75,6 +78,108 @@ void winAfter(PlayerController& player, float seconds, bool interstitialFirst) {
 bool validMode(PlayerController::PlayerMode mode) {
     int value = static_cast<int>(mode);
     return value >= 0 && value <= static_cast<int>(PlayerController::PlayerMode::MetaKiosk);
+}
+
+// ---- what entering a state on the track does ----
+
+// The speed a state runs at, from the character's own speeds.
+enum class Speed { Keep, Stop, Walk, Run, Sprint, Incline };
+// The slide particles show only while sliding down an incline.
+enum class Particles { Hide, Show, Keep };
+// A step of its own, after the speed and the animation and before the particles.
+enum class Then { Nothing, FollowersToo, EndFall, BossKick, BonusWin, PinataWin };
+
+constexpr std::nullopt_t kKeep = std::nullopt;  // the animation stays as it is
+
+struct StateSettings {
+    Speed speed;
+    std::optional<PlayerAnimation> animation;
+    Particles particles = Particles::Hide;
+    Then then = Then::Nothing;
+};
+
+// The state is only stored: nothing on the character changes.
+constexpr StateSettings kStoredOnly{Speed::Keep, kKeep, Particles::Keep};
+
+struct StateRow {
+    PlayerController::PlayerState state;
+    StateSettings livePlayer;
+    StateSettings teamMate;  // team-mates and opponents
+};
+
+using State = PlayerController::PlayerState;
+using Anim = PlayerAnimation;
+
+// One row per state, in the states' order.
+constexpr StateRow kTrackStates[] = {
+    {State::Idle, {Speed::Stop, Anim::Idle}, {Speed::Keep, Anim::Idle}},
+    {State::Run,
+     {Speed::Run, Anim::Run, Particles::Hide, Then::FollowersToo},
+     {Speed::Keep, Anim::Run}},
+    {State::Sprint, {Speed::Sprint, Anim::Sprint}, {Speed::Keep, Anim::Sprint}},
+    {State::Walk, {Speed::Walk, Anim::Walk}, {Speed::Keep, Anim::Walk}},
+    {State::Jump, {Speed::Keep, Anim::Fall}, {Speed::Keep, Anim::Fall}},
+    {State::Slide, {Speed::Keep, Anim::Slide}, {Speed::Keep, Anim::Slide}},
+    {State::Dance, {Speed::Stop, Anim::Dance}, {Speed::Keep, Anim::Dance}},
+    {State::Sad, {Speed::Stop, Anim::Sad}, {Speed::Keep, Anim::Sad}},
+    {State::Died, {Speed::Stop, Anim::Idle}, {Speed::Keep, Anim::Idle}},
+    {State::FinalJumpToEnd, {Speed::Stop, Anim::Fall}, {Speed::Keep, Anim::Fall}},
+    {State::EndRun, {Speed::Sprint, Anim::Sprint}, {Speed::Keep, Anim::Sprint}},
+    {State::EndFall,
+     {Speed::Keep, Anim::Fall, Particles::Hide, Then::EndFall},
+     {Speed::Keep, Anim::Fall, Particles::Keep, Then::EndFall}},
+    {State::BossJump, {Speed::Stop, Anim::FlyingKick}, {Speed::Keep, kKeep}},
+    {State::BossHit, {Speed::Keep, kKeep, Particles::Hide, Then::BossKick}, {Speed::Keep, kKeep}},
+    {State::BonusLevelComplete,
+     {Speed::Stop, Anim::Dance, Particles::Hide, Then::BonusWin},
+     {Speed::Keep, kKeep}},
+    {State::WaitingToFight, kStoredOnly, {Speed::Keep, Anim::WaitingToFight}},
+    // The match picks the fight animations; this leaves "mode" alone.
+    {State::Fighting, kStoredOnly, {Speed::Keep, Anim::Fighting}},
+    {State::SlidingOnIncline,
+     {Speed::Incline, Anim::FlyingKick, Particles::Show},
+     {Speed::Incline, Anim::FlyingKick, Particles::Show}},
+    {State::PinataLevelComplete,
+     {Speed::Stop, Anim::Dance, Particles::Hide, Then::PinataWin},
+     kStoredOnly},
+    {State::PinataLevelCompleteEarly,
+     {Speed::Stop, Anim::Dance, Particles::Hide, Then::PinataWin},
+     kStoredOnly},
+    {State::JumpingToZipLine, {Speed::Keep, Anim::Fall, Particles::Keep}, kStoredOnly},
+    {State::OnZipLine, {Speed::Keep, Anim::ZipLineHanging, Particles::Keep}, kStoredOnly},
+    {State::JumpingOffZipLine, {Speed::Keep, Anim::Fall, Particles::Keep}, kStoredOnly},
+    {State::JumpingOverBrickWall, {Speed::Keep, Anim::Fall, Particles::Keep}, kStoredOnly},
+    {State::HittingBrickWall, kStoredOnly, kStoredOnly},
+};
+
+constexpr bool inStateOrder() {
+    for (size_t i = 0; i < std::size(kTrackStates); ++i)
+        if (static_cast<size_t>(kTrackStates[i].state) != i) return false;
+    return true;
+}
+static_assert(inStateOrder(), "the track states are looked up by their number");
+
+const StateRow* trackStateRow(State state) {
+    const auto index = static_cast<size_t>(state);
+    return index < std::size(kTrackStates) ? &kTrackStates[index] : nullptr;
+}
+
+float speedOf(const PlayerController& player, Speed speed) {
+    switch (speed) {
+        case Speed::Keep:
+            break;
+        case Speed::Stop:
+            return 0;
+        case Speed::Walk:
+            return player.walkSpeed;
+        case Speed::Run:
+            return player.inWater ? player.waterSpeed : player.runSpeed;
+        case Speed::Sprint:
+            return player.sprintSpeed;
+        case Speed::Incline:
+            return player.slidingOnInclineSpeed;
+    }
+    return player.currentSpeed;
 }
 
 }  // namespace
@@ -158,13 +263,13 @@ void PlayerController::SetPlayerState(PlayerState newState) {
         case PlayerMode::LivePlayer:
             if (playerState == newState && !isReviving) return;
             playerState = newState;
-            enterLivePlayerState(newState);
+            enterTrackState(newState);
             return;
         case PlayerMode::Collectible:
         case PlayerMode::CollectibleMatch:
             if (playerState == newState && !isReviving) return;
             playerState = newState;
-            enterCollectibleState(newState);
+            enterTrackState(newState);
             return;
         case PlayerMode::MetaWalker:
             playerState = newState;
@@ -180,68 +285,32 @@ void PlayerController::SetPlayerState(PlayerState newState) {
     }
 }
 
-void PlayerController::enterLivePlayerState(PlayerState state) {
-    switch (state) {
-        case PlayerState::Idle:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::Idle);
+void PlayerController::enterTrackState(PlayerState state) {
+    const StateRow* row = trackStateRow(state);
+    if (!row) return;
+    const StateSettings& settings = isLivePlayer() ? row->livePlayer : row->teamMate;
+    if (settings.speed != Speed::Keep) ChangeSpeed(speedOf(*this, settings.speed));
+    if (settings.animation) setAnimation(*settings.animation);
+    switch (settings.then) {
+        case Then::Nothing:
             break;
-        case PlayerState::Run:
-            ChangeSpeed(inWater ? waterSpeed : runSpeed);
-            setAnimation(PlayerAnimation::Run);
+        case Then::FollowersToo:
             for (const eng::Ref<PlayerController>& mate : followingNPCs)
                 if (PlayerController* follower = mate.get()) follower->SetPlayerState(state);
             break;
-        case PlayerState::Sprint:
-        case PlayerState::EndRun:
-            ChangeSpeed(sprintSpeed);
-            setAnimation(PlayerAnimation::Sprint);
-            break;
-        case PlayerState::Walk:
-            ChangeSpeed(walkSpeed);
-            setAnimation(PlayerAnimation::Walk);
-            break;
-        case PlayerState::Jump:
-            setAnimation(PlayerAnimation::Fall);
-            break;
-        case PlayerState::Slide:
-            setAnimation(PlayerAnimation::Slide);
-            break;
-        case PlayerState::Dance:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::Dance);
-            break;
-        case PlayerState::Sad:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::Sad);
-            break;
-        case PlayerState::Died:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::Idle);
-            break;
-        case PlayerState::FinalJumpToEnd:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::Fall);
-            break;
-        case PlayerState::EndFall:
-            setAnimation(PlayerAnimation::Fall);
+        case Then::EndFall:
             startEndFall();
             break;
-        case PlayerState::BossJump:
-            ChangeSpeed(0);
-            setAnimation(PlayerAnimation::FlyingKick);
-            break;
-        case PlayerState::BossHit:
+        case Then::BossKick:
             afterBossKick(*this);
             break;
-        case PlayerState::BonusLevelComplete:
-            celebrate();
+        case Then::BonusWin:
+            settleAndFaceTheCamera();
             winAfter(*this, kCelebrationBeforeWin, false);
             if (gameManager) gameManager->PlaySound(GameManager::GameSound::Celebrate);
             break;
-        case PlayerState::PinataLevelComplete:
-        case PlayerState::PinataLevelCompleteEarly:
-            celebrate();
+        case Then::PinataWin:
+            settleAndFaceTheCamera();
             if (gameManager && gameManager->enableInterstitialBeforeWin) {
                 winAfter(*this, kCelebrationBeforeInterstitial, true);
             } else {
@@ -251,86 +320,9 @@ void PlayerController::enterLivePlayerState(PlayerState state) {
                     gameManager->PlaySound(GameManager::GameSound::Celebrate);
             }
             break;
-        case PlayerState::SlidingOnIncline:
-            ChangeSpeed(slidingOnInclineSpeed);
-            setAnimation(PlayerAnimation::FlyingKick);
-            showSlideParticles(true);
-            return;
-        case PlayerState::JumpingToZipLine:
-        case PlayerState::JumpingOffZipLine:
-        case PlayerState::JumpingOverBrickWall:
-            setAnimation(PlayerAnimation::Fall);
-            return;
-        case PlayerState::OnZipLine:
-            setAnimation(PlayerAnimation::ZipLineHanging);
-            return;
-        case PlayerState::WaitingToFight:
-        case PlayerState::Fighting:
-        case PlayerState::HittingBrickWall:
-            return;  // stored only; the particles stay as they are
     }
-    showSlideParticles(false);
-}
-
-void PlayerController::enterCollectibleState(PlayerState state) {
-    switch (state) {
-        case PlayerState::Idle:
-        case PlayerState::Died:
-            setAnimation(PlayerAnimation::Idle);
-            break;
-        case PlayerState::Run:
-            setAnimation(PlayerAnimation::Run);
-            break;
-        case PlayerState::Sprint:
-        case PlayerState::EndRun:
-            setAnimation(PlayerAnimation::Sprint);
-            break;
-        case PlayerState::Walk:
-            setAnimation(PlayerAnimation::Walk);
-            break;
-        case PlayerState::Jump:
-        case PlayerState::FinalJumpToEnd:
-            setAnimation(PlayerAnimation::Fall);
-            break;
-        case PlayerState::Slide:
-            setAnimation(PlayerAnimation::Slide);
-            break;
-        case PlayerState::Dance:
-            setAnimation(PlayerAnimation::Dance);
-            break;
-        case PlayerState::Sad:
-            setAnimation(PlayerAnimation::Sad);
-            break;
-        case PlayerState::EndFall:
-            setAnimation(PlayerAnimation::Fall);
-            startEndFall();
-            return;  // the particles stay as they are
-        case PlayerState::BossJump:
-        case PlayerState::BossHit:
-        case PlayerState::BonusLevelComplete:
-            break;
-        case PlayerState::WaitingToFight:
-            setAnimation(PlayerAnimation::WaitingToFight);
-            break;
-        case PlayerState::Fighting:
-            // The match picks the fight animations; this leaves "mode" alone.
-            setAnimation(PlayerAnimation::Fighting);
-            break;
-        case PlayerState::SlidingOnIncline:
-            ChangeSpeed(slidingOnInclineSpeed);
-            setAnimation(PlayerAnimation::FlyingKick);
-            showSlideParticles(true);
-            return;
-        case PlayerState::PinataLevelComplete:
-        case PlayerState::PinataLevelCompleteEarly:
-        case PlayerState::JumpingToZipLine:
-        case PlayerState::OnZipLine:
-        case PlayerState::JumpingOffZipLine:
-        case PlayerState::JumpingOverBrickWall:
-        case PlayerState::HittingBrickWall:
-            return;  // stored only
-    }
-    showSlideParticles(false);
+    if (settings.particles != Particles::Keep)
+        showSlideParticles(settings.particles == Particles::Show);
 }
 
 void PlayerController::enterMetaWalkerState(PlayerState state) {
@@ -399,9 +391,7 @@ void PlayerController::startEndFall() {
         fall.onComplete([this] { node().setActive(false); });
 }
 
-void PlayerController::celebrate() {
-    ChangeSpeed(0);
-    setAnimation(PlayerAnimation::Dance);
+void PlayerController::settleAndFaceTheCamera() {
     eng::Tweens* t = tweens();
     if (!t) return;
     // Completion calls are not cancelled by a later state: the celebration always settles.

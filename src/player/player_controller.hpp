@@ -308,8 +308,9 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnSkeletonHeightChanged() override;
 
   private:
-    void enterLivePlayerState(PlayerState state);
-    void enterCollectibleState(PlayerState state);
+    // The live player's or a team-mate's settings for the state, from one table row per
+    // state.
+    void enterTrackState(PlayerState state);
     void enterMetaWalkerState(PlayerState state);
     void enterMetaKioskState(PlayerState state);
     void setAnimation(SkeletonController::PlayerAnimation animation);
@@ -322,8 +323,9 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnPowerUpHit(PowerUpController& powerUp);
     void OnTeamMateTouched(PlayerController& mate);
     void startEndFall();
-    // Dance, settle into Idle and turn to face the camera.
-    void celebrate();
+    // A win's dance settles into Idle after a moment while the figure turns to face the
+    // camera.
+    void settleAndFaceTheCamera();
     // Run with a finger down (or without stop-on-release), else Idle.
     void resumeAfterManoeuvre();
     eng::Tweens* tweens() const;

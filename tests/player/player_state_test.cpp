@@ -98,19 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TeamMateStates,
-    ::testing::Values(mate({State::Idle, keep, 1, H}), mate({State::Run, keep, 2, H}),
-                      mate({State::Sprint, keep, 8, H}), mate({State::Walk, keep, 3, H}),
-                      mate({State::Jump, keep, 9, H}), mate({State::Dance, keep, 6, H}),
-                      mate({State::Died, keep, 1, H}), mate({State::EndRun, keep, 8, H}),
-                      mate({State::EndFall, keep, 9, U}), mate({State::BossHit, keep, keep, H}),
-                      mate({State::BonusLevelComplete, keep, keep, H}),
-                      mate({State::WaitingToFight, keep, 20, H}),
-                      mate({State::Fighting, keep, keep, H}),
-                      mate({State::SlidingOnIncline, 9.f, 10, S}),
-                      mate({State::PinataLevelComplete, keep, keep, U}),
-                      mate({State::OnZipLine, keep, keep, U}),
-                      mate({State::HittingBrickWall, keep, keep, U}),
-                      std::pair{Mode::CollectibleMatch, StateCase{State::Run, keep, 2, H}}));
+    ::testing::Values(
+        mate({State::Idle, keep, 1, H}), mate({State::Run, keep, 2, H}),
+        mate({State::Sprint, keep, 8, H}), mate({State::Walk, keep, 3, H}),
+        mate({State::Jump, keep, 9, H}), mate({State::Dance, keep, 6, H}),
+        mate({State::Died, keep, 1, H}), mate({State::EndRun, keep, 8, H}),
+        mate({State::EndFall, keep, 9, U}), mate({State::BossHit, keep, keep, H}),
+        mate({State::BonusLevelComplete, keep, keep, H}),
+        mate({State::WaitingToFight, keep, 20, H}), mate({State::Fighting, keep, keep, H}),
+        mate({State::SlidingOnIncline, 9.f, 10, S}),
+        mate({State::PinataLevelComplete, keep, keep, U}), mate({State::OnZipLine, keep, keep, U}),
+        mate({State::HittingBrickWall, keep, keep, U}),
+        std::pair{Mode::CollectibleMatch, StateCase{State::Run, keep, 2, H}},
+        mate({State::Slide, keep, 5, H}), mate({State::Sad, keep, 7, H}),
+        mate({State::FinalJumpToEnd, keep, 9, H}), mate({State::BossJump, keep, keep, H}),
+        mate({State::PinataLevelCompleteEarly, keep, keep, U}),
+        mate({State::JumpingToZipLine, keep, keep, U}),
+        mate({State::JumpingOffZipLine, keep, keep, U}),
+        mate({State::JumpingOverBrickWall, keep, keep, U})));
 
 TEST_F(CharacterTest, MetaAndDisplayFiguresTakeOnlyTheirOwnStates) {
     struct Case {
