@@ -5,17 +5,17 @@
 
 namespace app {
 
-SoundLibrary SoundLibrary::build(const std::vector<SoundRecipe>& recipes) {
+SoundLibrary SoundLibrary::build(const std::vector<eng::SoundRecipe>& recipes) {
     SoundLibrary library;
-    for (const SoundRecipe& recipe : recipes) {
+    for (const eng::SoundRecipe& recipe : recipes) {
         if (library.clips_.count(recipe.name)) {
             eng::logError("sound recipe \"" + recipe.name +
                           "\" is defined twice; the first is kept");
             continue;
         }
-        std::vector<float> samples = renderRecipe(recipe, kSynthRate);
+        std::vector<float> samples = eng::renderRecipe(recipe, eng::kSynthRate);
         if (samples.empty()) continue;  // renderRecipe said why
-        if (auto clip = eng::SoundClip::ofSamples(recipe.name, std::move(samples), kSynthRate))
+        if (auto clip = eng::SoundClip::ofSamples(recipe.name, std::move(samples), eng::kSynthRate))
             library.clips_.emplace(recipe.name, std::move(clip));
     }
     return library;

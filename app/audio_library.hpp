@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/audio_synth.hpp"
 #include "engine/audio/sound_clip.hpp"
+#include "engine/audio/sound_synth.hpp"
 
 namespace app {
 
@@ -18,7 +18,7 @@ class SoundLibrary {
   public:
     // Renders every recipe at the synthesis rate. A recipe with a problem, or a second one
     // of the same name, is left out with an error in the log; the rest are built.
-    static SoundLibrary build(const std::vector<SoundRecipe>& recipes);
+    static SoundLibrary build(const std::vector<eng::SoundRecipe>& recipes);
 
     // The clip of that name, or null.
     std::shared_ptr<const eng::SoundClip> clip(std::string_view name) const;

@@ -4,9 +4,12 @@
 
 namespace app {
 
-namespace {
+using eng::noteHz;
+using eng::SoundRecipe;
+using eng::SynthLayer;
+using eng::Wave;
 
-using L = SynthLayer;
+namespace {
 
 // Notes played one after another, each ringing on until `ringsFor` has passed.
 std::vector<SynthLayer> arpeggio(SynthLayer voice, std::initializer_list<int> notes, float step,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_synth.hpp"
+#include "engine/audio/sound_synth.hpp"
 
 namespace app {
 
@@ -16,6 +16,6 @@ inline constexpr const char* kZipLineSound = "ZipLine";
 std::string punchSoundName(int index);
 std::string glassHitSoundName(int index);
 
-const std::vector<SoundRecipe>& gameSoundRecipes();
+const std::vector<eng::SoundRecipe>& gameSoundRecipes();
 
 }  // namespace app

@@ -186,7 +186,7 @@ TEST_F(MixerFromEngine, ClipsKnownByLengthTakeTheLibrarysSamples) {
         {{"Beep",
           0.1f,
           0.5f,
-          {{.wave = Wave::Square, .hz = 100, .length = 0.1f, .attack = 0, .release = 0}}}});
+          {{.wave = eng::Wave::Square, .hz = 100, .length = 0.1f, .attack = 0, .release = 0}}}});
     source.playOneShot(eng::SoundClip::ofLength("Beep", 0.1f));
     source.playOneShot(eng::SoundClip::ofLength("Unknown", 0.1f));
     sync();

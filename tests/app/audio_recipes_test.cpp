@@ -8,10 +8,11 @@
 #include "app/audio_library.hpp"
 #include "app/audio_log_capture.hpp"
 #include "app/audio_recipes.hpp"
-#include "app/audio_synth.hpp"
+#include "engine/audio/sound_synth.hpp"
 #include "game/game_manager.hpp"
 
 using namespace app;
+using namespace eng;
 
 namespace {
 

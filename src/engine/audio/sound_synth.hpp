@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace eng {
 
 inline constexpr int kSynthRate = 44100;
 // The tail a loop folds back over its start.
@@ -53,4 +53,4 @@ std::vector<float> renderRecipe(const SoundRecipe& recipe, int sampleRate);
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
 float noteHz(int midiNote);
 
-}  // namespace app
+}  // namespace eng

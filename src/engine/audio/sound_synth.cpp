@@ -1,4 +1,4 @@
-#include "app/audio_synth.hpp"
+#include "engine/audio/sound_synth.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace app {
+namespace eng {
 
 namespace {
 
@@ -137,7 +137,7 @@ std::vector<float> renderRecipe(const SoundRecipe& recipe, int sampleRate) {
     std::string problem = recipeProblem(recipe);
     if (problem.empty() && sampleRate <= 0) problem = "sample rate must be above 0";
     if (!problem.empty()) {
-        eng::logError(problem);
+        logError(problem);
         return {};
     }
     const size_t length = static_cast<size_t>(std::lround(recipe.length * sampleRate));
@@ -162,4 +162,4 @@ float noteHz(int midiNote) {
     return static_cast<float>(440.0 * std::pow(2.0, (midiNote - 69) / 12.0));
 }
 
-}  // namespace app
+}  // namespace eng
