@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
+#include "game/game_sound_names.hpp"
 #include "level/level_file.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
@@ -152,11 +153,11 @@ void Application::buildAudio(GameManager& gm) {
         if (GameManager::Source* slot = gm.SourceFor(sound))
             *slot = source(GameManager::GameSoundName(sound));
     }
-    for (int i = 0; i < 4; ++i)
-        gm.punches.push_back(source("Punch" + std::to_string(i)));
-    for (int i = 0; i < 5; ++i)
-        gm.glassHits.push_back(source("GlassHit" + std::to_string(i)));
-    gm.asZipLine = source("ZipLine");
+    for (int i = 0; i < kPunchSoundCount; ++i)
+        gm.punches.push_back(source(punchSoundName(i)));
+    for (int i = 0; i < kGlassHitSoundCount; ++i)
+        gm.glassHits.push_back(source(glassHitSoundName(i)));
+    gm.asZipLine = source(kZipLineSoundName);
 }
 
 void Application::buildCamera(GameManager& gm) {
