@@ -2,7 +2,7 @@
 // The window's sound output: an SDL audio device (44100 Hz, stereo, float) whose callback
 // mixes what the engine plays.
 //
-//   AudioDevice device(&gameSoundLibrary());
+//   AudioDevice device(&sounds);   // a SoundLibrary that outlives the device
 //   ... every frame, after the engine's frame:
 //   device.sync(engine.audio());
 //

@@ -1,7 +1,7 @@
 #include "app/audio_library.hpp"
 
-#include "app/audio_recipes.hpp"
 #include "engine/core/log.hpp"
+#include "game/content/sound_file.hpp"
 
 namespace app {
 
@@ -34,9 +34,12 @@ std::vector<std::string> SoundLibrary::names() const {
     return out;
 }
 
-const SoundLibrary& gameSoundLibrary() {
-    static const SoundLibrary library = SoundLibrary::build(gameSoundRecipes());
-    return library;
+SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir,
+                              content::Problems& problems) {
+    const size_t before = problems.size();
+    std::vector<eng::SoundRecipe> recipes = content::loadGameSounds(contentDir, problems);
+    if (problems.size() > before) return {};
+    return SoundLibrary::build(recipes);
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 // The game's sounds as engine clips, rendered once from their recipes.
 //
-//   const SoundLibrary& sounds = gameSoundLibrary();   // first call renders everything
+//   content::Problems problems;
+//   SoundLibrary sounds = gameSoundLibrary(contentDir, problems);  // renders everything
 //   source.clip = sounds.clip("GemHit");
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "engine/audio/sound_clip.hpp"
 #include "engine/audio/sound_synth.hpp"
+#include "game/content/problems.hpp"
 
 namespace app {
 
@@ -30,7 +33,9 @@ class SoundLibrary {
     std::map<std::string, std::shared_ptr<const eng::SoundClip>, std::less<>> clips_;
 };
 
-// Every sound of the game, built on first use and kept for the life of the program.
-const SoundLibrary& gameSoundLibrary();
+// Every sound of the game, from the recipes in the content folder's sounds.json. Any
+// problem of the file (the same the content check names) refuses it all: the library is
+// empty and `problems` says why.
+SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir, content::Problems& problems);
 
 }  // namespace app

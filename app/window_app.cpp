@@ -35,6 +35,7 @@ struct WindowApp::Parts {
     std::unique_ptr<render::GlContext> gl;
     std::unique_ptr<GameHost> host;
     std::unique_ptr<FrameDrawer> drawer;
+    app::SoundLibrary sounds;  // outlives the device that plays from it
     std::unique_ptr<app::AudioDevice> audio;
     std::unique_ptr<app::HapticRumble> rumble;
     SDL_FingerID finger = 0;
@@ -72,9 +73,7 @@ int WindowApp::run() {
 // ---- set-up ----
 
 bool WindowApp::setUp() {
-    if (!openWindow() || !bootGame()) return false;
-    startSoundAndRumble();
-    return true;
+    return openWindow() && bootGame() && startSoundAndRumble();
 }
 
 bool WindowApp::openWindow() {
@@ -122,10 +121,20 @@ bool WindowApp::bootGame() {
     return false;
 }
 
-void WindowApp::startSoundAndRumble() {
-    if (screenshotRun()) return;
-    parts_->audio = std::make_unique<app::AudioDevice>(&app::gameSoundLibrary());
-    parts_->rumble = std::make_unique<app::HapticRumble>();
+bool WindowApp::startSoundAndRumble() {
+    if (screenshotRun()) return true;
+    Parts& p = *parts_;
+    content::Problems problems;
+    p.sounds = app::gameSoundLibrary(options_.contentDir, problems);
+    if (!problems.empty()) {
+        std::cerr << "bonerun: the sounds cannot be used:\n";
+        for (const std::string& line : problems.texts())
+            std::cerr << "  " << line << '\n';
+        return false;
+    }
+    p.audio = std::make_unique<app::AudioDevice>(&p.sounds);
+    p.rumble = std::make_unique<app::HapticRumble>();
+    return true;
 }
 
 std::optional<int> WindowApp::runScript() {

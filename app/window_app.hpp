@@ -21,7 +21,8 @@ class WindowApp {
     bool setUp();
     bool openWindow();
     bool bootGame();
-    void startSoundAndRumble();
+    // False when the content's sounds cannot be used (it says why).
+    bool startSoundAndRumble();
     // The driver script, drawing as it steps; the exit status, or none to play on.
     std::optional<int> runScript();
     // The loop: a frame of input, game, sound and picture at a time.

@@ -3,6 +3,7 @@
 #include "end_sequence/end_sequence_templates.hpp"
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
+#include "game/content/sound_file.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "level/scenery_templates.hpp"
@@ -74,6 +75,7 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     if (auto blocks = optionalJson(dir, "templates/blocks.json", problems))
         buildBlockTemplates(scratch, *blocks, buildings, problems);
     loadRigContent(dir, problems);
+    content::loadGameSounds(dir, problems);
     std::string remoteError;
     platform::loadRemoteConfig(dir / "remote_config.json", remoteError);
     if (!remoteError.empty()) problems.add({remoteError, "", "", ""});

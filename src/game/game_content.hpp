@@ -13,7 +13,8 @@
 #include "game/content/problems.hpp"
 
 // Every problem of a content folder, one line each ("file: item path: field: problem"):
-// the catalogue, the levels and the manager's values. Empty when the content is sound.
+// the catalogue, the levels, the manager's values, the templates and the sounds. Empty when the
+// content is sound.
 std::vector<std::string> checkGameContent(const std::filesystem::path& dir);
 
 struct GameContent {

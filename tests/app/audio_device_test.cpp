@@ -8,6 +8,7 @@
 #include "app/audio_device.hpp"
 #include "app/audio_library.hpp"
 #include "app/audio_log_capture.hpp"
+#include "app/shipped_sounds.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/world.hpp"
 
@@ -45,7 +46,7 @@ struct PlayingEngine {
     eng::Audio& audio = eng::Audio::install(world);
     eng::SoundSource& source = world.createNode("speaker").add<eng::SoundSource>();
     PlayingEngine() {
-        source.clip = gameSoundLibrary().clip("ZipLine");
+        source.clip = shippedSounds().clip("ZipLine");
         source.loop = true;
         source.play();
     }
@@ -57,7 +58,7 @@ TEST(AudioDevice, WithoutADriverRunsSilentAndSaysSoOnce) {
     AudioDriver driver("no-such-driver");
     PlayingEngine engine;
     LogCapture log;
-    AudioDevice device(&gameSoundLibrary());
+    AudioDevice device(&shippedSounds());
     EXPECT_FALSE(device.isOpen());
     EXPECT_FALSE(device.error().empty());
     for (int frame = 0; frame < 3; ++frame) {
@@ -76,7 +77,7 @@ TEST(AudioDevice, OpensOnTheDummyDriverAndTakesTheEnginesVoices) {
     PlayingEngine engine;
     LogCapture log;
     {
-        AudioDevice device(&gameSoundLibrary());
+        AudioDevice device(&shippedSounds());
         ASSERT_TRUE(device.isOpen()) << device.error();
         EXPECT_TRUE(device.error().empty());
         device.sync(engine.audio);

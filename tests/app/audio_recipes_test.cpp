@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/audio_library.hpp"
 #include "app/audio_log_capture.hpp"
-#include "app/audio_recipes.hpp"
+#include "app/shipped_sounds.hpp"
 #include "engine/audio/sound_synth.hpp"
 #include "game/game_manager.hpp"
+#include "game/game_sound_names.hpp"
 
 using namespace app;
 using namespace eng;
@@ -28,7 +35,7 @@ std::vector<std::string> singleSounds() {
 }
 
 const SoundLibrary& library() {
-    return gameSoundLibrary();
+    return shippedSounds();
 }
 
 float peakOf(const std::vector<float>& samples) {
@@ -52,16 +59,15 @@ double crossingRate(const eng::SoundClip& clip, double from, double to) {
 
 TEST(SoundLibrary, HoldsEverySoundOfTheGameAndNothingElse) {
     std::vector<std::string> expected = singleSounds();
-    for (int i = 0; i < kPunchCount; ++i)
+    for (int i = 0; i < kPunchSoundCount; ++i)
         expected.push_back(punchSoundName(i));
-    for (int i = 0; i < kGlassHitCount; ++i)
+    for (int i = 0; i < kGlassHitSoundCount; ++i)
         expected.push_back(glassHitSoundName(i));
-    expected.push_back(kZipLineSound);
+    expected.push_back(kZipLineSoundName);
     std::sort(expected.begin(), expected.end());
 
     EXPECT_EQ(library().names(), expected);
     EXPECT_EQ(expected.size(), 47u);
-    EXPECT_EQ(&gameSoundLibrary(), &library()) << "built once";
 }
 
 TEST(SoundLibrary, EveryClipIsAudibleCleanAndOfSensibleLength) {
@@ -71,7 +77,7 @@ TEST(SoundLibrary, EveryClipIsAudibleCleanAndOfSensibleLength) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, kSynthRate);
-        if (name == kZipLineSound) {
+        if (name == kZipLineSoundName) {
             EXPECT_NEAR(clip->length, 2.0f, 1e-3f);
         } else {
             EXPECT_TRUE(clip->length >= 0.02f && clip->length < 2.0f) << clip->length;
@@ -88,14 +94,14 @@ TEST(SoundLibrary, EveryClipIsAudibleCleanAndOfSensibleLength) {
         EXPECT_GT(peakOf(clip->samples), 0.3f);
         EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.02) << "too quiet on average";
         // A one-shot that stops on a loud sample clicks.
-        if (name != kZipLineSound) {
+        if (name != kZipLineSoundName) {
             EXPECT_LT(std::abs(clip->samples.back()), 0.02f);
         }
     }
 }
 
 TEST(SoundLibrary, TheZipLineLoopHasNoSeam) {
-    auto clip = library().clip(kZipLineSound);
+    auto clip = library().clip(kZipLineSoundName);
     ASSERT_TRUE(clip);
     const std::vector<float>& s = clip->samples;
     float largestStep = 0;
@@ -109,7 +115,7 @@ TEST(SoundLibrary, ShortCuesAreShortAndBigEventsLonger) {
     EXPECT_LE(library().clip("UITick")->length, 0.05f);
     EXPECT_LE(library().clip("BonusAward")->length, 0.1f);
     EXPECT_GE(library().clip("Celebrate")->length, 1.0f);
-    for (int i = 1; i < kGlassHitCount; ++i)
+    for (int i = 1; i < kGlassHitSoundCount; ++i)
         EXPECT_GT(library().clip(glassHitSoundName(i))->length,
                   library().clip(glassHitSoundName(i - 1))->length)
             << "glass hits go from small to large";
@@ -150,9 +156,11 @@ TEST(SoundLibrary, BrightCuesSitHigh) {
 }
 
 TEST(SoundRecipes, RenderingIsRepeatable) {
-    const SoundRecipe& bomb = *std::find_if(gameSoundRecipes().begin(), gameSoundRecipes().end(),
-                                            [](const SoundRecipe& r) { return r.name == "Bomb"; });
-    EXPECT_EQ(renderRecipe(bomb, kSynthRate), renderRecipe(bomb, kSynthRate));
+    const std::vector<SoundRecipe>& recipes = shippedSoundRecipes();
+    auto bomb = std::find_if(recipes.begin(), recipes.end(),
+                             [](const SoundRecipe& r) { return r.name == "Bomb"; });
+    ASSERT_NE(bomb, recipes.end());
+    EXPECT_EQ(renderRecipe(*bomb, kSynthRate), renderRecipe(*bomb, kSynthRate));
 }
 
 struct BadRecipe {
@@ -212,4 +220,24 @@ TEST(SoundRecipes, PeakIsNormalisedAndLayersLandAtTheirStart) {
     EXPECT_FLOAT_EQ(peakOf(samples), 0.5f);
     EXPECT_EQ(peakOf({samples.begin(), samples.begin() + 100}), 0.0f);
     EXPECT_FLOAT_EQ(samples[100], 0.5f);
+}
+
+TEST(SoundLibrary, ASoundsFileWithAProblemRefusesEverySound) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("bonerun-sounds-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    content::Problems problems;
+    EXPECT_EQ(gameSoundLibrary(dir, problems).size(), 0u);
+    EXPECT_EQ(problems.texts(), std::vector<std::string>{"sounds.json: file not found"});
+
+    // The shipped sounds but one.
+    nlohmann::json sounds =
+        nlohmann::json::parse(std::ifstream(fs::path(BONERUN_CONTENT_DIR) / "sounds.json"));
+    sounds.erase("Bomb");
+    std::ofstream(dir / "sounds.json") << sounds.dump();
+    content::Problems oneMissing;
+    EXPECT_EQ(gameSoundLibrary(dir, oneMissing).size(), 0u);
+    EXPECT_EQ(oneMissing.texts(),
+              std::vector<std::string>{"sounds.json: Bomb: missing; the game plays this sound"});
+    fs::remove_all(dir);
 }
