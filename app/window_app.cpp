@@ -215,7 +215,7 @@ void WindowApp::reportStats(double frameSeconds) {
 void WindowApp::setPaused(bool paused) {
     Parts& p = *parts_;
     p.host->engine().pause(paused);
-    if (AdsController* ads = p.host->application().gameManager().ads.get())
+    if (AdsController* ads = p.host->application().gameManager().ads.controller.get())
         ads->onApplicationPause(paused);
 }
 
@@ -224,7 +224,7 @@ void WindowApp::hearAndFeel() {
     eng::Engine& engine = p.host->engine();
     double now = engine.world().clock().realTime();
     // The sound setting silences everything, the zip-line loop included.
-    engine.audio().setMuted(!p.host->application().gameManager().enableSound);
+    engine.audio().setMuted(!p.host->application().gameManager().sounds.enableSound);
     if (p.audio) p.audio->sync(engine.audio());
     if (p.rumble) {
         p.rumble->play(p.host->services().localHaptics().drainPulses(), now);

@@ -71,9 +71,9 @@ struct RunningLevel {
         for (int i = 0; i < 900 && gm.state != GameManager::GameState::WaitingForStart; ++i)
             engine.frame(1.0 / 60);
         gm.OnPlayerTappedStart();
-        leader = gm.player.get();
+        leader = gm.cast.player.get();
         for (int i = 0; i < 40; ++i) {
-            eng::Node& node = engine.world().instantiate(*gm.playerPrefab);
+            eng::Node& node = engine.world().instantiate(*gm.cast.playerPrefab);
             PlayerController& mate = *node.get<PlayerController>();
             mate.InitPlayer(&gm, PlayerController::PlayerMode::Collectible);
             eng::Node& slot = *leader->followingPositions[i % leader->followingPositions.size()];

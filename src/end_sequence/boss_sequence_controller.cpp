@@ -44,7 +44,7 @@ Node* BossSequenceController::StartJumpMovement() {
             if (BossSequenceController* boss = self.get()) boss->OnJumpComplete();
         });
     if (GameManager* gm = managerOf(endSequence.get())) {
-        if (CameraRigController* rig = gm->camRig.get()) rig->DoBossJumpCameraMovements();
+        if (CameraRigController* rig = gm->cast.camRig.get()) rig->DoBossJumpCameraMovements();
         gm->DoHaptic(platform::HapticType::HeavyImpact, true);
     }
     return jumpEndPoint.get();
@@ -64,7 +64,7 @@ void BossSequenceController::OnBossHit() {
                 [self, manager] {
                     BossSequenceController* boss = self.get();
                     GameManager* g = manager.get();
-                    PlayerController* player = g ? g->player.get() : nullptr;
+                    PlayerController* player = g ? g->cast.player.get() : nullptr;
                     if (!boss || !player) return;
                     const SkeletonController* body = player->skeleton.get();
                     const Node* foot = body ? body->kickingFootTransform.get() : nullptr;
@@ -74,9 +74,9 @@ void BossSequenceController::OnBossHit() {
     }
     if (owner) owner->earnedMultiplierValue = 10;
     if (!gm) return;
-    if (CameraRigController* rig = gm->camRig.get()) rig->trackingActive = false;
+    if (CameraRigController* rig = gm->cast.camRig.get()) rig->trackingActive = false;
     setBossMode(kHitMode);
-    if (PlayerController* player = gm->player.get())
+    if (PlayerController* player = gm->cast.player.get())
         player->SetPlayerState(PlayerController::PlayerState::BossHit);
     gm->PlaySound(GameManager::GameSound::BossHit);
     if (tweens) {

@@ -104,7 +104,7 @@ void EndSequenceController::InitEndSequence(LevelController& owner) {
                     ++offered;
             matchCount = offered + 1;  // one match for the player itself
             gm->WriteToDebugText("Inst Match NPCs");
-            const Node* characterTemplate = gm->playerPrefab.get();
+            const Node* characterTemplate = gm->cast.playerPrefab.get();
             for (int a = 0; a < matchCount; ++a) {
                 gm->WriteToDebugText("Inst npc index " + std::to_string(a));
                 if (!characterTemplate) {
@@ -164,7 +164,7 @@ void EndSequenceController::InstantiateSteps() {
         return;
     }
     float increment = stepValueIncrement;
-    if (type == EndSequenceType::Default && gm->enableShortEndSequences) {
+    if (type == EndSequenceType::Default && gm->config.enableShortEndSequences) {
         numberOfSteps /= 2;
         increment *= 2;
     }
@@ -210,8 +210,8 @@ void EndSequenceController::InstantiateMetaGame() {
     // The town stands behind the boss during the level, ready for the jump in.
     LevelController* owner = level.get();
     GameManager* gm = manager();
-    if (!owner || !gm || !gm->enableMetaGame) return;
-    const Node* metaTemplate = gm->metaGamePrefab.get();
+    if (!owner || !gm || !gm->config.enableMetaGame) return;
+    const Node* metaTemplate = gm->track.metaGamePrefab.get();
     if (!metaTemplate || !metaTemplate->get<MetaGameController>()) {
         eng::logError("EndSequenceController: no town template; the level has no meta game");
         return;
@@ -271,7 +271,8 @@ Node* EndSequenceController::StartJumpMovement(const Vec3& playerPosition) {
                     });
     tweens->moveLocal(*carried, Vec3(0), jumpDuration).ease(eng::Ease::Linear);
     if (GameManager* gm = manager()) {
-        if (CameraRigController* rig = gm->camRig.get()) rig->RotateCamera(cameraAngleOnJump, 2);
+        if (CameraRigController* rig = gm->cast.camRig.get())
+            rig->RotateCamera(cameraAngleOnJump, 2);
         gm->DoHaptic(platform::HapticType::HeavyImpact, true);
     }
     return carried;
@@ -285,7 +286,8 @@ void EndSequenceController::UpdatePivotRotation(float angle) {
 
 void EndSequenceController::OnJumpComplete() {
     GameManager* gm = manager();
-    if (PlayerController* player = gm ? gm->player.get() : nullptr) landFromFlip(*player, *this);
+    if (PlayerController* player = gm ? gm->cast.player.get() : nullptr)
+        landFromFlip(*player, *this);
 }
 
 void EndSequenceController::ActivateConfetti() {

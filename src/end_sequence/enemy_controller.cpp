@@ -56,7 +56,7 @@ void EnemyController::OnHit() {
         body->setKinematic(false);
         GameManager* gm = level ? level->gameManager.get() : nullptr;
         static const std::vector<eng::Ref<Node>> kNone;
-        const auto& directions = gm ? gm->npcThrowDirections : kNone;
+        const auto& directions = gm ? gm->pools.npcThrowDirections : kNone;
         const Node* direction = directions.empty()
                                     ? nullptr
                                     : directions[static_cast<size_t>(random.range(

@@ -53,14 +53,14 @@ void FinalMultiStepController::InitStep(EndSequenceController& owner, const Vec3
     const Node* at = barricadePosition.get();
     if (!level || !gm || !at) return;
     const Vec3 base = at->position();
-    if (const Node* barrierTemplate = gm->roadBarrierPrefab.get()) {
+    if (const Node* barrierTemplate = gm->track.roadBarrierPrefab.get()) {
         Node& barrierNode = world().instantiate(*barrierTemplate, &level->node());
         if (auto* barrier = barrierNode.get<RoadBarrierController>()) {
             barrier->InitBarrier(level, base, true);
             barricade = *barrier;
         }
     }
-    const Node* gemTemplate = gm->gemPrefab.get();
+    const Node* gemTemplate = gm->track.gemPrefab.get();
     if (!gemTemplate) return;
     auto placeGem = [&](const Vec3& where) {
         Node& gemNode = world().instantiate(*gemTemplate, &level->node());
@@ -69,7 +69,7 @@ void FinalMultiStepController::InitStep(EndSequenceController& owner, const Vec3
     };
     for (int j = 0; j < gemCount; ++j) {
         const float y = base.y + gemBasePosition + static_cast<float>(j);
-        if (gm->enableShortEndSequences) {
+        if (gm->config.enableShortEndSequences) {
             placeGem({base.x, y, base.z - kShortColumnOffset});
             placeGem({base.x, y, base.z + kShortColumnOffset});
         } else {
@@ -101,6 +101,7 @@ void FinalMultiStepController::TriggerHit() {
     LevelController* level = owner->level.get();
     GameManager* gm = level ? level->gameManager.get() : nullptr;
     if (RoadBarrierController* barrier = barricade.get())
-        if (PlayerController* player = gm ? gm->player.get() : nullptr) barrier->Throw(*player);
+        if (PlayerController* player = gm ? gm->cast.player.get() : nullptr)
+            barrier->Throw(*player);
     owner->earnedMultiplierValue = value;
 }

@@ -23,6 +23,7 @@
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 using eng::Color;
 using eng::Vec2;
@@ -67,53 +68,54 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
 
     // The ads component lives beside the manager for the whole run.
     eng::Node& adsNode = world.createNode("Ads");
-    gm.ads = eng::Ref<AdsController>(adsNode.add<AdsController>());
+    gm.ads.controller = eng::Ref<AdsController>(adsNode.add<AdsController>());
 
     EffectTemplates effects = buildEffectTemplates(world, content.effects, problems);
-    gm.gemParticlesPrefab = effects.gemParticlesPrefab;
-    gm.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
-    gm.collectEffectPrefab = effects.collectEffectPrefab;
-    gm.powerupParticlesPrefab = effects.powerupParticlesPrefab;
+    gm.pools.gemParticlesPrefab = effects.gemParticlesPrefab;
+    gm.pools.deadHeadParticlesPrefab = effects.deadHeadParticlesPrefab;
+    gm.pools.collectEffectPrefab = effects.collectEffectPrefab;
+    gm.pools.powerupParticlesPrefab = effects.powerupParticlesPrefab;
     content::Problems rigProblems;  // checked with the rest of the content already
     RigContent rig = loadRigContent(content.dir, rigProblems);
-    gm.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;
-    gm.playerPrefab = eng::Ref<eng::Node>(buildCharacterTemplate(world, rig, rigProblems));
+    gm.pools.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;
+    gm.cast.playerPrefab = eng::Ref<eng::Node>(buildCharacterTemplate(world, rig, rigProblems));
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
-    gm.trackSectionPrefabs = {track.trackSection};
-    gm.trackCurvePlotter = track.trackCurvePlotter;
-    gm.finishLinePrefab = track.finishLine;
-    gm.multiplierPrefab = eng::Ref<eng::Node>(buildGateTemplate(world, content.gate, problems));
+    gm.track.trackSectionPrefabs = {track.trackSection};
+    gm.track.trackCurvePlotter = track.trackCurvePlotter;
+    gm.track.finishLinePrefab = track.finishLine;
+    gm.track.multiplierPrefab =
+        eng::Ref<eng::Node>(buildGateTemplate(world, content.gate, problems));
     PickupTemplates pickups = buildPickupTemplates(world, content.pickups, problems);
-    gm.gemPrefab = pickups.gemPrefab;
-    gm.gemStackPrefab = pickups.gemStackPrefab;
-    gm.powerupTallerPrefab = pickups.powerupTallerPrefab;
-    gm.powerupShorterPrefab = pickups.powerupShorterPrefab;
-    gm.powerupWiderPrefab = pickups.powerupWiderPrefab;
-    gm.powerupThinnerPrefab = pickups.powerupThinnerPrefab;
-    gm.boosterPrefabs = pickups.boosterPrefabs;
+    gm.track.gemPrefab = pickups.gemPrefab;
+    gm.track.gemStackPrefab = pickups.gemStackPrefab;
+    gm.track.powerupTallerPrefab = pickups.powerupTallerPrefab;
+    gm.track.powerupShorterPrefab = pickups.powerupShorterPrefab;
+    gm.track.powerupWiderPrefab = pickups.powerupWiderPrefab;
+    gm.track.powerupThinnerPrefab = pickups.powerupThinnerPrefab;
+    gm.track.boosterPrefabs = pickups.boosterPrefabs;
     BarrierTemplates barriers = buildBarrierTemplates(world, content.barriers, problems);
-    gm.roadBarrierPrefab = barriers.roadBarrierPrefab;
-    gm.crossbarBarrierPrefab = barriers.crossbarBarrierPrefab;
-    gm.crossbarBarrierLeftPrefab = barriers.crossbarBarrierLeftPrefab;
-    gm.crossbarBarrierRightPrefab = barriers.crossbarBarrierRightPrefab;
-    gm.rotatingBarFullWidthPrefab = barriers.rotatingBarFullWidthPrefab;
-    gm.rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
-    gm.rotationBarHalfWidthOneSidePrefab = barriers.rotationBarHalfWidthOneSidePrefab;
-    gm.rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
+    gm.track.roadBarrierPrefab = barriers.roadBarrierPrefab;
+    gm.track.crossbarBarrierPrefab = barriers.crossbarBarrierPrefab;
+    gm.track.crossbarBarrierLeftPrefab = barriers.crossbarBarrierLeftPrefab;
+    gm.track.crossbarBarrierRightPrefab = barriers.crossbarBarrierRightPrefab;
+    gm.track.rotatingBarFullWidthPrefab = barriers.rotatingBarFullWidthPrefab;
+    gm.track.rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
+    gm.track.rotationBarHalfWidthOneSidePrefab = barriers.rotationBarHalfWidthOneSidePrefab;
+    gm.track.rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
     content::Problems clipProblems;  // checked with the rest of the content already
     eng::ClipLoad endClips = loadEndSequenceClips(content.dir, clipProblems);
     EndSequenceTemplates endSequences =
         buildEndSequenceTemplates(world, content.endSequence, endClips, problems);
-    gm.endSequencePrefabs.clear();
+    gm.track.endSequencePrefabs.clear();
     for (const std::string& name : content.catalogue.endSequencePrefabs)
-        gm.endSequencePrefabs.push_back(endSequences.named(name));
-    gm.endSequenceTypePrefabAssignments.clear();
+        gm.track.endSequencePrefabs.push_back(endSequences.named(name));
+    gm.track.endSequenceTypePrefabAssignments.clear();
     for (const auto& a : content.catalogue.endSequenceTypePrefabAssignments)
-        gm.endSequenceTypePrefabAssignments.push_back({a.endSequenceType, a.prefabIndex});
-    gm.enemyPrefabs = {endSequences.enemyPrefab};
+        gm.track.endSequenceTypePrefabAssignments.push_back({a.endSequenceType, a.prefabIndex});
+    gm.track.enemyPrefabs = {endSequences.enemyPrefab};
     BuildingTemplates buildings = buildBuildingTemplates(world, content.buildings, problems);
     BlockTemplates blocks = buildBlockTemplates(world, content.blocks, buildings, problems);
-    gm.metaGamePrefab = eng::Ref<eng::Node>(buildMetaGameTemplate(world, blocks, buildings));
+    gm.track.metaGamePrefab = eng::Ref<eng::Node>(buildMetaGameTemplate(world, blocks, buildings));
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildDroppedHead(gm);
@@ -154,10 +156,10 @@ void Application::buildAudio(GameManager& gm) {
             *slot = source(GameManager::GameSoundName(sound));
     }
     for (int i = 0; i < kPunchSoundCount; ++i)
-        gm.punches.push_back(source(punchSoundName(i)));
+        gm.sounds.punches.push_back(source(punchSoundName(i)));
     for (int i = 0; i < kGlassHitSoundCount; ++i)
-        gm.glassHits.push_back(source(glassHitSoundName(i)));
-    gm.asZipLine = source(kZipLineSoundName);
+        gm.sounds.glassHits.push_back(source(glassHitSoundName(i)));
+    gm.sounds.asZipLine = source(kZipLineSoundName);
 }
 
 void Application::buildCamera(GameManager& gm) {
@@ -179,11 +181,11 @@ void Application::buildCamera(GameManager& gm) {
     rigTemplate.lift = lift;
     rigTemplate.camera = cameraNode;
     auto& controller = *world.instantiate(blueprint).get<CameraRigController>();
-    gm.camRig = eng::Ref<CameraRigController>(controller);
+    gm.cast.camRig = eng::Ref<CameraRigController>(controller);
     // The track starts at x = 0 facing +z, a little behind the runner's start.
     eng::Node& start = world.createNode("TrackStart");
     start.setPosition({0, 0, -2});
-    gm.trackStartPosition = eng::Ref<eng::Node>(start);
+    gm.cast.trackStartPosition = eng::Ref<eng::Node>(start);
     // The road behind the start, so the camera behind the runner never looks into the void
     // at the bottom of the screen. Only seen, never run on.
     eng::Node& apron = world.createNode("TrackApron", &start);
@@ -209,19 +211,19 @@ void Application::buildDroppedHead(GameManager& gm) {
     dropped.headMesh = mesh;
     dropped.rb = body;
     head.setActive(false);
-    gm.droppedHead = eng::Ref<DroppedHeadController>(dropped);
+    gm.pools.droppedHead = eng::Ref<DroppedHeadController>(dropped);
     // Thrown opponents, enemies and staircase barricades fly up and ahead, a little to the
     // sides.
     for (float yaw : {-35.0f, -15.0f, 15.0f, 35.0f}) {
         eng::Node& direction = world.createNode("NpcThrowDirection");
         direction.setEulerAngles({-50, yaw, 0});
-        gm.npcThrowDirections.emplace_back(direction);
+        gm.pools.npcThrowDirections.emplace_back(direction);
     }
     // Ahead and up, straight or a little to either side.
     for (float yaw : {-25.0f, 0.0f, 25.0f}) {
         eng::Node& direction = world.createNode("DroppedHeadDirection");
         direction.setEulerAngles({-40, yaw, 0});
-        gm.droppedHeadDirections.emplace_back(direction);
+        gm.pools.droppedHeadDirections.emplace_back(direction);
     }
 }
 
@@ -245,21 +247,21 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
             out.push_back(levelTemplates_[n]);
         return out;
     };
-    gm.levelTracks.clear();
+    gm.catalogue.levelTracks.clear();
     for (const auto& t : c.levelTracks)
-        gm.levelTracks.push_back({templates(t.levels)});
-    gm.specialLevelTracks.clear();
+        gm.catalogue.levelTracks.push_back({templates(t.levels)});
+    gm.catalogue.specialLevelTracks.clear();
     for (const auto& t : c.specialLevelTracks)
-        gm.specialLevelTracks.push_back({t.levelType, templates(t.levels)});
-    if (UiLevelProgressionController* bar = gm.levelProgressBar.get())
+        gm.catalogue.specialLevelTracks.push_back({t.levelType, templates(t.levels)});
+    if (UiLevelProgressionController* bar = gm.catalogue.levelProgressBar.get())
         bar->markerCount = c.markerCount;
-    gm.levelSets.clear();
+    gm.catalogue.levelSets.clear();
     for (const auto& s : c.levelSets) {
         GameManager::LevelSet set;
         set.environment = s.environment;
         for (const auto& p : s.specialLevels)
             set.specialLevels.push_back({p.position, p.levelType});
-        gm.levelSets.push_back(std::move(set));
+        gm.catalogue.levelSets.push_back(std::move(set));
     }
     content::Problems sceneryProblems;  // checked with the rest of the content already
     const auto scenery = buildSceneryTemplates(engine_.world(), content.scenery, sceneryProblems);
@@ -271,14 +273,14 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
         out.icon = e.icon;
         return out;
     };
-    gm.environments.clear();
+    gm.config.environments.clear();
     for (const auto& e : c.environments)
-        gm.environments.push_back(environment(e));
-    gm.defaultEnvironment = environment(c.defaultEnvironment);
-    gm.bonusLevelGemCollectEnvironment = environment(c.bonusLevelGemCollectEnvironment);
-    gm.bonusLevelTeamCollectEnvironment = environment(c.bonusLevelTeamCollectEnvironment);
+        gm.config.environments.push_back(environment(e));
+    gm.config.defaultEnvironment = environment(c.defaultEnvironment);
+    gm.config.bonusLevelGemCollectEnvironment = environment(c.bonusLevelGemCollectEnvironment);
+    gm.config.bonusLevelTeamCollectEnvironment = environment(c.bonusLevelTeamCollectEnvironment);
     // Until a level dresses the scene, the sky of the default look.
-    for (const auto& e : gm.environments)
-        if (e.environment == gm.overrideDefaultEnvironment && e.skybox)
+    for (const auto& e : gm.config.environments)
+        if (e.environment == gm.config.overrideDefaultEnvironment && e.skybox)
             engine_.rendering().setSkybox(e.skybox);
 }

@@ -12,6 +12,7 @@
 #include "game/ui_builder.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
@@ -120,17 +121,17 @@ void declineButton(eng::World& world, const std::string& field, eng::Node& paren
 
 // Won: a trophy, then the winnings offer of the mini game or the way on.
 void buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
-    eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.panelComplete, naming);
+    eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.ui.panelComplete, naming);
     badge(world, "completeBadge", p, {0.5f, 0.64f}, "icon-trophy", kGold);
     eng::Node& controls =
         ub::element(world, "miniGameControlsContainer", p, {0.5f, 0.3f}, {0, 0}, {1080, 600});
     controls.setActive(false);
-    gm.miniGameControlsContainer = ref(controls);
+    gm.ui.miniGameControlsContainer = ref(controls);
     naming.node("miniGameControlsContainer", controls);
     offerButton(world, "getWinningsMultipledButton", controls, {0.5f, 0.68f}, {640, 190},
-                "icon-gem", kOffer, gm.getWinningsMultipledButton, naming);
+                "icon-gem", kOffer, gm.ui.getWinningsMultipledButton, naming);
     declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.3f},
-                  gm.declineWinningsMultipliedButton, naming);
+                  gm.ui.declineWinningsMultipliedButton, naming);
     naming.node("closeMiniGameButton",
                 iconButton(world, "closeMiniGameButton", controls, {1, 1}, {-110, -20}, {110, 110},
                            "icon-close", kButton, 0.5f));
@@ -138,19 +139,20 @@ void buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main, con
 
 // Lost: revive and skip for a video, or the way on.
 void buildFailPanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
-    eng::Node& p = panel(world, "panelFail", main, kBlack, gm.panelFail, naming);
+    eng::Node& p = panel(world, "panelFail", main, kBlack, gm.ui.panelFail, naming);
     badge(world, "failBadge", p, {0.5f, 0.68f}, "icon-close", kClose);
     offerButton(world, "reviveButton", p, {0.5f, 0.48f}, {680, 210}, "icon-heart", kOffer,
-                gm.reviveButton, naming);
+                gm.ui.reviveButton, naming);
     offerButton(world, "skipLevelButton", p, {0.5f, 0.36f}, {560, 160}, "icon-skip", kSkip,
-                gm.skipLevelButton, naming);
-    declineButton(world, "declineSkipLevelButton", p, {0.5f, 0.24f}, gm.declineSkipLevelButton,
+                gm.ui.skipLevelButton, naming);
+    declineButton(world, "declineSkipLevelButton", p, {0.5f, 0.24f}, gm.ui.declineSkipLevelButton,
                   naming);
 }
 
 // After a paid revive: a tap anywhere runs on.
 void buildRevivePanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
-    eng::Node& p = panel(world, "panelRevive", main, Color{0, 0, 0, 0.25f}, gm.panelRevive, naming);
+    eng::Node& p =
+        panel(world, "panelRevive", main, Color{0, 0, 0, 0.25f}, gm.ui.panelRevive, naming);
     ub::image(ub::element(world, "reviveHeart", p, {0.5f, 0.6f}, {0, 0}, {260, 260}), "icon-heart",
               kClose);
     ub::image(ub::element(world, "reviveTap", p, {0.5f, 0}, {0, 500}, {140, 140}), "icon-tap",
@@ -161,15 +163,15 @@ void buildRevivePanel(eng::World& world, GameManager& gm, eng::Node& main, const
 void buildBonusLevelPrompt(eng::World& world, GameManager& gm, eng::Node& main,
                            const Naming& naming) {
     eng::Node& p =
-        panel(world, "panelBonusLevelPrompt", main, kBlack, gm.panelBonusLevelPrompt, naming);
+        panel(world, "panelBonusLevelPrompt", main, kBlack, gm.ui.panelBonusLevelPrompt, naming);
     eng::Node& image =
         ub::element(world, "bonusLevelPromptImage", p, {0.5f, 0.62f}, {0, 0}, {440, 440});
-    gm.bonusLevelPromptImage = eng::Ref<eng::Image>(ub::image(image, "icon-gift", kGold));
+    gm.ui.bonusLevelPromptImage = eng::Ref<eng::Image>(ub::image(image, "icon-gift", kGold));
     naming.node("bonusLevelPromptImage", image);
     eng::Ref<eng::Node> play;
     offerButton(world, "playBonusLevelButton", p, {0.5f, 0.4f}, {680, 210}, "icon-play", kOffer,
                 play, naming);
-    declineButton(world, "declineBonusLevelButton", p, {0.5f, 0.28f}, gm.declineBonusLevelButton,
+    declineButton(world, "declineBonusLevelButton", p, {0.5f, 0.28f}, gm.ui.declineBonusLevelButton,
                   naming);
 }
 
@@ -177,7 +179,7 @@ void buildBonusLevelPrompt(eng::World& world, GameManager& gm, eng::Node& main,
 void buildMetaItemsCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
                                  const Naming& naming) {
     eng::Node& p =
-        panel(world, "panelMetaItemsComplete", main, kDim, gm.panelMetaItemsComplete, naming);
+        panel(world, "panelMetaItemsComplete", main, kDim, gm.ui.panelMetaItemsComplete, naming);
     badge(world, "metaItemsCompleteBadge", p, {0.5f, 0.58f}, "icon-check", kOffer);
     naming.node("metaItemsCompleteOkButton",
                 iconButton(world, "metaItemsCompleteOkButton", p, {0.5f, 0.38f}, {0, 0}, {420, 160},
@@ -194,18 +196,18 @@ void Application::buildUi(GameManager& gm) {
     ub::image(ub::fullScreen(world, "loadingBackground", loading), "", Color{0.16f, 0.5f, 0.9f, 1});
     ub::image(ub::element(world, "loadingSpinner", loading, {0.5f, 0.45f}, {0, 0}, {160, 160}),
               "icon-spinner", kWhite);
-    gm.loadingCanvas = ref(loading);
+    gm.ui.loadingCanvas = ref(loading);
     name("loadingCanvas", loading);
 
     eng::Node& spinner = ub::canvas(world, "spinnerCanvas", 90);
     ub::image(ub::fullScreen(world, "spinnerDim", spinner), "", kDim);
     ub::image(ub::element(world, "spinnerIcon", spinner, {0.5f, 0.5f}, {0, 0}, {160, 160}),
               "icon-spinner", kWhite);
-    gm.spinnerCanvas = ref(spinner);
+    gm.ui.spinnerCanvas = ref(spinner);
     name("spinnerCanvas", spinner);
 
     eng::Node& main = ub::canvas(world, "mainCanvas", 0);
-    gm.mainCanvas = ref(main);
+    gm.ui.mainCanvas = ref(main);
     name("mainCanvas", main);
 
     // The start panel first, so the HUD above it stays readable.
@@ -229,7 +231,7 @@ void Application::buildUi(GameManager& gm) {
     ub::image(ub::element(world, "noInternetIcon", locked, {0.5f, 0.5f}, {0, 0}, {240, 240}),
               "icon-no-wifi", kWhite);
     locked.setActive(false);
-    gm.panelLockedForNoInternet = ref(locked);
+    gm.ui.panelLockedForNoInternet = ref(locked);
     name("panelLockedForNoInternet", locked);
 
     buildAnimationCamera(gm);
@@ -240,18 +242,18 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
     // A clear tap area over the whole screen: a tap anywhere not on a button starts.
     eng::Node& start = ub::fullScreen(world, "panelStart", main);
     ub::image(start, "", kClear);
-    gm.panelStart = ref(start);
+    gm.ui.panelStart = ref(start);
     name("panelStart", start);
 
     eng::Node& progress =
         ub::element(world, "levelProgressBar", start, {0.5f, 1}, {0, -330}, {700, 60});
-    gm.levelProgressBar =
+    gm.catalogue.levelProgressBar =
         eng::Ref<UiLevelProgressionController>(progress.add<UiLevelProgressionController>());
     name("levelProgressBar", progress);
 
     eng::Node& settings = iconButton(world, "settingsButton", start, {1, 1}, {-110, -150},
                                      {130, 130}, "icon-settings", kButton);
-    gm.settingsButton = ref(settings);
+    gm.ui.settingsButton = ref(settings);
     name("settingsButton", settings);
 
     ub::image(ub::element(world, "tapToStart", start, {0.5f, 0}, {0, 500}, {120, 120}), "icon-tap",
@@ -262,13 +264,13 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
     eng::Node& shop = iconButton(world, "shopButton", start, {0, 0}, {140, 680}, {170, 170},
                                  "icon-shop", kButton);
     ub::button(shop, [] {});
-    gm.shopButton = ref(shop);
+    gm.ui.shopButton = ref(shop);
     name("shopButton", shop);
     eng::Node& alert = ub::element(world, "alertIcon", shop, {1, 1}, {-18, -18}, {64, 64});
     ub::image(alert, "circle", kAlert);
     ub::label(world, "alertMark", alert, {0.5f, 0.5f}, {0, 2}, {64, 64}, "!", 46);
     alert.setActive(false);
-    gm.alertIcon = ref(alert);
+    gm.ui.alertIcon = ref(alert);
     name("alertIcon", alert);
 
     // The cross-promotion stand-in mirrors the shop; a tap on it is not a start tap.
@@ -276,23 +278,23 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
         ub::element(world, "publisherCrossPromo", start, {1, 0}, {-140, 680}, {160, 160});
     ub::image(promo, "badge-more-games", kWhite);
     ub::button(promo, [] {});
-    gm.publisherCrossPromo = ref(promo);
+    gm.ui.publisherCrossPromo = ref(promo);
     name("publisherCrossPromo", promo);
 
     // Three upgrade buttons in a row, above the banner strip, once upgrades exist.
     eng::Node& upgrades =
         ub::element(world, "upgradeButtonsContainer", start, {0.5f, 0}, {0, 300}, {900, 220});
-    gm.upgradeButtonsContainer = ref(upgrades);
+    gm.ui.upgradeButtonsContainer = ref(upgrades);
     name("upgradeButtonsContainer", upgrades);
 }
 
 void Application::buildHud(GameManager& gm, eng::Node& main) {
     eng::World& world = engine_.world();
     eng::Node& hud = ub::fullScreen(world, "panelHUD", main);
-    gm.panelHUD = ref(hud);
+    gm.ui.panelHUD = ref(hud);
     name("panelHUD", hud);
     eng::Label& level = ub::label(world, "levelText", hud, {0.5f, 1}, {0, -150}, {600, 90}, "", 64);
-    gm.levelText = eng::Ref<eng::Label>(level);
+    gm.ui.levelText = eng::Ref<eng::Label>(level);
     text("levelText", level);
     // The wallet, top left: it pulses when it changes.
     eng::Node& gems = ub::element(world, "gemContainer", hud, {0, 1}, {200, -150}, {300, 100});
@@ -301,25 +303,25 @@ void Application::buildHud(GameManager& gm, eng::Node& main) {
     eng::Label& gemCount =
         ub::label(world, "gemText", gems, {0, 0.5f}, {190, 0}, {200, 90}, "0", 60);
     gemCount.alignment = eng::TextAlign::Left;
-    gm.gemContainer = ref(gems);
-    gm.gemText = eng::Ref<eng::Label>(gemCount);
+    gm.wallet.gemContainer = ref(gems);
+    gm.wallet.gemText = eng::Ref<eng::Label>(gemCount);
     name("gemContainer", gems);
     text("gemText", gemCount);
     eng::Label& bonus = ub::label(world, "bonusLevelTitleText", hud, {0.5f, 1}, {0, -240},
                                   {600, 80}, "奖励关卡", 52);
     bonus.node().setActive(false);
-    gm.bonusLevelTitleText = eng::Ref<eng::Label>(bonus);
+    gm.ui.bonusLevelTitleText = eng::Ref<eng::Label>(bonus);
     text("bonusLevelTitleText", bonus);
     eng::Label& timer = ub::label(world, "timerText", hud, {0, 1}, {120, -260}, {200, 80}, "0", 48);
     timer.node().setActive(false);
-    gm.timerText = eng::Ref<eng::Label>(timer);
+    gm.ui.timerText = eng::Ref<eng::Label>(timer);
     text("timerText", timer);
 
     // The way out of the town, top right; it shows only in the town.
     eng::Node& closeTown = iconButton(world, "closeMetaGameButton", hud, {1, 1}, {-110, -150},
                                       {150, 150}, "icon-close", kButton, 0.5f);
     closeTown.setActive(false);
-    gm.closeMetaGameButton = ref(closeTown);
+    gm.ui.closeMetaGameButton = ref(closeTown);
     name("closeMetaGameButton", closeTown);
 
     // The end-of-level bonus counters under the level title; the boss row shows only after
@@ -327,7 +329,7 @@ void Application::buildHud(GameManager& gm, eng::Node& main) {
     eng::Node& counters =
         ub::element(world, "bonusControlsContainer", hud, {0.5f, 1}, {0, -420}, {560, 260});
     counters.setActive(false);
-    gm.bonusControlsContainer = ref(counters);
+    gm.bonus.bonusControlsContainer = ref(counters);
     name("bonusControlsContainer", counters);
     auto counterRow = [&](eng::Node& parent, const std::string& icon, Color tint,
                           const std::string& field) -> eng::Label& {
@@ -342,21 +344,21 @@ void Application::buildHud(GameManager& gm, eng::Node& main) {
     };
     eng::Node& standard =
         ub::element(world, "standardBonusRow", counters, {0.5f, 1}, {0, -65}, {560, 130});
-    gm.standardBonusText =
+    gm.bonus.standardBonusText =
         eng::Ref<eng::Label>(counterRow(standard, "icon-gem", kGold, "standardBonusText"));
     eng::Node& boss =
         ub::element(world, "bossBonusControlsContainer", counters, {0.5f, 0}, {0, 65}, {560, 130});
     boss.setActive(false);
-    gm.bossBonusControlsContainer = ref(boss);
+    gm.bonus.bossBonusControlsContainer = ref(boss);
     name("bossBonusControlsContainer", boss);
-    gm.bossBonusText =
+    gm.bonus.bossBonusText =
         eng::Ref<eng::Label>(counterRow(boss, "icon-trophy", kBossBonus, "bossBonusText"));
 
     eng::Label& debug =
         ub::label(world, "debugText", hud, {0, 0.5f}, {420, 0}, {800, 1600}, "", 22);
     debug.alignment = eng::TextAlign::Left;
-    gm.debugText = eng::Ref<eng::Label>(debug);
-    debug.node().setActive(gm.enableDebugText);
+    gm.dev.debugText = eng::Ref<eng::Label>(debug);
+    debug.node().setActive(gm.dev.enableDebugText);
 }
 
 void Application::buildSettingsPanel(GameManager& gm, eng::Node& main) {
@@ -365,7 +367,7 @@ void Application::buildSettingsPanel(GameManager& gm, eng::Node& main) {
     eng::Node& panel = ub::fullScreen(world, "panelSettings", main);
     ub::image(panel, "", kDim);
     panel.setActive(false);
-    gm.panelSettings = ref(panel);
+    gm.ui.panelSettings = ref(panel);
     name("panelSettings", panel);
 
     eng::Node& card = ub::element(world, "settingsCard", panel, {0.5f, 0.5f}, {0, 0}, {800, 940});
@@ -388,9 +390,9 @@ void Application::buildSettingsPanel(GameManager& gm, eng::Node& main) {
     };
     for (const Switch& s :
          {Switch{"toggleSoundButton", -185, "icon-sound-on", "icon-sound-off", "soundOnImage",
-                 "soundOffImage", &gm.soundOnImage, &gm.soundOffImage},
+                 "soundOffImage", &gm.ui.soundOnImage, &gm.ui.soundOffImage},
           Switch{"toggleHapticsButton", 185, "icon-haptics-on", "icon-haptics-off", "hapticOnImage",
-                 "hapticOffImage", &gm.hapticOnImage, &gm.hapticOffImage}}) {
+                 "hapticOffImage", &gm.ui.hapticOnImage, &gm.ui.hapticOffImage}}) {
         eng::Node& toggle = ub::element(world, s.button, card, {0.5f, 0.5f}, {s.x, 20}, {300, 300});
         name(s.button, toggle);
         eng::Node& on = switchFace(world, s.onField, toggle, s.onIcon, kSwitchOn);
@@ -412,7 +414,7 @@ void Application::buildAnimationCamera(GameManager& gm) {
     // rig's camera sees.
     eng::Node& node = world.createNode("AnimationCamera");
     eng::Camera& camera = node.add<eng::Camera>();
-    if (CameraRigController* rig = gm.camRig.get())
+    if (CameraRigController* rig = gm.cast.camRig.get())
         if (eng::Node* rigCamera = rig->camera.get())
             if (const eng::Camera* main = rigCamera->get<eng::Camera>()) {
                 camera.fieldOfView = main->fieldOfView;
@@ -420,7 +422,7 @@ void Application::buildAnimationCamera(GameManager& gm) {
                 camera.farPlane = main->farPlane;
             }
     node.setActive(false);
-    gm.animationCamera = ref(node);
+    gm.cast.animationCamera = ref(node);
 }
 
 void Application::connectButtons(GameManager& gm) {
@@ -431,9 +433,9 @@ void Application::connectButtons(GameManager& gm) {
         };
     };
     // The start tap acts on the touch itself, so the same touch starts the run.
-    if (eng::Node* start = gm.panelStart.get())
+    if (eng::Node* start = gm.ui.panelStart.get())
         ub::button(*start, call(&GameManager::OnPlayerTappedStart), true);
-    if (eng::Node* settings = gm.settingsButton.get())
+    if (eng::Node* settings = gm.ui.settingsButton.get())
         ub::button(*settings, call(&GameManager::OnUserTappedSettingsButton));
     const std::pair<const char*, void (GameManager::*)()> settingsButtons[] = {
         {"closeSettingsButton", &GameManager::OnUserTappedCloseSettingsButton},
@@ -445,7 +447,7 @@ void Application::connectButtons(GameManager& gm) {
         if (eng::Node* n = engine_.uiNames().find(field)) ub::button(*n, call(handler));
 
     // The end-of-level panels. The revive panel acts on the touch itself, like the start.
-    if (eng::Node* revive = gm.panelRevive.get())
+    if (eng::Node* revive = gm.ui.panelRevive.get())
         ub::button(*revive, call(&GameManager::OnPlayerTappedRevivePanel), true);
     const std::pair<const char*, void (GameManager::*)()> outcomeButtons[] = {
         {"getWinningsMultipledButton", &GameManager::OnPlayerTappedMultiplyWinningsButton},

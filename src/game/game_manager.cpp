@@ -41,12 +41,13 @@ void GameManager::onCreate() {
         self);
     // The tween library is installed by the engine with 500 tweens and 100 sequences
     // reserved, recycling records behind generation-checked handles.
-    show(loadingCanvas, true);
-    show(mainCanvas, false);
-    show(spinnerCanvas, false);
-    defaultTimeScale = world().clock().timeScale();
+    show(ui.loadingCanvas, true);
+    show(ui.mainCanvas, false);
+    show(ui.spinnerCanvas, false);
+    config.defaultTimeScale = world().clock().timeScale();
     state = GameState::Preloading;
-    if (CameraRigController* rig = camRig.get()) defaultCamRigPosition = rig->node().position();
+    if (CameraRigController* rig = cast.camRig.get())
+        cast.defaultCamRigPosition = rig->node().position();
 }
 
 void GameManager::onFirstEnable() {
@@ -57,7 +58,7 @@ void GameManager::onFirstEnable() {
         },
         self);
     world().clock().setTargetFrameRate(60);
-    if (CameraRigController* rig = camRig.get()) rig->InitCamRig(*this);
+    if (CameraRigController* rig = cast.camRig.get()) rig->InitCamRig(*this);
     // The pools, in their order; power-up bursts join with their component.
     InitBoneSegmentPool();
     InitGemParticlePool();
@@ -67,35 +68,35 @@ void GameManager::onFirstEnable() {
 }
 
 void GameManager::OnPublisherSdkReadyEvent() {
-    show(loadingCanvas, false);
+    show(ui.loadingCanvas, false);
 
-    interstitialAdFrequency = 20;
-    forceAllLevelsToThisSkeletonControlMode = true;
-    enableStopOnRelease = true;
-    enableBoosters = false;
-    enableNoInternetAppLock = true;
-    enableOverrideDefaultEnvironment = true;
-    enableMetaGame = true;
-    enableFasterPlayerRunSpeed = true;
-    disableEnvironments = false;
-    skeletonControlMode = SkeletonControlMode::HeightAndWidth;
-    enableMidLevelAds = false;
-    levelTrackIndex = 0;
-    enableNoTouchInterstitial = false;
-    forceBonusLevelsToGems = false;
-    disableRVCoolDownTimer = false;
-    usePinataEndSequenceForGemCollectBonusLevels = false;
-    enableInterstitialBeforeWin = true;
-    enableShortEndSequences = true;
-    enableEarlySkipOnBossKill = true;
+    ads.interstitialAdFrequency = 20;
+    config.forceAllLevelsToThisSkeletonControlMode = true;
+    config.enableStopOnRelease = true;
+    config.enableBoosters = false;
+    internet.enableNoInternetAppLock = true;
+    config.enableOverrideDefaultEnvironment = true;
+    config.enableMetaGame = true;
+    config.enableFasterPlayerRunSpeed = true;
+    config.disableEnvironments = false;
+    config.skeletonControlMode = SkeletonControlMode::HeightAndWidth;
+    ads.enableMidLevelAds = false;
+    catalogue.levelTrackIndex = 0;
+    ads.enableNoTouchInterstitial = false;
+    config.forceBonusLevelsToGems = false;
+    ads.disableRVCoolDownTimer = false;
+    config.usePinataEndSequenceForGemCollectBonusLevels = false;
+    ads.enableInterstitialBeforeWin = true;
+    config.enableShortEndSequences = true;
+    config.enableEarlySkipOnBossKill = true;
 
     // No level with a zip line is ever selected.
-    preventLevelsWithItemTypes.push_back(
+    catalogue.preventLevelsWithItemTypes.push_back(
         LevelController::LevelItem::ItemType::ZipLine_UseForPreventOnly);
 
     ApplyCohort(CohortNumber());
 
-    if (AdsController* a = ads.get()) {
+    if (AdsController* a = ads.controller.get()) {
         a->loadBanner();
         a->loadInterstitial();
     }
@@ -106,24 +107,24 @@ void GameManager::OnPublisherSdkReadyEvent() {
 }
 
 void GameManager::InstantiatePlayer() {
-    if (PlayerController* old = player.get()) {
+    if (PlayerController* old = cast.player.get()) {
         if (SkeletonController* skeleton = old->node().get<SkeletonController>())
             skeleton->DestroyAnimation();
         world().destroy(old->node());
     }
-    player.reset();
-    eng::Node* prefab = playerPrefab.get();
+    cast.player.reset();
+    eng::Node* prefab = cast.playerPrefab.get();
     if (!prefab) return;
     eng::Node& instance = world().instantiate(*prefab);
     PlayerController* created = instance.get<PlayerController>();
     if (!created || !created->InitPlayer(this, PlayerController::PlayerMode::LivePlayer)) return;
-    player = eng::Ref<PlayerController>(created);
-    if (CameraRigController* rig = camRig.get()) rig->SetPlayer(created);
+    cast.player = eng::Ref<PlayerController>(created);
+    if (CameraRigController* rig = cast.camRig.get()) rig->SetPlayer(created);
 }
 
 std::optional<int> GameManager::CohortNumber() {
-    if (!overrideAbTest) return services().publisher().remoteConfigInt("AlwaysMeta", 0);
-    const std::string& text = abTestCohortOverrideValue;
+    if (!dev.overrideAbTest) return services().publisher().remoteConfigInt("AlwaysMeta", 0);
+    const std::string& text = dev.abTestCohortOverrideValue;
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) {
@@ -136,8 +137,8 @@ std::optional<int> GameManager::CohortNumber() {
 
 void GameManager::ApplyCohort(std::optional<int> cohort) {
     if (!cohort || *cohort < 0 || *cohort > 5) return;  // no cohort: editor value stays
-    if (*cohort == 0) allLevelsPlayMeta = false;
-    if (*cohort == 1) allLevelsPlayMeta = true;
+    if (*cohort == 0) config.allLevelsPlayMeta = false;
+    if (*cohort == 1) config.allLevelsPlayMeta = true;
     static const char* const dimensions[] = {"A", "B", "C", "D", "E", "F"};
     services().analytics().setCustomDimension1(dimensions[*cohort]);
 }
@@ -146,37 +147,38 @@ void GameManager::ApplyCohort(std::optional<int> cohort) {
 
 void GameManager::onFrame() {
     float scene = sceneClock(), real = realClock();
-    if (enableTestMode && state == GameState::InPlay) {
-        if (eng::Label* t = timerText.get())
-            t->text = std::to_string(static_cast<int>(std::ceil(scene - timerStartTime)));
+    if (dev.enableTestMode && state == GameState::InPlay) {
+        if (eng::Label* t = ui.timerText.get())
+            t->text = std::to_string(static_cast<int>(std::ceil(scene - dev.timerStartTime)));
     }
-    if (shopDemoActive) {
-        if (eng::Node* p = playerParentTransform.get())
-            p->rotate(eng::math::kUp, shopDemoPlayerRotationSpeed * world().clock().deltaTime());
+    if (cast.shopDemoActive) {
+        if (eng::Node* p = cast.playerParentTransform.get())
+            p->rotate(eng::math::kUp,
+                      cast.shopDemoPlayerRotationSpeed * world().clock().deltaTime());
     }
-    if (enableNoInternetAppLock) {
-        if (noInternetConnectivity && !appLockedForNoInternet &&
-            timeConnectionLost <= scene - lockAppAfterDisconnectedDuration)
+    if (internet.enableNoInternetAppLock) {
+        if (internet.noInternetConnectivity && !internet.appLockedForNoInternet &&
+            internet.timeConnectionLost <= scene - internet.lockAppAfterDisconnectedDuration)
             LockApp();
-        else if (!noInternetConnectivity && appLockedForNoInternet)
+        else if (!internet.noInternetConnectivity && internet.appLockedForNoInternet)
             UnlockApp();
     }
-    if (enableNoTouchInterstitial && state == GameState::WaitingForStart &&
-        !currentlyShowingNoTouchAd &&
-        noTouchInterstitialTimerStartTime <= real - noTouchInterstitialTimer)
+    if (ads.enableNoTouchInterstitial && state == GameState::WaitingForStart &&
+        !ads.currentlyShowingNoTouchAd &&
+        ads.noTouchInterstitialTimerStartTime <= real - ads.noTouchInterstitialTimer)
         ShowNoTouchInterstitialAd();
-    if (enableMidLevelAds && !temporarilyPreventMidLevelAds && state == GameState::InPlay &&
-        !currentlyShowingMidLevelAd &&
-        currentUserFacingLevelNumber >= preventMidLevelAdsBeforeLevel &&
-        levelStartTime <= scene - midLevelAdTimerDuration)
+    if (ads.enableMidLevelAds && !ads.temporarilyPreventMidLevelAds && state == GameState::InPlay &&
+        !ads.currentlyShowingMidLevelAd &&
+        catalogue.currentUserFacingLevelNumber >= ads.preventMidLevelAdsBeforeLevel &&
+        levelStartTime <= scene - ads.midLevelAdTimerDuration)
         ShowMidLevelInterstitialAd();
 }
 
 void GameManager::OnInternetConnectivityStateChanged(bool connected) {
-    if (!enableNoInternetAppLock) return;
+    if (!internet.enableNoInternetAppLock) return;
     // Only the first report of a loss starts the countdown.
-    if (!connected && !noInternetConnectivity) timeConnectionLost = sceneClock();
-    noInternetConnectivity = !connected;
+    if (!connected && !internet.noInternetConnectivity) internet.timeConnectionLost = sceneClock();
+    internet.noInternetConnectivity = !connected;
 }
 
 // ---- lookups ----
@@ -184,23 +186,23 @@ void GameManager::OnInternetConnectivityStateChanged(bool connected) {
 const GameManager::CamDistanceForMatchCount* GameManager::GetCamPositionForMatchCount(
     int matchCount) const {
     const CamDistanceForMatchCount* found = nullptr;
-    for (const auto& entry : camDistances)
+    for (const auto& entry : config.camDistances)
         if (entry.matchCount == matchCount) found = &entry;  // the last match wins
     return found;
 }
 
 const GameManager::PinataScaleProperties* GameManager::GetPinataPropertiesFromScale(
     float scale) const {
-    for (const auto& entry : pinataScaleProperties)
+    for (const auto& entry : config.pinataScaleProperties)
         if (entry.minScale <= scale && scale < entry.maxScale) return &entry;
     return nullptr;
 }
 
 const GameManager::PinataColor* GameManager::GetPinataColorFromIndex(int index) const {
-    int n = static_cast<int>(pinataColors.size());
+    int n = static_cast<int>(config.pinataColors.size());
     if (n == 0) return nullptr;  // nothing to wrap into (the wrap would never end)
     // Repeated subtraction, clamping at 0; a remainder does the same in one step.
     if (index > n - 1) index = index % n;
     if (index < 0) index = 0;
-    return &pinataColors[static_cast<size_t>(index)];
+    return &config.pinataColors[static_cast<size_t>(index)];
 }

@@ -7,7 +7,7 @@
 
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&
-           lastInterstitialAdTime <= sceneClock() - interstitialAdFrequency;
+           ads.lastInterstitialAdTime <= sceneClock() - ads.interstitialAdFrequency;
 }
 
 void GameManager::ShowMidLevelInterstitialAd() {
@@ -16,64 +16,64 @@ void GameManager::ShowMidLevelInterstitialAd() {
         return;
     }
     world().clock().setTimeScale(0);
-    currentlyShowingMidLevelAd = true;
+    ads.currentlyShowingMidLevelAd = true;
     ShowInterstitial();
 }
 
 void GameManager::ShowNoTouchInterstitialAd() {
     if (!services().publisher().interstitialAllowed()) {
-        noTouchInterstitialTimerStartTime += 2;
+        ads.noTouchInterstitialTimerStartTime += 2;
         return;
     }
     world().clock().setTimeScale(0);
-    currentlyShowingNoTouchAd = true;
+    ads.currentlyShowingNoTouchAd = true;
     ShowInterstitial();
 }
 
 void GameManager::ShowInterstitial() {
-    if (AdsController* a = ads.get())
+    if (AdsController* a = ads.controller.get())
         a->showInterstitial();
     else
         InterstitialAdComplete();  // no ads component: carry straight on
 }
 
 void GameManager::InterstitialAdComplete() {
-    world().clock().setTimeScale(defaultTimeScale);
-    if (AdsController* a = ads.get()) a->loadInterstitial();
-    if (currentlyShowingMidLevelAd) {
-        currentlyShowingMidLevelAd = false;
-        lastInterstitialAdTime = sceneClock();
+    world().clock().setTimeScale(config.defaultTimeScale);
+    if (AdsController* a = ads.controller.get()) a->loadInterstitial();
+    if (ads.currentlyShowingMidLevelAd) {
+        ads.currentlyShowingMidLevelAd = false;
+        ads.lastInterstitialAdTime = sceneClock();
         levelStartTime = sceneClock();
-    } else if (currentlyShowingNoTouchAd) {
-        currentlyShowingNoTouchAd = false;
-        lastInterstitialAdTime = sceneClock();
-        noTouchInterstitialTimerStartTime = realClock();
-    } else if (currentlyShowingInterstitialBeforeWin) {
-        currentlyShowingInterstitialBeforeWin = false;
-        lastInterstitialAdTime = sceneClock();
+    } else if (ads.currentlyShowingNoTouchAd) {
+        ads.currentlyShowingNoTouchAd = false;
+        ads.lastInterstitialAdTime = sceneClock();
+        ads.noTouchInterstitialTimerStartTime = realClock();
+    } else if (ads.currentlyShowingInterstitialBeforeWin) {
+        ads.currentlyShowingInterstitialBeforeWin = false;
+        ads.lastInterstitialAdTime = sceneClock();
         ResumeAfterInterstitialBeforeWin();
     } else {
-        lastInterstitialAdTime = sceneClock();
-        if (startMetaAfterInterstitial)
+        ads.lastInterstitialAdTime = sceneClock();
+        if (ads.startMetaAfterInterstitial)
             StartMetaGameOrNextLevel();
         else
             LoadLevel();
     }
-    startMetaAfterInterstitial = false;
+    ads.startMetaAfterInterstitial = false;
 }
 
 // ---- rewarded videos ----
 
 bool GameManager::RewardedVideoAvailable() {
-    AdsController* a = ads.get();
+    AdsController* a = ads.controller.get();
     return a && a->isRewardedVideoAvailable();
 }
 
 void GameManager::ShowRewardedVideo(const std::string& placement) {
     world().clock().setTimeScale(0);
-    watchRVButtonInProgress = true;
-    rewardedVideoType = placement;
-    if (AdsController* a = ads.get())
+    ads.watchRVButtonInProgress = true;
+    ads.rewardedVideoType = placement;
+    if (AdsController* a = ads.controller.get())
         a->showRewardedVideo(placement);
     else
         RewardVideoFinalResponseEvent(false);  // no ads component: nothing to watch
@@ -96,29 +96,29 @@ void GameManager::RewardVideoLoaded() {
 void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
     WriteToDebugText("RewardVideoFinalResponseEvent called... rewardGiven: " +
                      std::string(rewardGiven ? "True" : "False") +
-                     ", rewardedVideoType: " + rewardedVideoType);
-    rewardedVideoType = UpdatePlacementNameForKiosk(rewardedVideoType);
-    const std::string placement = rewardedVideoType;
+                     ", rewardedVideoType: " + ads.rewardedVideoType);
+    ads.rewardedVideoType = UpdatePlacementNameForKiosk(ads.rewardedVideoType);
+    const std::string placement = ads.rewardedVideoType;
     auto said = [&](const char* name) {
         WriteToDebugText(std::string(name) + (rewardGiven ? " - rewarded" : " - not rewarded"));
     };
     // The game runs again before whatever the answer leads to.
-    world().clock().setTimeScale(defaultTimeScale);
-    if (rewardGiven && !disableRVCoolDownTimer) lastInterstitialAdTime = sceneClock();
-    rewardedVideoType = "";
+    world().clock().setTimeScale(config.defaultTimeScale);
+    if (rewardGiven && !ads.disableRVCoolDownTimer) ads.lastInterstitialAdTime = sceneClock();
+    ads.rewardedVideoType = "";
 
     if (placement == "End_Level_Winnings") {
-        watchRVButtonInProgress = false;
+        ads.watchRVButtonInProgress = false;
         said("End_Level_Winnings");
         // The multiplied winnings join with the mini game.
         RouteAfterWinnings();
     } else if (placement == "Skip_Level") {
-        watchRVButtonInProgress = false;
+        ads.watchRVButtonInProgress = false;
         said("Skip");
         if (rewardGiven) {
             eng::Ref<GameManager> self(this);
             services().publisher().levelCompleted(
-                currentUserFacingLevelNumber,
+                catalogue.currentUserFacingLevelNumber,
                 [self] {
                     if (GameManager* gm = self.get()) gm->PublisherPlayerWonCompleteOnSkipRV();
                 },
@@ -127,24 +127,24 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             LoadLevel();
         }
     } else if (placement == "Revive") {
-        watchRVButtonInProgress = false;
+        ads.watchRVButtonInProgress = false;
         said("Revive");
         if (rewardGiven) {
-            show(panelFail, false);
-            show(panelRevive, true);
+            show(ui.panelFail, false);
+            show(ui.panelRevive, true);
         } else {
             LoadLevel();
         }
     } else if (placement == "Bonus_Level") {
-        watchRVButtonInProgress = false;
+        ads.watchRVButtonInProgress = false;
         said("Bonus_Level");
         if (!rewardGiven) AdvanceSavedLevelProgress(true);
         LoadLevel();
     } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
-        watchRVButtonInProgress = false;
+        ads.watchRVButtonInProgress = false;
         said(placement.c_str());
         if (rewardGiven)
-            if (MetaBuildableItemController* building = activeMetaBuilding.get())
+            if (MetaBuildableItemController* building = ads.activeMetaBuilding.get())
                 building->CompleteRVClaim();
     }
     // Other placements (upgrades, shop, skin progression, kiosks) answer with their pieces;

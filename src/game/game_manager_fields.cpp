@@ -33,74 +33,76 @@ void readFields(content::FieldReader& r, GameManager::AnimationStep& s) {
 
 void readFields(content::FieldReader& r, GameManager& gm) {
     // Developer switches.
-    r.read("enableTestMode", gm.enableTestMode);
-    r.read("overrideLevel", gm.overrideLevel);
-    r.read("overrideLevelNumber", gm.overrideLevelNumber, atLeast(1));
-    r.read("overrideAbTest", gm.overrideAbTest);
-    r.read("abTestCohortOverrideValue", gm.abTestCohortOverrideValue);
-    r.read("enableDebugText", gm.enableDebugText);
-    r.read("pregameAnimationSteps", gm.pregameAnimationSteps);
+    r.read("enableTestMode", gm.dev.enableTestMode);
+    r.read("overrideLevel", gm.dev.overrideLevel);
+    r.read("overrideLevelNumber", gm.dev.overrideLevelNumber, atLeast(1));
+    r.read("overrideAbTest", gm.dev.overrideAbTest);
+    r.read("abTestCohortOverrideValue", gm.dev.abTestCohortOverrideValue);
+    r.read("enableDebugText", gm.dev.enableDebugText);
+    r.read("pregameAnimationSteps", gm.cast.pregameAnimationSteps);
 
     // Gameplay configuration (the ready handler overwrites some of these).
-    r.read("playerSizeChangeMultiplier", gm.playerSizeChangeMultiplier, atLeast(0));
-    r.read("skeletonControlMode", gm.skeletonControlMode);
-    r.read("forceAllLevelsToThisSkeletonControlMode", gm.forceAllLevelsToThisSkeletonControlMode);
-    r.read("enableStopOnRelease", gm.enableStopOnRelease);
-    r.read("enableBoosters", gm.enableBoosters);
-    r.read("enableFasterPlayerRunSpeed", gm.enableFasterPlayerRunSpeed);
-    r.read("enableShortEndSequences", gm.enableShortEndSequences);
-    r.read("forceDefaultEndSequencesToPinata", gm.forceDefaultEndSequencesToPinata);
-    r.read("enableMixedEndSequences", gm.enableMixedEndSequences);
+    r.read("playerSizeChangeMultiplier", gm.config.playerSizeChangeMultiplier, atLeast(0));
+    r.read("skeletonControlMode", gm.config.skeletonControlMode);
+    r.read("forceAllLevelsToThisSkeletonControlMode",
+           gm.config.forceAllLevelsToThisSkeletonControlMode);
+    r.read("enableStopOnRelease", gm.config.enableStopOnRelease);
+    r.read("enableBoosters", gm.config.enableBoosters);
+    r.read("enableFasterPlayerRunSpeed", gm.config.enableFasterPlayerRunSpeed);
+    r.read("enableShortEndSequences", gm.config.enableShortEndSequences);
+    r.read("forceDefaultEndSequencesToPinata", gm.config.forceDefaultEndSequencesToPinata);
+    r.read("enableMixedEndSequences", gm.config.enableMixedEndSequences);
     r.read("usePinataEndSequenceForGemCollectBonusLevels",
-           gm.usePinataEndSequenceForGemCollectBonusLevels);
-    r.read("forceBonusLevelsToGems", gm.forceBonusLevelsToGems);
-    r.read("enableEarlySkipOnBossKill", gm.enableEarlySkipOnBossKill);
-    r.read("numBossKillsBeforeEarlySkip", gm.numBossKillsBeforeEarlySkip, atLeast(0));
-    r.read("disableEnvironments", gm.disableEnvironments);
-    r.read("enableOverrideDefaultEnvironment", gm.enableOverrideDefaultEnvironment);
-    r.read("overrideDefaultEnvironment", gm.overrideDefaultEnvironment);
-    r.read("enableMetaGame", gm.enableMetaGame);
-    r.read("allLevelsPlayMeta", gm.allLevelsPlayMeta);
-    r.read("camDistances", gm.camDistances);
-    r.read("pinataScaleProperties", gm.pinataScaleProperties);
-    r.read("pinataColors", gm.pinataColors);
-    r.read("bossBonusMultipler", gm.bossBonusMultipler);
-    r.read("levelsToRequestStoreReview", gm.levelsToRequestStoreReview);
+           gm.config.usePinataEndSequenceForGemCollectBonusLevels);
+    r.read("forceBonusLevelsToGems", gm.config.forceBonusLevelsToGems);
+    r.read("enableEarlySkipOnBossKill", gm.config.enableEarlySkipOnBossKill);
+    r.read("numBossKillsBeforeEarlySkip", gm.config.numBossKillsBeforeEarlySkip, atLeast(0));
+    r.read("disableEnvironments", gm.config.disableEnvironments);
+    r.read("enableOverrideDefaultEnvironment", gm.config.enableOverrideDefaultEnvironment);
+    r.read("overrideDefaultEnvironment", gm.config.overrideDefaultEnvironment);
+    r.read("enableMetaGame", gm.config.enableMetaGame);
+    r.read("allLevelsPlayMeta", gm.config.allLevelsPlayMeta);
+    r.read("camDistances", gm.config.camDistances);
+    r.read("pinataScaleProperties", gm.config.pinataScaleProperties);
+    r.read("pinataColors", gm.config.pinataColors);
+    r.read("bossBonusMultipler", gm.config.bossBonusMultipler);
+    r.read("levelsToRequestStoreReview", gm.catalogue.levelsToRequestStoreReview);
 
     // Advertising and connectivity.
-    r.read("interstitialAdFrequency", gm.interstitialAdFrequency, atLeast(0));
-    r.read("disableRVCoolDownTimer", gm.disableRVCoolDownTimer);
-    r.read("enableMidLevelAds", gm.enableMidLevelAds);
-    r.read("preventMidLevelAdsDuringEndSequence", gm.preventMidLevelAdsDuringEndSequence);
-    r.read("midLevelAdTimerDuration", gm.midLevelAdTimerDuration, atLeast(0));
-    r.read("preventMidLevelAdsBeforeLevel", gm.preventMidLevelAdsBeforeLevel);
-    r.read("enableNoTouchInterstitial", gm.enableNoTouchInterstitial);
-    r.read("noTouchInterstitialTimer", gm.noTouchInterstitialTimer, atLeast(0));
-    r.read("enableInterstitialBeforeWin", gm.enableInterstitialBeforeWin);
-    r.read("enableNoInternetAppLock", gm.enableNoInternetAppLock);
-    r.read("lockAppAfterDisconnectedDuration", gm.lockAppAfterDisconnectedDuration, atLeast(0));
+    r.read("interstitialAdFrequency", gm.ads.interstitialAdFrequency, atLeast(0));
+    r.read("disableRVCoolDownTimer", gm.ads.disableRVCoolDownTimer);
+    r.read("enableMidLevelAds", gm.ads.enableMidLevelAds);
+    r.read("preventMidLevelAdsDuringEndSequence", gm.ads.preventMidLevelAdsDuringEndSequence);
+    r.read("midLevelAdTimerDuration", gm.ads.midLevelAdTimerDuration, atLeast(0));
+    r.read("preventMidLevelAdsBeforeLevel", gm.ads.preventMidLevelAdsBeforeLevel);
+    r.read("enableNoTouchInterstitial", gm.ads.enableNoTouchInterstitial);
+    r.read("noTouchInterstitialTimer", gm.ads.noTouchInterstitialTimer, atLeast(0));
+    r.read("enableInterstitialBeforeWin", gm.ads.enableInterstitialBeforeWin);
+    r.read("enableNoInternetAppLock", gm.internet.enableNoInternetAppLock);
+    r.read("lockAppAfterDisconnectedDuration", gm.internet.lockAppAfterDisconnectedDuration,
+           atLeast(0));
 
     // Pools.
-    r.read("boneSegmentPoolSize", gm.boneSegmentPoolSize, atLeast(0));
-    r.read("gemParticlePoolSize", gm.gemParticlePoolSize, atLeast(0));
-    r.read("deadHeadParticlePoolSize", gm.deadHeadParticlePoolSize, atLeast(0));
-    r.read("collectEffectPoolSize", gm.collectEffectPoolSize, atLeast(0));
-    r.read("powerupParticlePoolSize", gm.powerupParticlePoolSize, atLeast(0));
+    r.read("boneSegmentPoolSize", gm.pools.boneSegmentPoolSize, atLeast(0));
+    r.read("gemParticlePoolSize", gm.pools.gemParticlePoolSize, atLeast(0));
+    r.read("deadHeadParticlePoolSize", gm.pools.deadHeadParticlePoolSize, atLeast(0));
+    r.read("collectEffectPoolSize", gm.pools.collectEffectPoolSize, atLeast(0));
+    r.read("powerupParticlePoolSize", gm.pools.powerupParticlePoolSize, atLeast(0));
 
     // Sound, haptics, characters and UI.
-    r.read("enableSound", gm.enableSound);
-    r.read("enableHaptics", gm.enableHaptics);
-    r.read("minHapticFrequency", gm.minHapticFrequency, atLeast(0));
-    r.read("minTimeBetweenBonusAwardSounds", gm.minTimeBetweenBonusAwardSounds, atLeast(0));
-    r.read("minTimeBetweenBotHitSounds", gm.minTimeBetweenBotHitSounds, atLeast(0));
-    r.read("shopDemoPlayerRotationSpeed", gm.shopDemoPlayerRotationSpeed);
-    r.read("panelBackgroundOpacity", gm.panelBackgroundOpacity, between(0, 1));
-    r.read("panelBackgroundFadeDuration", gm.panelBackgroundFadeDuration, atLeast(0));
+    r.read("enableSound", gm.sounds.enableSound);
+    r.read("enableHaptics", gm.sounds.enableHaptics);
+    r.read("minHapticFrequency", gm.sounds.minHapticFrequency, atLeast(0));
+    r.read("minTimeBetweenBonusAwardSounds", gm.sounds.minTimeBetweenBonusAwardSounds, atLeast(0));
+    r.read("minTimeBetweenBotHitSounds", gm.sounds.minTimeBetweenBotHitSounds, atLeast(0));
+    r.read("shopDemoPlayerRotationSpeed", gm.cast.shopDemoPlayerRotationSpeed);
+    r.read("panelBackgroundOpacity", gm.ui.panelBackgroundOpacity, between(0, 1));
+    r.read("panelBackgroundFadeDuration", gm.ui.panelBackgroundFadeDuration, atLeast(0));
 }
 
 void checkGameManagerValues(const GameManager& gm, std::string_view file,
                             content::Problems& problems) {
-    const std::string& cohort = gm.abTestCohortOverrideValue;
+    const std::string& cohort = gm.dev.abTestCohortOverrideValue;
     bool digits =
         !cohort.empty() &&
         cohort.find_first_not_of("0123456789", cohort[0] == '-' ? 1 : 0) == std::string::npos &&
@@ -108,10 +110,10 @@ void checkGameManagerValues(const GameManager& gm, std::string_view file,
     if (!digits)
         problems.add(file, "GameManager", "abTestCohortOverrideValue",
                      "'" + cohort + "' is not a decimal integer");
-    if (gm.pinataColors.empty())
+    if (gm.config.pinataColors.empty())
         problems.add(file, "GameManager", "pinataColors", "needs at least one colour");
-    for (size_t i = 0; i < gm.pinataScaleProperties.size(); ++i) {
-        const auto& p = gm.pinataScaleProperties[i];
+    for (size_t i = 0; i < gm.config.pinataScaleProperties.size(); ++i) {
+        const auto& p = gm.config.pinataScaleProperties[i];
         if (p.minScale >= p.maxScale)
             problems.add(file, "GameManager", content::indexed("pinataScaleProperties", i),
                          "minScale must be below maxScale");

@@ -9,6 +9,7 @@
 #include "game/persistent_keys.hpp"
 #include "level/environment_mesh_controller.hpp"
 #include "platform/services.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 namespace {
 
@@ -30,28 +31,29 @@ LevelType GameManager::LevelSet::GetPositionLevelType(int positionIndex, const G
     if (!gameManager) gameManager = owner;
     for (const SpecialLevelPosition& special : specialLevels)
         if (special.position == positionIndex + 1)
-            return gameManager->forceBonusLevelsToGems ? LevelType::GemCollect : special.levelType;
+            return gameManager->config.forceBonusLevelsToGems ? LevelType::GemCollect
+                                                              : special.levelType;
     return LevelType::Default;
 }
 
 int GameManager::LevelSetLength() const {
-    const UiLevelProgressionController* bar = levelProgressBar.get();
+    const UiLevelProgressionController* bar = catalogue.levelProgressBar.get();
     return bar ? bar->markerCount : 0;
 }
 
 const eng::Node* GameManager::GetEndSequencePrefab(LevelController::EndSequenceType type) const {
     const EndSequencePrefab* chosen = nullptr;
-    for (const EndSequencePrefab& assignment : endSequenceTypePrefabAssignments)
+    for (const EndSequencePrefab& assignment : track.endSequenceTypePrefabAssignments)
         if (assignment.endSequenceType == type) chosen = &assignment;
     if (!chosen || chosen->prefabIndex < 0 ||
-        chosen->prefabIndex >= static_cast<int>(endSequencePrefabs.size()))
+        chosen->prefabIndex >= static_cast<int>(track.endSequencePrefabs.size()))
         return nullptr;
-    return endSequencePrefabs[static_cast<size_t>(chosen->prefabIndex)].get();
+    return track.endSequencePrefabs[static_cast<size_t>(chosen->prefabIndex)].get();
 }
 
 void GameManager::PopulateLevelSetProps(int levelNumber) {
     const int m = LevelSetLength();
-    const int l = static_cast<int>(levelSets.size());
+    const int l = static_cast<int>(catalogue.levelSets.size());
     int set = 0, position = 0;
     const int n = m * l != 0 ? levelNumber % (m * l) : levelNumber;
     if (n <= 0) {
@@ -65,80 +67,82 @@ void GameManager::PopulateLevelSetProps(int levelNumber) {
             set -= 1;
         }
     }
-    currentLevelSetProps.levelSetIndex = set;
-    currentLevelSetProps.positionIndex = position;
-    currentLevelSetProps.positionLevelType =
+    catalogue.currentLevelSetProps.levelSetIndex = set;
+    catalogue.currentLevelSetProps.positionIndex = position;
+    catalogue.currentLevelSetProps.positionLevelType =
         set >= 0 && set < l
-            ? levelSets[static_cast<size_t>(set)].GetPositionLevelType(position, *this)
+            ? catalogue.levelSets[static_cast<size_t>(set)].GetPositionLevelType(position, *this)
             : LevelType::Default;
 }
 
 bool GameManager::LevelOkToPlay(const LevelController& level) const {
     using ItemType = LevelController::LevelItem::ItemType;
-    if ((playerSizeChangeMultiplier > 1 || useSavedPlayerSizeForNextLevel) &&
+    if ((config.playerSizeChangeMultiplier > 1 || cast.useSavedPlayerSizeForNextLevel) &&
         level.LevelContainsItemType(ItemType::BrickWall))
         return false;
-    for (ItemType prevented : preventLevelsWithItemTypes)
+    for (ItemType prevented : catalogue.preventLevelsWithItemTypes)
         if (level.LevelContainsItemType(prevented)) return false;
     return true;
 }
 
 const GameManager::SpecialLevelTrack* GameManager::GetSpecialLevelTrack(LevelType type) const {
-    for (const SpecialLevelTrack& track : specialLevelTracks)
+    for (const SpecialLevelTrack& track : catalogue.specialLevelTracks)
         if (track.levelType == type) return &track;
     return nullptr;
 }
 
 void GameManager::PopulateNewLevelVariables() {
     eng::KeyValueStore& saved = store();
-    levelSequenceCounter = saved.getInt(keys::LevelSequenceCounter, 1);
-    if (overrideLevel) {
-        currentLevelLoopIndex = 0;
-        currentLevelIndex = overrideLevelNumber - 1;
-        currentUserFacingLevelNumber = overrideLevelNumber;
-        currentLevelSetIndex = 0;
+    catalogue.levelSequenceCounter = saved.getInt(keys::LevelSequenceCounter, 1);
+    if (dev.overrideLevel) {
+        catalogue.currentLevelLoopIndex = 0;
+        catalogue.currentLevelIndex = dev.overrideLevelNumber - 1;
+        catalogue.currentUserFacingLevelNumber = dev.overrideLevelNumber;
+        catalogue.currentLevelSetIndex = 0;
         return;
     }
 
     // The main track, wrapping into a new loop past its end.
-    currentLevelIndex = saved.getInt(keys::LevelIndex, 0);
-    currentLevelLoopIndex = saved.getInt(keys::LevelLoopIndex, 0);
+    catalogue.currentLevelIndex = saved.getInt(keys::LevelIndex, 0);
+    catalogue.currentLevelLoopIndex = saved.getInt(keys::LevelLoopIndex, 0);
     const std::vector<eng::Ref<eng::Node>>* main =
-        levelTrackIndex >= 0 && levelTrackIndex < static_cast<int>(levelTracks.size())
-            ? &levelTracks[static_cast<size_t>(levelTrackIndex)].levels
+        catalogue.levelTrackIndex >= 0 &&
+                catalogue.levelTrackIndex < static_cast<int>(catalogue.levelTracks.size())
+            ? &catalogue.levelTracks[static_cast<size_t>(catalogue.levelTrackIndex)].levels
             : nullptr;
     const int n = main ? sizeOf(*main) : 0;
     auto startNewLoop = [&] {
-        currentLevelIndex = 0;
-        ++currentLevelLoopIndex;
+        catalogue.currentLevelIndex = 0;
+        ++catalogue.currentLevelLoopIndex;
         saved.setInt(keys::LevelIndex, 0);
-        saved.setInt(keys::LevelLoopIndex, currentLevelLoopIndex);
+        saved.setInt(keys::LevelLoopIndex, catalogue.currentLevelLoopIndex);
     };
     // A negative stored index is damage, not progress: start the track again.
-    if (currentLevelIndex < 0) currentLevelIndex = 0;
-    if (currentLevelIndex >= n && n > 0) startNewLoop();
+    if (catalogue.currentLevelIndex < 0) catalogue.currentLevelIndex = 0;
+    if (catalogue.currentLevelIndex >= n && n > 0) startNewLoop();
 
     bool skipped = false;
     // A track with no playable level would be searched for ever: give up after one loop.
     for (int tries = 0; main && n > 0 && tries < n; ++tries) {
-        const LevelController* level = levelAt(*main, currentLevelIndex);
+        const LevelController* level = levelAt(*main, catalogue.currentLevelIndex);
         if (!level || LevelOkToPlay(*level)) break;
         skipped = true;
-        if (currentLevelIndex + 1 < n) {
-            ++currentLevelIndex;
-            saved.setInt(keys::LevelIndex, currentLevelIndex);
+        if (catalogue.currentLevelIndex + 1 < n) {
+            ++catalogue.currentLevelIndex;
+            saved.setInt(keys::LevelIndex, catalogue.currentLevelIndex);
         } else {
             startNewLoop();
         }
     }
 
     // The bonus tracks skip their unplayable levels the same way, without loops.
-    currentGemCollectionLevelIndex = saved.getInt(keys::GemCollectLevelIndex, 0);
-    currentTeamCollectionLevelIndex = saved.getInt(keys::TeamCollectLevelIndex, 0);
-    for (const SpecialLevelTrack& track : specialLevelTracks) {
+    catalogue.currentGemCollectionLevelIndex = saved.getInt(keys::GemCollectLevelIndex, 0);
+    catalogue.currentTeamCollectionLevelIndex = saved.getInt(keys::TeamCollectLevelIndex, 0);
+    for (const SpecialLevelTrack& track : catalogue.specialLevelTracks) {
         bool gems = track.levelType == LevelType::GemCollect;
         if (!gems && track.levelType != LevelType::TeamCollect) continue;
-        int& index = gems ? currentGemCollectionLevelIndex : currentTeamCollectionLevelIndex;
+        int& index = gems ? catalogue.currentGemCollectionLevelIndex
+                          : catalogue.currentTeamCollectionLevelIndex;
         const char* key = gems ? keys::GemCollectLevelIndex : keys::TeamCollectLevelIndex;
         const int count = sizeOf(track.levels);
         if (index >= count || index < 0) {
@@ -154,15 +158,16 @@ void GameManager::PopulateNewLevelVariables() {
     }
 
     // An install that kept its track position but lost its counter numbers it again.
-    if (!skipped && levelSequenceCounter <= 1 &&
-        (currentLevelIndex > 0 || currentLevelLoopIndex > 0)) {
-        levelSequenceCounter = currentLevelLoopIndex * n + currentLevelIndex + 1;
-        saved.setInt(keys::LevelSequenceCounter, levelSequenceCounter);
+    if (!skipped && catalogue.levelSequenceCounter <= 1 &&
+        (catalogue.currentLevelIndex > 0 || catalogue.currentLevelLoopIndex > 0)) {
+        catalogue.levelSequenceCounter =
+            catalogue.currentLevelLoopIndex * n + catalogue.currentLevelIndex + 1;
+        saved.setInt(keys::LevelSequenceCounter, catalogue.levelSequenceCounter);
     }
 
-    currentUserFacingLevelNumber = levelSequenceCounter;
-    PopulateLevelSetProps(levelSequenceCounter);
-    currentLevelSetIndex = currentLevelSetProps.levelSetIndex;
+    catalogue.currentUserFacingLevelNumber = catalogue.levelSequenceCounter;
+    PopulateLevelSetProps(catalogue.levelSequenceCounter);
+    catalogue.currentLevelSetIndex = catalogue.currentLevelSetProps.levelSetIndex;
     // The progress bar draws its markers from these once it is a widget of its own.
 }
 
@@ -176,13 +181,17 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
     saved.setInt(keys::LevelSequenceCounter, counter + 1);
 
     if (incrementSequenceOnly) {
-        levelSequenceAdvanced = true;
+        catalogue.levelSequenceAdvanced = true;
     } else {
-        switch (currentLevelSetProps.positionLevelType) {
+        switch (catalogue.currentLevelSetProps.positionLevelType) {
             case LevelType::Default: {
                 const int n =
-                    levelTrackIndex >= 0 && levelTrackIndex < static_cast<int>(levelTracks.size())
-                        ? sizeOf(levelTracks[static_cast<size_t>(levelTrackIndex)].levels)
+                    catalogue.levelTrackIndex >= 0 &&
+                            catalogue.levelTrackIndex <
+                                static_cast<int>(catalogue.levelTracks.size())
+                        ? sizeOf(
+                              catalogue.levelTracks[static_cast<size_t>(catalogue.levelTrackIndex)]
+                                  .levels)
                         : 0;
                 const bool wrap = n - 1 < levelIndex + 1;
                 saved.setInt(keys::LevelIndex, wrap ? 0 : levelIndex + 1);
@@ -191,9 +200,10 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
             }
             case LevelType::GemCollect:
             case LevelType::TeamCollect: {
-                const bool gems = currentLevelSetProps.positionLevelType == LevelType::GemCollect;
+                const bool gems =
+                    catalogue.currentLevelSetProps.positionLevelType == LevelType::GemCollect;
                 const SpecialLevelTrack* track =
-                    GetSpecialLevelTrack(currentLevelSetProps.positionLevelType);
+                    GetSpecialLevelTrack(catalogue.currentLevelSetProps.positionLevelType);
                 const int count = track ? sizeOf(track->levels) : 0;
                 const int next = (gems ? gemIndex : teamIndex) + 1;
                 saved.setInt(gems ? keys::GemCollectLevelIndex : keys::TeamCollectLevelIndex,
@@ -202,46 +212,46 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
             }
         }
     }
-    saved.setInt(keys::GemCount, currentGemCount);
+    saved.setInt(keys::GemCount, wallet.currentGemCount);
 }
 
 LevelType GameManager::GetNextLevelType() const {
     const int m = LevelSetLength();
-    const int set = currentLevelSetProps.levelSetIndex;
-    if (currentLevelSetProps.positionIndex >= m - 1 || set < 0 ||
-        set >= static_cast<int>(levelSets.size()))
+    const int set = catalogue.currentLevelSetProps.levelSetIndex;
+    if (catalogue.currentLevelSetProps.positionIndex >= m - 1 || set < 0 ||
+        set >= static_cast<int>(catalogue.levelSets.size()))
         return LevelType::Default;
     // The look-up may remember the manager on the set record; nothing else changes.
-    auto& levelSet = const_cast<LevelSet&>(levelSets[static_cast<size_t>(set)]);
-    return levelSet.GetPositionLevelType(currentLevelSetProps.positionIndex + 1, *this);
+    auto& levelSet = const_cast<LevelSet&>(catalogue.levelSets[static_cast<size_t>(set)]);
+    return levelSet.GetPositionLevelType(catalogue.currentLevelSetProps.positionIndex + 1, *this);
 }
 
 bool GameManager::IsNextLevelBonusLevel() const {
-    if (levelSequenceAdvanced) return false;
-    return currentLevelSetProps.positionIndex < LevelSetLength() - 1 &&
+    if (catalogue.levelSequenceAdvanced) return false;
+    return catalogue.currentLevelSetProps.positionIndex < LevelSetLength() - 1 &&
            GetNextLevelType() != LevelType::Default;
 }
 
 const GameManager::EnvironmentProperties* GameManager::GetEnvironmentProperties(
     Environment environment) const {
-    for (const EnvironmentProperties& e : environments)
+    for (const EnvironmentProperties& e : config.environments)
         if (e.environment == environment) return &e;
     return nullptr;
 }
 
 const GameManager::EnvironmentProperties* GameManager::GetCurrentLevelSetEnvironmentProperties()
     const {
-    const int set = currentLevelSetProps.levelSetIndex;
-    if (set < 0 || set >= static_cast<int>(levelSets.size())) return nullptr;
-    return GetEnvironmentProperties(levelSets[static_cast<size_t>(set)].environment);
+    const int set = catalogue.currentLevelSetProps.levelSetIndex;
+    if (set < 0 || set >= static_cast<int>(catalogue.levelSets.size())) return nullptr;
+    return GetEnvironmentProperties(catalogue.levelSets[static_cast<size_t>(set)].environment);
 }
 
 const GameManager::EnvironmentProperties* GameManager::GetNextLevelSetEnvironmentProperties()
     const {
-    if (levelSets.empty()) return nullptr;
-    int next = currentLevelSetProps.levelSetIndex + 1;
-    if (next < 0 || next >= static_cast<int>(levelSets.size())) next = 0;
-    return GetEnvironmentProperties(levelSets[static_cast<size_t>(next)].environment);
+    if (catalogue.levelSets.empty()) return nullptr;
+    int next = catalogue.currentLevelSetProps.levelSetIndex + 1;
+    if (next < 0 || next >= static_cast<int>(catalogue.levelSets.size())) next = 0;
+    return GetEnvironmentProperties(catalogue.levelSets[static_cast<size_t>(next)].environment);
 }
 
 void GameManager::ApplyEnvironment(Environment environment) {
@@ -257,7 +267,7 @@ void GameManager::ApplyEnvironment(const EnvironmentProperties& properties) {
             if (level->curveElevationChange > 0 && mesh->dropIfLevelContainsCurves)
                 scenery.setPosition(scenery.position() -
                                     eng::Vec3(0, level->curveElevationChange, 0));
-            if (enableMetaGame)
+            if (config.enableMetaGame)
                 if (eng::Node* hidden = mesh->hideIfMeta.get()) hidden->setActive(false);
         }
     }
@@ -269,21 +279,22 @@ void GameManager::ApplyEnvironment(const EnvironmentProperties& properties) {
 void GameManager::ApplyLevelEnvironment(const LevelController& level) {
     switch (level.levelType) {
         case LevelType::TeamCollect:
-            ApplyEnvironment(bonusLevelTeamCollectEnvironment);
+            ApplyEnvironment(config.bonusLevelTeamCollectEnvironment);
             return;
         case LevelType::GemCollect:
-            ApplyEnvironment(bonusLevelGemCollectEnvironment);
+            ApplyEnvironment(config.bonusLevelGemCollectEnvironment);
             return;
         case LevelType::Default:
             break;
     }
-    if (disableEnvironments) {
-        ApplyEnvironment(defaultEnvironment);
+    if (config.disableEnvironments) {
+        ApplyEnvironment(config.defaultEnvironment);
         return;
     }
     const EnvironmentProperties* current = GetCurrentLevelSetEnvironmentProperties();
-    if (enableOverrideDefaultEnvironment && current && current->environment == Environment::Default)
-        ApplyEnvironment(overrideDefaultEnvironment);
+    if (config.enableOverrideDefaultEnvironment && current &&
+        current->environment == Environment::Default)
+        ApplyEnvironment(config.overrideDefaultEnvironment);
     else if (current)
         ApplyEnvironment(*current);
 }
@@ -293,18 +304,19 @@ void GameManager::LoadLevel() {
     mode = GameMode::Main;
     ResetControls();
 
-    if (enableTestMode) {
-        if (eng::Label* t = timerText.get()) {
+    if (dev.enableTestMode) {
+        if (eng::Label* t = ui.timerText.get()) {
             t->node().setActive(true);
             t->text = "0";
         }
         if (LevelController* level = currentLevel.get()) level->InitLevel(*this);
-        if (eng::Label* t = levelText.get()) t->text = "TEST LEVEL";
-        if (levelProgressBar) levelProgressBar->node().setActive(false);
+        if (eng::Label* t = ui.levelText.get()) t->text = "TEST LEVEL";
+        if (catalogue.levelProgressBar) catalogue.levelProgressBar->node().setActive(false);
         state = GameState::WaitingForStart;
     } else {
         PopulateNewLevelVariables();
-        if (!disableEnvironments && levelProgressBar) levelProgressBar->node().setActive(true);
+        if (!config.disableEnvironments && catalogue.levelProgressBar)
+            catalogue.levelProgressBar->node().setActive(true);
         if (LevelController* old = currentLevel.get()) {
             old->DestroyNpcs();
             world().destroy(old->node());
@@ -314,22 +326,25 @@ void GameManager::LoadLevel() {
         const std::vector<eng::Ref<eng::Node>>* levels = nullptr;
         int index = 0;
         std::string title = "奖励关卡";
-        switch (currentLevelSetProps.positionLevelType) {
+        switch (catalogue.currentLevelSetProps.positionLevelType) {
             case LevelType::TeamCollect:
             case LevelType::GemCollect:
                 if (const SpecialLevelTrack* track =
-                        GetSpecialLevelTrack(currentLevelSetProps.positionLevelType)) {
+                        GetSpecialLevelTrack(catalogue.currentLevelSetProps.positionLevelType)) {
                     levels = &track->levels;
-                    index = currentLevelSetProps.positionLevelType == LevelType::GemCollect
-                                ? currentGemCollectionLevelIndex
-                                : currentTeamCollectionLevelIndex;
+                    index =
+                        catalogue.currentLevelSetProps.positionLevelType == LevelType::GemCollect
+                            ? catalogue.currentGemCollectionLevelIndex
+                            : catalogue.currentTeamCollectionLevelIndex;
                 }
                 break;
             case LevelType::Default:
-                if (levelTrackIndex >= 0 && levelTrackIndex < static_cast<int>(levelTracks.size()))
-                    levels = &levelTracks[static_cast<size_t>(levelTrackIndex)].levels;
-                index = currentLevelIndex;
-                title = "关卡 " + std::to_string(currentUserFacingLevelNumber);
+                if (catalogue.levelTrackIndex >= 0 &&
+                    catalogue.levelTrackIndex < static_cast<int>(catalogue.levelTracks.size()))
+                    levels = &catalogue.levelTracks[static_cast<size_t>(catalogue.levelTrackIndex)]
+                                  .levels;
+                index = catalogue.currentLevelIndex;
+                title = "关卡 " + std::to_string(catalogue.currentUserFacingLevelNumber);
                 break;
         }
         if (levels && index >= 0 && index < sizeOf(*levels))
@@ -337,7 +352,7 @@ void GameManager::LoadLevel() {
                 eng::Node& instance = world().instantiate(*tpl);
                 currentLevel = eng::Ref<LevelController>(instance.get<LevelController>());
             }
-        if (eng::Label* t = levelText.get()) t->text = title;
+        if (eng::Label* t = ui.levelText.get()) t->text = title;
         if (LevelController* level = currentLevel.get()) level->InitLevel(*this);
         // The pregame fly-over sets WaitingForStart itself when it ends.
         if (pregameAnimationComplete)
@@ -348,12 +363,12 @@ void GameManager::LoadLevel() {
 
     if (LevelController* level = currentLevel.get();
         level && level->levelType != LevelType::Default)
-        if (eng::Label* t = bonusLevelTitleText.get()) t->node().setActive(true);
-    gemCountAtStartOfLevel = currentGemCount;
-    world().clock().setTimeScale(defaultTimeScale);
+        if (eng::Label* t = ui.bonusLevelTitleText.get()) t->node().setActive(true);
+    wallet.gemCountAtStartOfLevel = wallet.currentGemCount;
+    world().clock().setTimeScale(config.defaultTimeScale);
     levelStartTime = sceneClock();
-    noTouchInterstitialTimerStartTime = realClock();
-    levelSequenceAdvanced = false;
-    useSavedPlayerSizeForNextLevel = false;
+    ads.noTouchInterstitialTimerStartTime = realClock();
+    catalogue.levelSequenceAdvanced = false;
+    cast.useSavedPlayerSizeForNextLevel = false;
     if (store().getInt(keys::PregrameAnimationComplete, 0) == 1) ShowCrossPromo();
 }

@@ -32,7 +32,7 @@ void GameManager::StartMetaGameOrNextLevel() {
 }
 
 void GameManager::StartMetaGame(bool includeJump) {
-    startMetaAfterInterstitial = false;
+    ads.startMetaAfterInterstitial = false;
     MetaGameController* town = townOf(*this);
     // Pinata and arena levels build no town: they go on to the next level instead.
     if (!town) {
@@ -43,13 +43,13 @@ void GameManager::StartMetaGame(bool includeJump) {
     if (mode == GameMode::Meta) return;  // already on the way in
     mode = GameMode::Meta;
     closingMetaGame = false;
-    show(bonusControlsContainer, false);
-    show(panelComplete, false);
+    show(bonus.bonusControlsContainer, false);
+    show(ui.panelComplete, false);
     level->PrepareLevelForMetaGame();
-    show(closeMetaGameButton, true);
-    if (CameraRigController* rig = camRig.get()) rig->ConfigureForMetaGame(includeJump);
+    show(ui.closeMetaGameButton, true);
+    if (CameraRigController* rig = cast.camRig.get()) rig->ConfigureForMetaGame(includeJump);
     town->OnMetaGameStartJumpStart();
-    PlayerController* p = player.get();
+    PlayerController* p = cast.player.get();
     if (!p) return;
     if (!includeJump) {
         p->DoMetaGameStartJump(false, jumpTargetOf(*town));
@@ -68,18 +68,18 @@ void GameManager::StartMetaGame(bool includeJump) {
 }
 
 void GameManager::StartMetaGameAfterLoss(bool includeJump) {
-    startMetaAfterInterstitial = false;
+    ads.startMetaAfterInterstitial = false;
     if (!townOf(*this)) {
         LoadLevel();  // no town to revive the runner for
         return;
     }
-    PlayerController* p = player.get();
+    PlayerController* p = cast.player.get();
     if (p) {
         p->node().setActive(true);
         p->ReviveForMeta();
     }
     // The runner has its head back, so the dropped one goes.
-    if (DroppedHeadController* head = droppedHead.get()) head->node().setActive(false);
+    if (DroppedHeadController* head = pools.droppedHead.get()) head->node().setActive(false);
     const LevelController* level = currentLevel.get();
     EndSequenceController* sequence = level ? level->endSequence.get() : nullptr;
     BossSequenceController* boss = sequence ? sequence->bossSequence.get() : nullptr;
@@ -88,7 +88,7 @@ void GameManager::StartMetaGameAfterLoss(bool includeJump) {
         StartMetaGame(false);
         return;
     }
-    if (CameraRigController* rig = camRig.get()) rig->RotateCamera(0, kMetaJumpDelay);
+    if (CameraRigController* rig = cast.camRig.get()) rig->RotateCamera(0, kMetaJumpDelay);
     if (p && boss) p->node().setPosition(boss->node().position());
     StartMetaGame(true);
 }
@@ -99,7 +99,7 @@ void GameManager::OnPlayerTappedCloseMetaGame() {
     // One way out per visit: a second tap, or a close while one is under way, does nothing.
     if (closingMetaGame) return;
     closingMetaGame = true;
-    show(closeMetaGameButton, false);
+    show(ui.closeMetaGameButton, false);
     if (MetaGameController* town = townOf(*this)) town->SaveMetaGamePlayDuration();
     ShowPostMetaInterstitialAd();
 }

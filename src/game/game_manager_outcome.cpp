@@ -38,7 +38,8 @@ void fadeInPanelBackground(GameManager& gm, const eng::Ref<eng::Node>& panel) {
     if (!background || !tweens) return;
     tweens->killTarget(*background);
     background->setAlpha(0);
-    eng::alphaTween(*tweens, *background, gm.panelBackgroundOpacity, gm.panelBackgroundFadeDuration)
+    eng::alphaTween(*tweens, *background, gm.ui.panelBackgroundOpacity,
+                    gm.ui.panelBackgroundFadeDuration)
         .ease(eng::Ease::InOutQuad);
 }
 
@@ -49,12 +50,12 @@ void fadeInPanelBackground(GameManager& gm, const eng::Ref<eng::Node>& panel) {
 bool bonusLevelIsNext(GameManager& gm) {
     const int saved =
         gm.store().getInt(keys::LevelSequenceCounter, keys::kLevelSequenceCounterDefault);
-    return saved > gm.levelSequenceCounter && gm.IsNextLevelBonusLevel();
+    return saved > gm.catalogue.levelSequenceCounter && gm.IsNextLevelBonusLevel();
 }
 
 bool levelPlaysMeta(const GameManager& gm) {
     const LevelController* level = gm.currentLevel.get();
-    return level && level->levelType == GameManager::LevelType::Default && gm.enableMetaGame;
+    return level && level->levelType == GameManager::LevelType::Default && gm.config.enableMetaGame;
 }
 
 }  // namespace
@@ -62,18 +63,18 @@ bool levelPlaysMeta(const GameManager& gm) {
 // ---- the interstitial before the outcome ----
 
 void GameManager::ShowInterstitialBeforeWin(InterstitialBeforeEventType eventType) {
-    interstitialBeforeEventType = eventType;
+    ads.interstitialBeforeEventType = eventType;
     if (!InterstitialAllowedNow()) {
         ResumeAfterInterstitialBeforeWin();
         return;
     }
     world().clock().setTimeScale(0);
-    currentlyShowingInterstitialBeforeWin = true;
+    ads.currentlyShowingInterstitialBeforeWin = true;
     ShowInterstitial();
 }
 
 void GameManager::ResumeAfterInterstitialBeforeWin() {
-    switch (interstitialBeforeEventType) {
+    switch (ads.interstitialBeforeEventType) {
         case InterstitialBeforeEventType::FailByWidth:
             OnPlayerDied(PlayerController::PlayerDiedReason::MinimumWidthReached);
             break;
@@ -100,7 +101,8 @@ void GameManager::ResumeAfterInterstitialBeforeWin() {
 
 void GameManager::FinishLevelAtFinishLine() {
     PlaySound(GameSound::ConfettiShot);
-    if (PlayerController* p = player.get()) p->SetPlayerState(PlayerController::PlayerState::Dance);
+    if (PlayerController* p = cast.player.get())
+        p->SetPlayerState(PlayerController::PlayerState::Dance);
     eng::Ref<GameManager> self(this);
     if (auto* tweens = world().system<eng::Tweens>())
         tweens
@@ -108,7 +110,7 @@ void GameManager::FinishLevelAtFinishLine() {
                     [self] {
                         GameManager* gm = self.get();
                         if (!gm) return;
-                        if (gm->enableInterstitialBeforeWin)
+                        if (gm->ads.enableInterstitialBeforeWin)
                             gm->ShowInterstitialBeforeWin(InterstitialBeforeEventType::Won);
                         else
                             gm->OnPlayerWon();
@@ -154,46 +156,46 @@ void GameManager::OnPlayerWon() {
     if (!mayDecideLevel(*this, "OnPlayerWon")) return;
     AdvanceSavedLevelProgress(false);
     services().publisher().levelCompleted(
-        currentUserFacingLevelNumber,
+        catalogue.currentUserFacingLevelNumber,
         onceForThisReport(*this, &GameManager::PublisherPlayerWonComplete), eng::ObjectRef(this));
 }
 
 void GameManager::PublisherPlayerWonComplete() {
     // The store review joins with the review piece.
     state = GameState::Complete;
-    show(panelComplete, true);
-    fadeInPanelBackground(*this, panelComplete);
+    show(ui.panelComplete, true);
+    fadeInPanelBackground(*this, ui.panelComplete);
     // The skin progression display joins with its piece; until then the panel goes on as
     // when its animation has ended.
     OnSkinProgressionAnimationComplete(true);
 }
 
 void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
-    show(miniGameControlsContainer, showMiniGame);
+    show(ui.miniGameControlsContainer, showMiniGame);
     if (!showMiniGame) return;
     // The slider that multiplies the winnings joins with the mini game. Until then there is
     // nothing to multiply: the panel offers only the way on, as when no video is available.
-    show(getWinningsMultipledButton, false);
-    showDeclineButton(declineWinningsMultipliedButton, false);
+    show(ui.getWinningsMultipledButton, false);
+    showDeclineButton(ui.declineWinningsMultipliedButton, false);
 }
 
 void GameManager::OnPlayerDied(PlayerController::PlayerDiedReason) {
     // Nothing is advanced or stored for a loss.
     if (!mayDecideLevel(*this, "OnPlayerDied")) return;
     services().publisher().levelFailed(
-        currentUserFacingLevelNumber,
+        catalogue.currentUserFacingLevelNumber,
         onceForThisReport(*this, &GameManager::PublisherPlayerDiedComplete), eng::ObjectRef(this));
 }
 
 void GameManager::PublisherPlayerDiedComplete() {
     state = GameState::Complete;
-    show(panelFail, true);
+    show(ui.panelFail, true);
     // Asked once, as the panel opens.
     const bool video = RewardedVideoAvailable();
-    show(skipLevelButton, video);
-    show(reviveButton, video);
-    showDeclineButton(declineSkipLevelButton, video);
-    fadeInPanelBackground(*this, panelFail);
+    show(ui.skipLevelButton, video);
+    show(ui.reviveButton, video);
+    showDeclineButton(ui.declineSkipLevelButton, video);
+    fadeInPanelBackground(*this, ui.panelFail);
 }
 
 void GameManager::OnPlayerSkeletonHeightChanged() {
@@ -219,7 +221,7 @@ void GameManager::PublisherPlayerWonCompleteOnSkipRV() {
 void GameManager::RouteAfterWinnings() {
     if (state != GameState::Complete) return;
     const LevelController* level = currentLevel.get();
-    if (levelPlaysMeta(*this) && (level->levelCompleteForMetaGame || allLevelsPlayMeta)) {
+    if (levelPlaysMeta(*this) && (level->levelCompleteForMetaGame || config.allLevelsPlayMeta)) {
         StartMetaGameOrNextLevel();
         return;
     }
@@ -228,33 +230,33 @@ void GameManager::RouteAfterWinnings() {
 }
 
 void GameManager::ShowBonusLevelPrompt() {
-    show(panelComplete, false);
-    show(panelFail, false);
+    show(ui.panelComplete, false);
+    show(ui.panelFail, false);
     // The slider and the progression display stop here once they exist. The prompt image
     // by level type comes with the progress bar's level-type look; until then the panel
     // keeps the image it was built with.
-    show(panelBonusLevelPrompt, true);
-    if (eng::Node* panel = panelBonusLevelPrompt.get())
+    show(ui.panelBonusLevelPrompt, true);
+    if (eng::Node* panel = ui.panelBonusLevelPrompt.get())
         if (eng::Image* background = panel->get<eng::Image>()) {
             if (auto* tweens = world().system<eng::Tweens>()) tweens->killTarget(*background);
-            background->color = eng::Color{0, 0, 0, panelBackgroundOpacity};
+            background->color = eng::Color{0, 0, 0, ui.panelBackgroundOpacity};
         }
-    showDeclineButton(declineBonusLevelButton, true);
+    showDeclineButton(ui.declineBonusLevelButton, true);
 }
 
 void GameManager::ShowInterstitialAd() {
     const LevelController* level = currentLevel.get();
-    const PlayerController* p = player.get();
+    const PlayerController* p = cast.player.get();
     const bool endRun = p && p->playerState == PlayerController::PlayerState::EndRun;
     if (levelPlaysMeta(*this) &&
-        (level->levelCompleteForMetaGame || (allLevelsPlayMeta && endRun))) {
-        startMetaAfterInterstitial = true;
+        (level->levelCompleteForMetaGame || (config.allLevelsPlayMeta && endRun))) {
+        ads.startMetaAfterInterstitial = true;
     } else if (offerOrPassBonusLevel()) {
         return;
     }
     // Its completion goes on where this router would have.
-    if (showPostLevelInterstitial(false)) return;
-    if (startMetaAfterInterstitial)
+    if (showPostLevelInterstitial()) return;
+    if (ads.startMetaAfterInterstitial)
         StartMetaGameOrNextLevel();
     else
         LoadLevel();
@@ -270,20 +272,19 @@ bool GameManager::offerOrPassBonusLevel() {
     return false;
 }
 
-bool GameManager::showPostLevelInterstitial(bool afterTown) {
+bool GameManager::showPostLevelInterstitial() {
     if (!InterstitialAllowedNow()) return false;
     world().clock().setTimeScale(0);
-    currentlyShowingMidLevelAd = false;
-    currentlyShowingNoTouchAd = false;
-    currentlyShowingInterstitialBeforeWin = false;
-    currentlyShowingPostMetaAd = afterTown;
+    ads.currentlyShowingMidLevelAd = false;
+    ads.currentlyShowingNoTouchAd = false;
+    ads.currentlyShowingInterstitialBeforeWin = false;
     ShowInterstitial();
     return true;
 }
 
 void GameManager::ShowPostMetaInterstitialAd() {
     if (offerOrPassBonusLevel()) return;
-    if (showPostLevelInterstitial(true)) return;
+    if (showPostLevelInterstitial()) return;
     LoadLevel();
 }
 
@@ -292,12 +293,12 @@ void GameManager::SavePlayerSizeForNextLevel(float height, float width) {
         WriteToDebugText("SavePlayerSizeForNextLevel ignored: the size is not a number");
         return;
     }
-    useSavedPlayerSizeForNextLevel = true;
-    savedPlayerSize = {height, width};
+    cast.useSavedPlayerSizeForNextLevel = true;
+    cast.savedPlayerSize = {height, width};
 }
 
 void GameManager::ShowMetaItemsCompletePanel() {
-    if (mode == GameMode::Meta) show(panelMetaItemsComplete, true);
+    if (mode == GameMode::Meta) show(ui.panelMetaItemsComplete, true);
 }
 
 // ---- the panels' buttons ----
@@ -307,7 +308,7 @@ namespace {
 // The panels' offers act only while a panel is up and no video is in flight, so a second
 // tap cannot ask for a second video or route twice.
 bool offerMayAct(GameManager& gm) {
-    return gm.state == GameManager::GameState::Complete && !gm.watchRVButtonInProgress;
+    return gm.state == GameManager::GameState::Complete && !gm.ads.watchRVButtonInProgress;
 }
 
 }  // namespace
@@ -317,7 +318,7 @@ void GameManager::OnPlayerTappedMultiplyWinningsButton() {
     if (!offerMayAct(*this)) return;
     // The slider and the progression display stop here once they exist. The tap shows a
     // moment before the video covers it; meanwhile further taps are ignored.
-    watchRVButtonInProgress = true;
+    ads.watchRVButtonInProgress = true;
     eng::Ref<GameManager> self(this);
     if (auto* tweens = world().system<eng::Tweens>())
         tweens
@@ -362,11 +363,11 @@ void GameManager::OnPlayerTappedReviveButton() {
 void GameManager::OnPlayerTappedRevivePanel() {
     PlaySound(GameSound::UITap);
     // Only a paid revive opens the panel.
-    if (!panelRevive || !panelRevive->activeSelf()) return;
-    show(panelRevive, false);
+    if (!ui.panelRevive || !ui.panelRevive->activeSelf()) return;
+    show(ui.panelRevive, false);
     state = GameState::InPlay;
-    if (DroppedHeadController* head = droppedHead.get()) head->node().setActive(false);
-    if (PlayerController* p = player.get()) {
+    if (DroppedHeadController* head = pools.droppedHead.get()) head->node().setActive(false);
+    if (PlayerController* p = cast.player.get()) {
         p->node().setActive(true);
         p->Revive();
     }
@@ -390,7 +391,7 @@ void GameManager::OnPlayerTappedDoNotPlayBonusLevel() {
 
 void GameManager::OnPlayerTappedMetaItemsCompleteOkButton() {
     PlaySound(GameSound::UITap);
-    show(panelMetaItemsComplete, false);
+    show(ui.panelMetaItemsComplete, false);
 }
 
 // ---- gems at the end of the level ----
@@ -400,29 +401,28 @@ void GameManager::OnPinataHit(int addCount) {
         WriteToDebugText("OnPinataHit ignored: " + std::to_string(addCount) + " gems");
         return;
     }
-    UpdateGemCount(currentGemCount + addCount);
+    UpdateGemCount(wallet.currentGemCount + addCount);
 }
 
 void GameManager::OnPlayerStartingEndSequenceRun() {
     const LevelController* level = currentLevel.get();
     if (!level || level->endSequenceType != EndSequenceType::Default) return;
-    if (enableMidLevelAds && preventMidLevelAdsDuringEndSequence)
-        temporarilyPreventMidLevelAds = true;
-    enableCountingBonusGemHits = true;
-    bonusGemHitCount = 0;
-    preEndSequenceGemCount = currentGemCount;
+    if (ads.enableMidLevelAds && ads.preventMidLevelAdsDuringEndSequence)
+        ads.temporarilyPreventMidLevelAds = true;
+    bonus.enableCountingBonusGemHits = true;
+    bonus.bonusGemHitCount = 0;
+    wallet.preEndSequenceGemCount = wallet.currentGemCount;
 }
 
 void GameManager::OnPlayerHitBoss() {
-    playerHitBoss = true;
+    bonus.playerHitBoss = true;
 }
 
 bool GameManager::AllowEarlySkipOnBossKill() {
-    if (!enableEarlySkipOnBossKill) return false;
-    currentNumberOfBossKills = store().getInt(keys::BossKillCount, keys::kBossKillCountDefault);
-    if (currentNumberOfBossKills < INT_MAX)
-        store().setInt(keys::BossKillCount, currentNumberOfBossKills + 1);
-    return currentNumberOfBossKills >= numBossKillsBeforeEarlySkip;
+    if (!config.enableEarlySkipOnBossKill) return false;
+    const int kills = store().getInt(keys::BossKillCount, keys::kBossKillCountDefault);
+    if (kills < INT_MAX) store().setInt(keys::BossKillCount, kills + 1);
+    return kills >= config.numBossKillsBeforeEarlySkip;
 }
 
 namespace {
@@ -446,7 +446,7 @@ void countBonus(GameManager& gm, const eng::Ref<eng::Label>& text, int total,
         const std::string shown = "x " + std::to_string(value);
         const bool changed = label && label->text != shown;
         if (label) label->text = shown;
-        m->UpdateGemCount(m->preEndSequenceGemCount + value);
+        m->UpdateGemCount(m->wallet.preEndSequenceGemCount + value);
         if (changed) {
             m->DoHaptic(platform::HapticType::Selection);
             m->PlaySound(GameManager::GameSound::BonusAward);
@@ -467,7 +467,7 @@ void countBonus(GameManager& gm, const eng::Ref<eng::Label>& text, int total,
 }
 
 void winAfterBonus(GameManager& gm) {
-    if (gm.enableInterstitialBeforeWin)
+    if (gm.ads.enableInterstitialBeforeWin)
         gm.ShowInterstitialBeforeWin(GameManager::InterstitialBeforeEventType::Won);
     else
         gm.OnPlayerWon();
@@ -483,67 +483,68 @@ void GameManager::GiveEndSequnceBonusPoints() {
 
 void GameManager::GiveEndSequnceBonusPoints(const EndSequenceEarnings& earned) {
     LevelController* level = currentLevel.get();
-    if (!level || state != GameState::InPlay || bonusPaidForLevel == currentLevel) {
+    if (!level || state != GameState::InPlay || bonus.bonusPaidForLevel == currentLevel) {
         WriteToDebugText("GiveEndSequnceBonusPoints ignored: no level in play, or paid already");
         return;
     }
-    bonusPaidForLevel = currentLevel;
-    endSequenceEarnings = earned;
-    show(bonusControlsContainer, true);
-    show(bossBonusControlsContainer, playerHitBoss);
-    for (eng::Label* text : {standardBonusText.get(), bossBonusText.get()})
+    bonus.bonusPaidForLevel = currentLevel;
+    bonus.endSequenceEarnings = earned;
+    show(bonus.bonusControlsContainer, true);
+    show(bonus.bossBonusControlsContainer, bonus.playerHitBoss);
+    for (eng::Label* text : {bonus.standardBonusText.get(), bonus.bossBonusText.get()})
         if (text) text->text = "x 0";
-    preEndSequenceGemCount = currentGemCount;
+    wallet.preEndSequenceGemCount = wallet.currentGemCount;
 
-    int bonus = 0;
+    int paid = 0;
     switch (level->endSequenceType) {
         case EndSequenceType::Pinata:
-            bonus = earnedBonusTotal;  // pinata gems were paid as they were hit
+            paid = bonus.earnedBonusTotal;  // pinata gems were paid as they were hit
             break;
         case EndSequenceType::TeamCollection:
-            bonus = earnedBonusTotal = std::max(0, earned.teamCollectionGemReward);
+            paid = bonus.earnedBonusTotal = std::max(0, earned.teamCollectionGemReward);
             break;
         case EndSequenceType::Default: {
             // Multipliers are one-decimal steps ("X2.1"); their float products land a hair
             // under whole numbers (2.1 x 30 = 62.99998), which must still pay 63.
             const float multiplied =
-                earned.earnedMultiplierValue * static_cast<float>(bonusGemHitCount);
-            bonus = earnedBonusTotal =
-                std::max(0, wholeGems(std::floor(multiplied + 0.01f)) - bonusGemHitCount);
+                earned.earnedMultiplierValue * static_cast<float>(bonus.bonusGemHitCount);
+            paid = bonus.earnedBonusTotal =
+                std::max(0, wholeGems(std::floor(multiplied + 0.01f)) - bonus.bonusGemHitCount);
             break;
         }
     }
     eng::Ref<GameManager> self(this);
-    countBonus(*this, standardBonusText, bonus, [self] {
+    countBonus(*this, bonus.standardBonusText, paid, [self] {
         if (GameManager* gm = self.get()) gm->GiveBossBonusPoints();
     });
 }
 
 void GameManager::GiveBossBonusPoints() {
     const LevelController* level = currentLevel.get();
-    if (!playerHitBoss || !level) {
+    if (!bonus.playerHitBoss || !level) {
         winAfterBonus(*this);
         return;
     }
-    preEndSequenceGemCount = currentGemCount;
-    int bonus = 0;
+    wallet.preEndSequenceGemCount = wallet.currentGemCount;
+    int paid = 0;
     switch (level->endSequenceType) {
         case EndSequenceType::Pinata:
-            bonus = earnedBossHitTotal;
+            paid = bonus.earnedBossHitTotal;
             break;
         case EndSequenceType::TeamCollection:
-            bonus = earnedBossHitTotal =
-                std::max(0, endSequenceEarnings.teamCollectionBossGemReward);
+            paid = bonus.earnedBossHitTotal =
+                std::max(0, bonus.endSequenceEarnings.teamCollectionBossGemReward);
             break;
         case EndSequenceType::Default: {
-            const PlayerController* p = player.get();
+            const PlayerController* p = cast.player.get();
             const float width = p ? p->currentWidth : 0;
-            bonus = earnedBossHitTotal = wholeGems(std::floor(width * bossBonusMultipler + 0.01f));
+            paid = bonus.earnedBossHitTotal =
+                wholeGems(std::floor(width * config.bossBonusMultipler + 0.01f));
             break;
         }
     }
     eng::Ref<GameManager> self(this);
-    countBonus(*this, bossBonusText, bonus, [self] {
+    countBonus(*this, bonus.bossBonusText, paid, [self] {
         if (GameManager* gm = self.get()) winAfterBonus(*gm);
     });
 }

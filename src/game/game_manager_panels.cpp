@@ -16,6 +16,7 @@
 #include "player/dropped_head_controller.hpp"
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 namespace {
 
@@ -32,48 +33,49 @@ void showSwitch(const eng::Ref<eng::Node>& onImage, const eng::Ref<eng::Node>& o
 
 void GameManager::ResetControls() {
     if (aLevelHasBeenPlayed) world().system<eng::Tweens>()->killAll();
-    show(publisherCrossPromo, false);
+    show(ui.publisherCrossPromo, false);
     services().publisher().hideCrossPromo();
     pregameAnimationComplete = store().getInt(keys::PregrameAnimationComplete, 0) == 1;
-    show(shopButton, true);
-    show(upgradeButtonsContainer, true);
-    show(settingsButton, true);
-    show(alertIcon, false);
-    if (auto* t = bonusLevelTitleText.get()) t->node().setActive(false);
+    show(ui.shopButton, true);
+    show(ui.upgradeButtonsContainer, true);
+    show(ui.settingsButton, true);
+    show(ui.alertIcon, false);
+    if (auto* t = ui.bonusLevelTitleText.get()) t->node().setActive(false);
     UpdateGemCount(store().getInt(keys::GemCount, 0));
-    show(animationCamera, false);
-    if (auto* t = timerText.get()) t->node().setActive(false);
-    if (PlayerController* p = player.get()) {
+    show(cast.animationCamera, false);
+    if (auto* t = ui.timerText.get()) t->node().setActive(false);
+    if (PlayerController* p = cast.player.get()) {
         if (SkeletonController* skeleton = p->node().get<SkeletonController>())
             skeleton->EnableSkeleton();
         p->ResetForNewLevel();
     }
-    if (DroppedHeadController* head = droppedHead.get()) {
+    if (DroppedHeadController* head = pools.droppedHead.get()) {
         head->Reset();
         head->node().setActive(false);
     }
-    show(mainCanvas, true);
-    show(panelStart, true);
-    for (auto* panel : {&panelComplete, &panelFail, &panelSettings, &panelBonusLevelPrompt,
-                        &panelRevive, &panelLockedForNoInternet, &panelMetaItemsComplete})
+    show(ui.mainCanvas, true);
+    show(ui.panelStart, true);
+    for (auto* panel :
+         {&ui.panelComplete, &ui.panelFail, &ui.panelSettings, &ui.panelBonusLevelPrompt,
+          &ui.panelRevive, &ui.panelLockedForNoInternet, &ui.panelMetaItemsComplete})
         show(*panel, false);
-    enableHaptics = store().getInt(keys::EnableHaptics, 1) == 1;
-    enableSound = store().getInt(keys::EnableSound, 1) == 1;
-    show(bonusControlsContainer, false);
-    playerHitBoss = false;
-    earnedBonusTotal = 0;
-    earnedBossHitTotal = 0;
-    show(miniGameControlsContainer, false);
-    show(closeMetaGameButton, false);
-    if (CameraRigController* rig = camRig.get()) {
-        rig->node().setPosition(defaultCamRigPosition);
+    sounds.enableHaptics = store().getInt(keys::EnableHaptics, 1) == 1;
+    sounds.enableSound = store().getInt(keys::EnableSound, 1) == 1;
+    show(bonus.bonusControlsContainer, false);
+    bonus.playerHitBoss = false;
+    bonus.earnedBonusTotal = 0;
+    bonus.earnedBossHitTotal = 0;
+    show(ui.miniGameControlsContainer, false);
+    show(ui.closeMetaGameButton, false);
+    if (CameraRigController* rig = cast.camRig.get()) {
+        rig->node().setPosition(cast.defaultCamRigPosition);
         rig->Reset();
     }
 }
 
 void GameManager::DoPregameAnimation() {
-    show(panelHUD, false);
-    animationTransforms.clear();
+    show(ui.panelHUD, false);
+    cast.animationTransforms.clear();
     const LevelController* level = currentLevel.get();
     if (!level || level->endSequenceType != LevelController::EndSequenceType::Default) {
         EndPregameAnimation();
@@ -84,17 +86,17 @@ void GameManager::DoPregameAnimation() {
     if (const EndSequenceController* sequence = level->endSequence.get()) {
         if (const BossSequenceController* boss = sequence->bossSequence.get())
             for (const eng::Ref<eng::Node>& stop : boss->cameraAnimationWaypoints)
-                if (stop) animationTransforms.push_back(stop);
+                if (stop) cast.animationTransforms.push_back(stop);
         for (const eng::Ref<eng::Node>& stop : sequence->cameraAnimationWaypoints)
-            if (stop) animationTransforms.push_back(stop);
+            if (stop) cast.animationTransforms.push_back(stop);
     }
-    if (eng::Node* camera = rigCamera(camRig)) animationTransforms.emplace_back(*camera);
-    if (pregameAnimationSteps.size() > animationTransforms.size()) {
+    if (eng::Node* camera = rigCamera(cast.camRig)) cast.animationTransforms.emplace_back(*camera);
+    if (cast.pregameAnimationSteps.size() > cast.animationTransforms.size()) {
         // The level cannot carry this fly-over: start as if it had been shown.
         WriteToDebugText(
-            "pregame fly-over skipped: " + std::to_string(pregameAnimationSteps.size()) +
+            "pregame fly-over skipped: " + std::to_string(cast.pregameAnimationSteps.size()) +
             " steps need as many camera waypoints, the level has " +
-            std::to_string(animationTransforms.size()));
+            std::to_string(cast.animationTransforms.size()));
         EndPregameAnimation();
         return;
     }
@@ -102,26 +104,27 @@ void GameManager::DoPregameAnimation() {
 }
 
 void GameManager::PlayPregameAnimation() {
-    const size_t count = std::min(pregameAnimationSteps.size(), animationTransforms.size());
+    const size_t count =
+        std::min(cast.pregameAnimationSteps.size(), cast.animationTransforms.size());
     for (size_t i = 0; i < count; ++i)
-        pregameAnimationSteps[i].waypoint = animationTransforms[i];
-    eng::Node* camera = animationCamera.get();
-    const eng::Node* start = count > 0 ? pregameAnimationSteps[0].waypoint.get() : nullptr;
+        cast.pregameAnimationSteps[i].waypoint = cast.animationTransforms[i];
+    eng::Node* camera = cast.animationCamera.get();
+    const eng::Node* start = count > 0 ? cast.pregameAnimationSteps[0].waypoint.get() : nullptr;
     if (!camera || !start) {
         if (!camera && count > 0) WriteToDebugText("pregame fly-over skipped: no animationCamera");
         EndPregameAnimation();
         return;
     }
-    show(animationCamera, true);
-    if (eng::Node* rig = rigCamera(camRig)) rig->setActive(false);
+    show(cast.animationCamera, true);
+    if (eng::Node* rig = rigCamera(cast.camRig)) rig->setActive(false);
     camera->setPosition(start->position());
     camera->setRotation(start->rotation());
-    show(panelStart, false);
+    show(ui.panelStart, false);
 
     eng::Tweens& tweens = *world().system<eng::Tweens>();
     eng::SequenceBuilder sequence = tweens.sequence();
     for (size_t i = 1; i < count; ++i) {
-        const AnimationStep& step = pregameAnimationSteps[i];
+        const AnimationStep& step = cast.pregameAnimationSteps[i];
         const eng::Node* waypoint = step.waypoint.get();
         if (!waypoint) continue;  // gone with its level: nothing to fly to
         if (step.delay > 0) sequence.wait(step.delay);
@@ -137,42 +140,43 @@ void GameManager::PlayPregameAnimation() {
 }
 
 void GameManager::EndPregameAnimation() {
-    if (eng::Node* rig = rigCamera(camRig)) rig->setActive(true);
-    show(animationCamera, false);
-    show(panelHUD, true);
-    show(panelStart, true);
+    if (eng::Node* rig = rigCamera(cast.camRig)) rig->setActive(true);
+    show(cast.animationCamera, false);
+    show(ui.panelHUD, true);
+    show(ui.panelStart, true);
     pregameAnimationComplete = true;
     store().setInt(keys::PregrameAnimationComplete, 1);
-    noTouchInterstitialTimerStartTime = realClock();
+    ads.noTouchInterstitialTimerStartTime = realClock();
     state = GameState::WaitingForStart;
     ShowCrossPromo();
 }
 
 void GameManager::ShowCrossPromo() {
-    show(publisherCrossPromo, true);
+    show(ui.publisherCrossPromo, true);
     services().publisher().showCrossPromo();
 }
 
 void GameManager::OnPlayerTappedStart() {
     if (state != GameState::WaitingForStart) return;
-    if (enableTestMode) timerStartTime = sceneClock();
+    if (dev.enableTestMode) dev.timerStartTime = sceneClock();
     aLevelHasBeenPlayed = true;
-    show(panelStart, false);
-    show(shopButton, false);
-    show(upgradeButtonsContainer, false);
-    show(settingsButton, false);
+    show(ui.panelStart, false);
+    show(ui.shopButton, false);
+    show(ui.upgradeButtonsContainer, false);
+    show(ui.settingsButton, false);
     state = GameState::InPlay;
-    if (PlayerController* p = player.get()) p->SetPlayerState(PlayerController::PlayerState::Run);
-    enableCountingBonusGemHits = false;
-    bonusGemHitCount = 0;
+    if (PlayerController* p = cast.player.get())
+        p->SetPlayerState(PlayerController::PlayerState::Run);
+    bonus.enableCountingBonusGemHits = false;
+    bonus.bonusGemHitCount = 0;
     levelStartTime = sceneClock();
-    show(publisherCrossPromo, false);
+    show(ui.publisherCrossPromo, false);
     services().publisher().hideCrossPromo();
-    if (levelProgressBar) levelProgressBar->node().setActive(false);
-    if (enableMidLevelAds)
-        temporarilyPreventMidLevelAds =
+    if (catalogue.levelProgressBar) catalogue.levelProgressBar->node().setActive(false);
+    if (ads.enableMidLevelAds)
+        ads.temporarilyPreventMidLevelAds =
             currentLevel && currentLevel->levelType != LevelType::Default;
-    services().publisher().levelStarted(currentUserFacingLevelNumber);
+    services().publisher().levelStarted(catalogue.currentUserFacingLevelNumber);
 }
 
 void GameManager::OnUserTappedSettingsButton() {
@@ -183,16 +187,16 @@ void GameManager::OnUserTappedSettingsButton() {
 }
 
 void GameManager::OpenSettingsPanel() {
-    show(publisherCrossPromo, false);
+    show(ui.publisherCrossPromo, false);
     services().publisher().hideCrossPromo();
-    show(panelSettings, true);
-    showSwitch(hapticOnImage, hapticOffImage, enableHaptics);
-    showSwitch(soundOnImage, soundOffImage, enableSound);
+    show(ui.panelSettings, true);
+    showSwitch(ui.hapticOnImage, ui.hapticOffImage, sounds.enableHaptics);
+    showSwitch(ui.soundOnImage, ui.soundOffImage, sounds.enableSound);
     PlaySound(GameSound::UIOpen);
 }
 
 void GameManager::OnUserTappedCloseSettingsButton() {
-    show(panelSettings, false);
+    show(ui.panelSettings, false);
     PlaySound(GameSound::UIClose);
     // Back to the start screen only from it: a stray close must not end a run.
     if (state != GameState::InSettingsUI) return;
@@ -202,15 +206,15 @@ void GameManager::OnUserTappedCloseSettingsButton() {
 
 void GameManager::OnUserTappedToggleHaptics() {
     PlaySound(GameSound::UITap);
-    enableHaptics = !enableHaptics;
-    store().setInt(keys::EnableHaptics, enableHaptics ? 1 : 0);
-    showSwitch(hapticOnImage, hapticOffImage, enableHaptics);
+    sounds.enableHaptics = !sounds.enableHaptics;
+    store().setInt(keys::EnableHaptics, sounds.enableHaptics ? 1 : 0);
+    showSwitch(ui.hapticOnImage, ui.hapticOffImage, sounds.enableHaptics);
 }
 
 void GameManager::OnUserTappedToggleSound() {
-    enableSound = !enableSound;
-    store().setInt(keys::EnableSound, enableSound ? 1 : 0);
-    showSwitch(soundOnImage, soundOffImage, enableSound);
+    sounds.enableSound = !sounds.enableSound;
+    store().setInt(keys::EnableSound, sounds.enableSound ? 1 : 0);
+    showSwitch(ui.soundOnImage, ui.soundOffImage, sounds.enableSound);
     // After the switch, so the tap is heard only when sound has just come on.
     PlaySound(GameSound::UITap);
 }
@@ -221,18 +225,18 @@ void GameManager::OnUserTappedPrivacyButton() {
 }
 
 void GameManager::LockApp() {
-    appLockedForNoInternet = true;
-    show(panelLockedForNoInternet, true);
+    internet.appLockedForNoInternet = true;
+    show(ui.panelLockedForNoInternet, true);
 }
 
 void GameManager::UnlockApp() {
-    appLockedForNoInternet = false;
-    show(panelLockedForNoInternet, false);
+    internet.appLockedForNoInternet = false;
+    show(ui.panelLockedForNoInternet, false);
 }
 
 void GameManager::WriteToDebugText(const std::string& message) {
-    eng::Label* label = debugText.get();
-    if (!enableDebugText || !label) return;
+    eng::Label* label = dev.debugText.get();
+    if (!dev.enableDebugText || !label) return;
     std::time_t now = std::time(nullptr);
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", std::localtime(&now));
@@ -240,5 +244,5 @@ void GameManager::WriteToDebugText(const std::string& message) {
 }
 
 void GameManager::ClearDebugText() {
-    if (eng::Label* label = debugText.get(); enableDebugText && label) label->text.clear();
+    if (eng::Label* label = dev.debugText.get(); dev.enableDebugText && label) label->text.clear();
 }

@@ -7,9 +7,9 @@
 #include "game/persistent_keys.hpp"
 
 void GameManager::UpdateGemCount(int newCount) {
-    currentGemCount = newCount;
-    if (eng::Label* text = gemText.get()) text->text = std::to_string(newCount);
-    if (eng::Node* container = gemContainer.get()) {
+    wallet.currentGemCount = newCount;
+    if (eng::Label* text = wallet.gemText.get()) text->text = std::to_string(newCount);
+    if (eng::Node* container = wallet.gemContainer.get()) {
         if (auto* tweens = world().system<eng::Tweens>()) {
             tweens->killTarget(*container);
             container->setLocalScale(eng::Vec3(1.25f));
@@ -23,9 +23,9 @@ void GameManager::UpdateGemCount(int newCount) {
 void GameManager::OnGemHit(const eng::Vec3& position) {
     EnableGemParticlesAtPosition(position);
     DoHaptic(platform::HapticType::MediumImpact, true);
-    UpdateGemCount(currentGemCount + 1);
+    UpdateGemCount(wallet.currentGemCount + 1);
     PlaySound(GameSound::GemHit);
-    if (enableCountingBonusGemHits) ++bonusGemHitCount;
+    if (bonus.enableCountingBonusGemHits) ++bonus.bonusGemHitCount;
 }
 
 bool GameManager::MakeGemPurchase(int purchaseAmount) {

@@ -129,7 +129,7 @@ void LevelController::InstantiateRoadBarrier(float position, Lane lane) {
     Node* pose = trackPoseAt(position);
     if (!pose) return;
     const Vec3 track = pose->position();
-    Node* copy = placeCopy(gameManager->roadBarrierPrefab, track);
+    Node* copy = placeCopy(gameManager->track.roadBarrierPrefab, track);
     auto* barrier = copy ? copy->get<RoadBarrierController>() : nullptr;
     if (!barrier) return;
     copy->setRotation(pose->rotation());
@@ -140,7 +140,7 @@ void LevelController::InstantiateRoadBarrier(float position, Lane lane) {
 
 void LevelController::InstantiateRoadBarrierOnPlatform(RotatingPlatformController& platform,
                                                        const Node& slot) {
-    Node* copy = placeCopy(gameManager->roadBarrierPrefab, slot.position());
+    Node* copy = placeCopy(gameManager->track.roadBarrierPrefab, slot.position());
     auto* barrier = copy ? copy->get<RoadBarrierController>() : nullptr;
     if (!barrier) return;
     copy->setRotation(slot.rotation());
@@ -154,9 +154,10 @@ void LevelController::InstantiateCrossbarBarrier(float position, CrossbarType ty
     Node* pose = trackPoseAt(position);
     if (!size || !pose) return;
     GameManager& gm = *gameManager;
-    const eng::Ref<Node>& prefab = type == CrossbarType::Left    ? gm.crossbarBarrierLeftPrefab
-                                   : type == CrossbarType::Right ? gm.crossbarBarrierRightPrefab
-                                                                 : gm.crossbarBarrierPrefab;
+    const eng::Ref<Node>& prefab = type == CrossbarType::Left ? gm.track.crossbarBarrierLeftPrefab
+                                   : type == CrossbarType::Right
+                                       ? gm.track.crossbarBarrierRightPrefab
+                                       : gm.track.crossbarBarrierPrefab;
     const Vec3 track = pose->position();
     Node* copy = placeCopy(prefab, {0, track.y, track.z});
     if (auto* bar = copy ? copy->get<CrossbarBarrierController>() : nullptr)
@@ -179,8 +180,8 @@ void LevelController::InstantiateRotatingBarFullWidth(float position, const Item
     Node* pose = trackPoseAt(position);
     if (!pose || !isBarSize(item.barrierVerticalSize)) return;
     const Vec3 track = pose->position();
-    initRotatingBar(placeCopy(gameManager->rotatingBarFullWidthPrefab, {0, track.y, track.z}), this,
-                    item, item.reverseRotation);
+    initRotatingBar(placeCopy(gameManager->track.rotatingBarFullWidthPrefab, {0, track.y, track.z}),
+                    this, item, item.reverseRotation);
 }
 
 void LevelController::InstantiateRotatingBarHalfWidthCentered(float position, Lane lane,
@@ -188,7 +189,7 @@ void LevelController::InstantiateRotatingBarHalfWidthCentered(float position, La
     Node* pose = trackPoseAt(position);
     if (!pose || !isBarSize(item.barrierVerticalSize)) return;
     const Vec3 track = pose->position();
-    initRotatingBar(placeCopy(gameManager->rotationBarHalfWidthCenterPrefab,
+    initRotatingBar(placeCopy(gameManager->track.rotationBarHalfWidthCenterPrefab,
                               {laneX(lane, -1.5f, 0, 1.5f), track.y, track.z}),
                     this, item, item.reverseRotation);
 }
@@ -200,7 +201,7 @@ void LevelController::InstantiateRotatingBarHalfWidthOneSide(float position, Lan
     const Vec3 track = pose->position();
     // Seen from the other edge of the track, the same spin runs the other way.
     const bool reverse = lane == Lane::Right ? !item.reverseRotation : item.reverseRotation;
-    initRotatingBar(placeCopy(gameManager->rotationBarHalfWidthOneSidePrefab,
+    initRotatingBar(placeCopy(gameManager->track.rotationBarHalfWidthOneSidePrefab,
                               {laneX(lane, -3.25f, 0, 3.25f), track.y, track.z}),
                     this, item, reverse);
 }
@@ -209,7 +210,7 @@ RotatingPlatformController* LevelController::InstantiateRotatingPlatform(float p
     Node* pose = trackPoseAt(position);
     if (!pose) return nullptr;
     const Vec3 track = pose->position();
-    Node* copy = placeCopy(gameManager->rotatingPlatformPrefab, {0, track.y, track.z});
+    Node* copy = placeCopy(gameManager->track.rotatingPlatformPrefab, {0, track.y, track.z});
     auto* platform = copy ? copy->get<RotatingPlatformController>() : nullptr;
     if (copy && !platform) reportGenerationError("the rotating platform template has no platform");
     return platform;
@@ -219,7 +220,7 @@ std::vector<MultiplierTriggerController*> LevelController::InstantiateRotatingMu
     float position, size_t gateCount) {
     std::vector<MultiplierTriggerController*> gates(gateCount, nullptr);
     RotatingPlatformController* platform = InstantiateRotatingPlatform(position);
-    const Node* gateTemplate = gameManager->multiplierPrefab.get();
+    const Node* gateTemplate = gameManager->track.multiplierPrefab.get();
     if (!platform) return gates;
     if (!gateTemplate) {
         reportGenerationError("a placed item has no template; item skipped");
@@ -252,7 +253,7 @@ void LevelController::InstantiateRotatingGemGroup(float position, const Item& it
         const Node* s = slot.get();
         if (!s) continue;
         const Vec3 at = s->position();
-        Node* gem = placeCopy(gameManager->gemPrefab, {at.x, at.y + item.gemHeight, at.z});
+        Node* gem = placeCopy(gameManager->track.gemPrefab, {at.x, at.y + item.gemHeight, at.z});
         if (!gem) return;
         gem->setParent(&rotator);
         if (auto* controller = gem->get<GemController>()) controller->InitGem(this);

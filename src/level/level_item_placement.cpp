@@ -112,7 +112,7 @@ void LevelController::InstantiateMultiplier(float position, const Item& item) {
     const Vec3 track = pose->position();
     std::vector<MultiplierTriggerController*> gates(item.multipliers.size(), nullptr);
     auto place = [&](size_t slot, bool right) -> MultiplierTriggerController* {
-        Node* copy = placeCopy(gm.multiplierPrefab, track);
+        Node* copy = placeCopy(gm.track.multiplierPrefab, track);
         if (!copy) return nullptr;
         auto* gate = copy->get<MultiplierTriggerController>();
         if (!gate) return nullptr;
@@ -211,7 +211,7 @@ void LevelController::InstantiateGemGroup(float position, const Item& item, floa
         Node* pose = trackPoseAt(position + fi * item.stepSpacing * zPosConversion);
         if (!pose) continue;
         const Vec3 track = pose->position();
-        Node* gem = placeCopy(gm.gemPrefab,
+        Node* gem = placeCopy(gm.track.gemPrefab,
                               {x, track.y + item.gemHeight + fi * item.stepHeightChange, track.z});
         if (auto* controller = gem ? gem->get<GemController>() : nullptr) controller->InitGem(this);
     }
@@ -225,16 +225,16 @@ eng::Node* LevelController::InstantiatePowerUp(const Vec3& at, PowerUpController
     const eng::Ref<Node>* prefab = nullptr;
     switch (type) {
         case Type::Taller:
-            prefab = &gm.powerupTallerPrefab;
+            prefab = &gm.track.powerupTallerPrefab;
             break;
         case Type::Shorter:
-            prefab = &gm.powerupShorterPrefab;
+            prefab = &gm.track.powerupShorterPrefab;
             break;
         case Type::Wider:
-            prefab = heightOnly ? &gm.powerupTallerPrefab : &gm.powerupWiderPrefab;
+            prefab = heightOnly ? &gm.track.powerupTallerPrefab : &gm.track.powerupWiderPrefab;
             break;
         case Type::Thinner:
-            prefab = heightOnly ? &gm.powerupShorterPrefab : &gm.powerupThinnerPrefab;
+            prefab = heightOnly ? &gm.track.powerupShorterPrefab : &gm.track.powerupThinnerPrefab;
             break;
         default:
             return nullptr;
@@ -255,7 +255,7 @@ eng::Node* LevelController::InstantiateGemStack(const Vec3& at, int gemCount, fl
     Node* pose = trackPoseAt(at.z);
     if (!pose) return nullptr;
     const Vec3 track = pose->position();
-    Node* copy = placeCopy(gameManager->gemStackPrefab, {at.x, track.y, track.z});
+    Node* copy = placeCopy(gameManager->track.gemStackPrefab, {at.x, track.y, track.z});
     if (auto* stack = copy ? copy->get<GemStackController>() : nullptr)
         stack->InitGemStack(this, {at.x, track.y, track.z}, gemCount, startHeight, stepHeight);
     return copy;
@@ -474,7 +474,7 @@ void LevelController::startGroupMovement(const std::vector<Node*>& placed,
 void LevelController::InstantiateCollectibleNPC(float position, const Item& item) {
     GameManager& gm = *gameManager;
     Node* pose = trackPoseAt(position);
-    const Node* tpl = gm.playerPrefab.get();
+    const Node* tpl = gm.cast.playerPrefab.get();
     if (!pose || !tpl) return;
     Node& copy = world().instantiate(*tpl, &node());
     auto* mate = copy.get<PlayerController>();
@@ -489,9 +489,9 @@ void LevelController::InstantiateBooster(float position, const Item& item) {
     Node* pose = trackPoseAt(position);
     if (!pose) return;
     const int index = static_cast<int>(item.boosterType);
-    if (index < 0 || index >= static_cast<int>(gm.boosterPrefabs.size())) return;
+    if (index < 0 || index >= static_cast<int>(gm.track.boosterPrefabs.size())) return;
     const Vec3 track = pose->position();
-    Node* copy = placeCopy(gm.boosterPrefabs[static_cast<size_t>(index)],
+    Node* copy = placeCopy(gm.track.boosterPrefabs[static_cast<size_t>(index)],
                            {laneX(item.boosterPosition), track.y, track.z});
     auto* booster = copy ? copy->get<BoosterController>() : nullptr;
     if (!booster) return;

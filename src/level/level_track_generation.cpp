@@ -22,18 +22,19 @@ void LevelController::InitLevel(GameManager& manager) {
     gameManager = manager;
     manager.WriteToDebugText("InitLevel - Start");
 
-    if (manager.forceAllLevelsToThisSkeletonControlMode)
-        skeletonControlMode = manager.skeletonControlMode;
+    if (manager.config.forceAllLevelsToThisSkeletonControlMode)
+        skeletonControlMode = manager.config.skeletonControlMode;
     else
-        manager.skeletonControlMode = skeletonControlMode;
+        manager.config.skeletonControlMode = skeletonControlMode;
 
-    const bool pinataInstead = manager.enableMixedEndSequences
-                                   ? manager.levelSequenceCounter % 2 == 0
-                                   : manager.forceDefaultEndSequencesToPinata;
+    const bool pinataInstead = manager.config.enableMixedEndSequences
+                                   ? manager.catalogue.levelSequenceCounter % 2 == 0
+                                   : manager.config.forceDefaultEndSequencesToPinata;
     if (pinataInstead && levelType == LevelType::Default &&
         endSequenceType == EndSequenceType::Default)
         endSequenceType = EndSequenceType::Pinata;
-    if (manager.usePinataEndSequenceForGemCollectBonusLevels && levelType == LevelType::GemCollect)
+    if (manager.config.usePinataEndSequenceForGemCollectBonusLevels &&
+        levelType == LevelType::GemCollect)
         endSequenceType = EndSequenceType::Pinata;
 
     GenerateTrack();
@@ -49,11 +50,12 @@ void LevelController::GenerateTrack() {
     totalDistance = 0;
     manager->WriteToDebugText("GenerateTrack - Start");
 
-    const eng::Node* sectionTemplate =
-        manager->trackSectionPrefabs.empty() ? nullptr : manager->trackSectionPrefabs[0].get();
+    const eng::Node* sectionTemplate = manager->track.trackSectionPrefabs.empty()
+                                           ? nullptr
+                                           : manager->track.trackSectionPrefabs[0].get();
     const TrackSectionController* sectionShape =
         sectionTemplate ? sectionTemplate->get<TrackSectionController>() : nullptr;
-    const eng::Node* trackStart = manager->trackStartPosition.get();
+    const eng::Node* trackStart = manager->cast.trackStartPosition.get();
     if (!sectionShape || !trackStart) {
         reportGenerationError("no track section template or track start; no track laid");
         return;
@@ -67,7 +69,7 @@ void LevelController::GenerateTrack() {
     // The layout's gaps are relative: they are stretched to fill the level's length.
     float gaps = 0;
     for (const LevelItem& item : levelPlanner.items)
-        if (item.itemType != LevelItem::ItemType::Booster || manager->enableBoosters)
+        if (item.itemType != LevelItem::ItemType::Booster || manager->config.enableBoosters)
             gaps += item.spaceAfer;
     // A layout without gaps places its items at one point; nothing to stretch.
     const float zPosConversion = gaps > 0 ? levelPlanner.levelLength / gaps : 1.0f;
@@ -80,8 +82,9 @@ void LevelController::GenerateTrack() {
         // one even when a curve is planned at distance 0.
         if (last && CheckPositionForCurveInsert()) {
             ++curveCount;
-            TrackCurvePlotController* curve =
-                manager->trackCurvePlotter ? plotCurve(*manager->trackCurvePlotter) : nullptr;
+            TrackCurvePlotController* curve = manager->track.trackCurvePlotter
+                                                  ? plotCurve(*manager->track.trackCurvePlotter)
+                                                  : nullptr;
             if (!curve) return;
             trackCurves.emplace_back(curve);
         } else {
@@ -93,14 +96,16 @@ void LevelController::GenerateTrack() {
     // An odd number of curves would leave the track on the slope: one more curve of the
     // same kind follows. No distance query reaches it.
     if (curveCount % 2 == 1) {
-        if (!manager->trackCurvePlotter || !plotCurve(*manager->trackCurvePlotter)) return;
+        if (!manager->track.trackCurvePlotter || !plotCurve(*manager->track.trackCurvePlotter))
+            return;
     }
 
     // The items, each at its distance; boosters only while they are enabled.
     float position = levelPlanner.startingSpace + levelStartPadding;
     for (size_t i = 0; i < levelPlanner.items.size(); ++i) {
         const LevelItem& item = levelPlanner.items[i];
-        if (item.itemType == LevelItem::ItemType::Booster && !manager->enableBoosters) continue;
+        if (item.itemType == LevelItem::ItemType::Booster && !manager->config.enableBoosters)
+            continue;
         currentLevelPlannerItemElementID = static_cast<int>(i);
         GenerateLevelItem(position, item, zPosConversion);
         position += zPosConversion * item.spaceAfer;

@@ -493,7 +493,7 @@ void Building::showPrompt(RvButtonMode mode, const std::string& text, float dela
             .realTime();
     }
     if (GameManager* m = manager())
-        m->activeMetaBuilding = eng::Ref<MetaBuildableItemController>(*this);
+        m->ads.activeMetaBuilding = eng::Ref<MetaBuildableItemController>(*this);
 }
 
 void Building::ShowRvPromptToBuild() {
@@ -510,7 +510,7 @@ void Building::ShowRvPromptToCompleteBuilding() {
 void Building::HideRvPrompt() {
     showingRvPromptUI = false;
     if (GameManager* m = manager())
-        if (m->activeMetaBuilding.get() == this) m->activeMetaBuilding.reset();
+        if (m->ads.activeMetaBuilding.get() == this) m->ads.activeMetaBuilding.reset();
     eng::Node* s = rvPromptScaler.get();
     if (!s) {
         show(rvPromptUiContainer, false);
@@ -529,7 +529,7 @@ void Building::StartRVClaim() {
     if (complete) return;  // a late tap on a prompt that is shrinking away
     if (GameManager* m = manager()) {
         m->PlaySound(GameManager::GameSound::UITap);
-        m->activeMetaBuilding = eng::Ref<MetaBuildableItemController>(*this);
+        m->ads.activeMetaBuilding = eng::Ref<MetaBuildableItemController>(*this);
         m->ShowRewardedVideo(rvButtonMode == RvButtonMode::FinishBuilding ? kFinishPlacement
                                                                           : kClaimPlacement);
     }

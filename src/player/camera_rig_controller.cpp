@@ -23,7 +23,7 @@ void CameraRigController::onCreate() {
 
 void CameraRigController::InitCamRig(GameManager& manager) {
     gameManager = manager;
-    player = manager.player;
+    player = manager.cast.player;
     trackingActive = true;
     if (startingCameraRotation != 0) RotateCamera(startingCameraRotation, 0);
 }

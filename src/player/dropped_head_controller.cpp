@@ -27,12 +27,12 @@ void DroppedHeadController::DropHead(const eng::Node& playerHead, eng::Node* new
     findManager();  // the head may be made before the manager
     GameManager* gm = gameManager.get();
     eng::RigidBody* body = rb.get();
-    if (!gm || !body || gm->droppedHeadDirections.empty()) return;
+    if (!gm || !body || gm->pools.droppedHeadDirections.empty()) return;
     // The speed of the moment of death: the slow-down has only just begun.
-    const auto& directions = gm->droppedHeadDirections;
+    const auto& directions = gm->pools.droppedHeadDirections;
     const int pick = world().random().range(0, static_cast<int>(directions.size()));
     const eng::Node* direction = directions[static_cast<size_t>(pick)].get();
-    const PlayerController* player = gm->player.get();
+    const PlayerController* player = gm->cast.player.get();
     if (direction && player) body->setVelocity(direction->forward() * player->currentSpeed);
 }
 

@@ -58,7 +58,7 @@ void PlayerController::OnBoosterComplete(BoosterController* booster) {
         timeBoosterInCharge.reset();
         GameManager* gm = gameManager.get();
         eng::Clock& clock = world().clock();
-        clock.setTimeScale(gm ? gm->defaultTimeScale : 1.0f);
+        clock.setTimeScale(gm ? gm->config.defaultTimeScale : 1.0f);
         clock.setPhysicsStep(kPhysicsStep);
         boosterTimeEnabled = false;
     } else {
@@ -122,7 +122,7 @@ void PlayerController::EndBoosters() {
     boosterShieldEnabled = false;
     if (boosterTimeEnabled) {
         GameManager* gm = gameManager.get();
-        world().clock().setTimeScale(gm ? gm->defaultTimeScale : 1.0f);
+        world().clock().setTimeScale(gm ? gm->config.defaultTimeScale : 1.0f);
         world().clock().setPhysicsStep(kPhysicsStep);
     }
     timeBoosterInCharge.reset();

@@ -154,7 +154,7 @@ void fallIntoPit(PlayerController& player) {
     // The flip passes over the pit's edge.
     if (player.playerState == PlayerState::FinalJumpToEnd) return;
     GameManager& gm = *player.gameManager;
-    if (CameraRigController* rig = gm.camRig.get()) rig->trackingActive = false;
+    if (CameraRigController* rig = gm.cast.camRig.get()) rig->trackingActive = false;
     player.SetPlayerState(PlayerState::EndFall);
     gm.PlaySound(GameSound::DiedFall);
 }
@@ -242,7 +242,7 @@ void PlayerController::OnGateHit(MultiplierTriggerController& gate) {
         gm.PlaySound(GameSound::Fizzle);
         return;
     }
-    const float m = gm.playerSizeChangeMultiplier;
+    const float m = gm.config.playerSizeChangeMultiplier;
     const bool growing = MultiplierTriggerController::IsGrowing(gate.mathOp);
     if (gate.type == MultiplierTriggerController::MultiplierType::Height) {
         ChangeHeight(gate.ApplyTo(currentHeight, m));
@@ -332,7 +332,7 @@ void PlayerController::OnPowerUpHit(PowerUpController& powerUp) {
     GameManager& gm = *gameManager;
     powerUp.OnHit();
     const bool town = gm.mode == GameManager::GameMode::Meta;
-    const float m = gm.playerSizeChangeMultiplier;
+    const float m = gm.config.playerSizeChangeMultiplier;
     const float heightStep = town ? metaCounterHeightUnit : powerUpHitHeightChangeValue / 100 * m;
     const float widthStep = town ? metaCounterWidthUnit : powerUpHitWidthChangeValue / 100 * m;
     using Type = PowerUpController::PowerUpType;
@@ -371,7 +371,7 @@ void PlayerController::OnTeamMateTouched(PlayerController& mate) {
     const size_t count = followingNPCs.size();
     mate.CollectNPC(*this, followingPositions[count - 1].get());
     if (GameManager* gm = gameManager.get())
-        if (CameraRigController* rig = gm->camRig.get())
+        if (CameraRigController* rig = gm->cast.camRig.get())
             rig->followingNpcCount = static_cast<int>(count);
 }
 

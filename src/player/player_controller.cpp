@@ -216,8 +216,8 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
     manager->WriteToDebugText("InitPlayer - Start");
     gameManager = manager;
     playerMode = mode;
-    metaCounterHeightUnit *= manager->playerSizeChangeMultiplier;
-    metaCounterWidthUnit *= manager->playerSizeChangeMultiplier;
+    metaCounterHeightUnit *= manager->config.playerSizeChangeMultiplier;
+    metaCounterWidthUnit *= manager->config.playerSizeChangeMultiplier;
     initialized = true;
 
     if (!body->InitSkeleton(this)) return false;  // the skeleton has logged why
@@ -237,7 +237,7 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
         setShown(fx, false);
     showSlideParticles(false);
 
-    if (manager->enableFasterPlayerRunSpeed) runSpeed = 8;
+    if (manager->config.enableFasterPlayerRunSpeed) runSpeed = 8;
 
     if (mode == PlayerMode::Collectible || mode == PlayerMode::CollectibleMatch) {
         // Track team-mates and opponents face the oncoming player.
@@ -311,7 +311,7 @@ void PlayerController::enterTrackState(PlayerState state) {
             break;
         case Then::PinataWin:
             settleAndFaceTheCamera();
-            if (gameManager && gameManager->enableInterstitialBeforeWin) {
+            if (gameManager && gameManager->ads.enableInterstitialBeforeWin) {
                 winAfter(*this, kCelebrationBeforeInterstitial, true);
             } else {
                 winAfter(*this, kCelebrationBeforeWin, false);
@@ -401,7 +401,7 @@ void PlayerController::settleAndFaceTheCamera() {
 }
 
 void PlayerController::resumeAfterManoeuvre() {
-    bool stopOnRelease = gameManager && gameManager->enableStopOnRelease;
+    bool stopOnRelease = gameManager && gameManager->config.enableStopOnRelease;
     if (!stopOnRelease || world().pointer().held())
         SetPlayerState(PlayerState::Run);
     else
@@ -454,10 +454,11 @@ void PlayerController::ResetPlayerToDefaultSize() {
     float height = currentHeightUpgrade;
     float width = defaultWidth + currentWidthUpgrade;
     if (GameManager* manager = gameManager.get()) {
-        if (manager->useSavedPlayerSizeForNextLevel) {
-            height = manager->savedPlayerSize.x;
-            width = manager->savedPlayerSize.y;
-        } else if (manager->skeletonControlMode == GameManager::SkeletonControlMode::HeightOnly) {
+        if (manager->cast.useSavedPlayerSizeForNextLevel) {
+            height = manager->cast.savedPlayerSize.x;
+            width = manager->cast.savedPlayerSize.y;
+        } else if (manager->config.skeletonControlMode ==
+                   GameManager::SkeletonControlMode::HeightOnly) {
             width = defaultWidthForHeightOnlyMode + currentWidthUpgrade;
         }
     }

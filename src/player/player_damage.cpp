@@ -28,7 +28,7 @@ void PlayerController::OnEndSequenceMultiStepHit() {
         case PlayerMode::Collectible:
         case PlayerMode::CollectibleMatch:
             if (collectibleState == CollectibleState::Fighting) {
-                if (gm->player.get() == this)
+                if (gm->cast.player.get() == this)
                     gm->DoHaptic(platform::HapticType::HeavyImpact, true);
                 else
                     gm->DoHaptic(platform::HapticType::Selection);
@@ -44,8 +44,8 @@ void PlayerController::OnEndSequenceMultiStepHit() {
         default:
             return;
     }
-    const float m = softenedMultiplier(gm->playerSizeChangeMultiplier);
-    const bool doubled = gm->enableShortEndSequences;
+    const float m = softenedMultiplier(gm->config.playerSizeChangeMultiplier);
+    const bool doubled = gm->config.enableShortEndSequences;
     if (currentHeight > 0)
         ChangeHeight(afterHit(currentHeight, m * multiStepHitHeightDamage, doubled));
     else if (currentWidth > 0)
@@ -55,7 +55,7 @@ void PlayerController::OnEndSequenceMultiStepHit() {
 void PlayerController::DoBombHitDamage() {
     GameManager* gm = gameManager.get();
     if (!gm) return;
-    const float m = gm->playerSizeChangeMultiplier;
+    const float m = gm->config.playerSizeChangeMultiplier;
     ChangeHeight(currentHeight - bombHeightDamage * m);
     ChangeWidth(currentWidth - bombWidthDamage * m);
 }

@@ -19,7 +19,7 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
         t->after(1, [manager, type, reason] {
              GameManager* g = manager.get();
              if (!g) return;
-             if (g->enableInterstitialBeforeWin)
+             if (g->ads.enableInterstitialBeforeWin)
                  g->ShowInterstitialBeforeWin(type);
              else
                  g->OnPlayerDied(reason);
@@ -60,12 +60,12 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
         if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
         return;
     }
-    bool livePlayer = gm && gm->player.get() == this;
+    bool livePlayer = gm && gm->cast.player.get() == this;
     if (!livePlayer) {
         if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
         if (PlayerController* leader = playerToFollow.get()) {
             leader->OnFollowingNpcDied(this);
-            if (CameraRigController* rig = gm ? gm->camRig.get() : nullptr)
+            if (CameraRigController* rig = gm ? gm->cast.camRig.get() : nullptr)
                 rig->followingNpcCount = static_cast<int>(leader->followingNPCs.size());
             playerToFollow = {};
             positionToFollow = {};
@@ -83,7 +83,7 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
 }
 
 void PlayerController::dropHead(GameManager& gm, const eng::Node& head) {
-    DroppedHeadController* dropped = gm.droppedHead.get();
+    DroppedHeadController* dropped = gm.pools.droppedHead.get();
     if (!dropped) return;
     eng::Node* skinCopy = nullptr;
     if (eng::Node* worn = currentHeadMountedSkin ? &currentHeadMountedSkin->node() : nullptr) {

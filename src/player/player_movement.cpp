@@ -11,7 +11,7 @@
 namespace {
 
 bool appLocked(const GameManager* gm) {
-    return gm && gm->appLockedForNoInternet;
+    return gm && gm->internet.appLockedForNoInternet;
 }
 
 }  // namespace
@@ -54,7 +54,8 @@ void PlayerController::onFrame() {
                 if (pointer.down() && !appLocked(gm)) {
                     touchStartPosMeta = eng::Vec3(pointer.position(), 0);
                     // The first start of a level comes from the start panel instead.
-                    if (gm->enableStopOnRelease && gm->state == GameManager::GameState::InPlay)
+                    if (gm->config.enableStopOnRelease &&
+                        gm->state == GameManager::GameState::InPlay)
                         SetPlayerState(PlayerState::Run);
                 }
                 break;
@@ -124,7 +125,8 @@ void PlayerController::ProcessTouchInput() {
         heading->rotate(eng::math::kUp, turn, eng::Space::Self);
         touchStartPosX = pointer.position().x;
     }
-    if (pointer.up() && gm->enableStopOnRelease && playerState != PlayerState::SlidingOnIncline) {
+    if (pointer.up() && gm->config.enableStopOnRelease &&
+        playerState != PlayerState::SlidingOnIncline) {
         SetPlayerState(PlayerState::Idle);
         for (auto& follower : followingNPCs)
             if (PlayerController* f = follower.get()) f->SetPlayerState(PlayerState::Idle);

@@ -39,7 +39,7 @@ void PlayerController::townFrame() {
     if (counter && head) {
         counter->setPosition(head->position() + kCounterAboveHead);
         GameManager* gm = gameManager.get();
-        CameraRigController* rig = gm ? gm->camRig.get() : nullptr;
+        CameraRigController* rig = gm ? gm->cast.camRig.get() : nullptr;
         // Labels read from behind their forward axis, so the counter looks away from the
         // camera; only that tilt is kept, square to the town's view.
         if (eng::Node* camera = rig ? rig->camera.get() : nullptr) {
@@ -56,14 +56,14 @@ void PlayerController::townFrame() {
 
 void PlayerController::processTownTouchInput() {
     GameManager* gm = gameManager.get();
-    if (!gm || !isLivePlayer() || gm->appLockedForNoInternet) return;
+    if (!gm || !isLivePlayer() || gm->internet.appLockedForNoInternet) return;
     eng::Node* heading = yRotation.get();
     if (!heading) return;
     eng::Pointer& pointer = world().pointer();
     if (processTownButtonTouch()) return;
     if (pointer.down()) {
         touchStartPosMeta = eng::Vec3(pointer.position(), 0);
-        if (eng::Label* label = gm->levelText.get()) label->text.clear();
+        if (eng::Label* label = gm->ui.levelText.get()) label->text.clear();
     }
     if (pointer.held()) {
         eng::Vec2 drag = pointer.position() - eng::Vec2(touchStartPosMeta);
@@ -112,7 +112,7 @@ void PlayerController::processTownMovement() {
 
 bool PlayerController::processTownButtonTouch() {
     GameManager* gm = gameManager.get();
-    MetaBuildableItemController* building = gm ? gm->activeMetaBuilding.get() : nullptr;
+    MetaBuildableItemController* building = gm ? gm->ads.activeMetaBuilding.get() : nullptr;
     if (!building) return false;  // kiosks join this stage with the kiosks
     eng::Pointer& pointer = world().pointer();
     auto buttonHit = [&]() -> bool {
@@ -234,7 +234,7 @@ void PlayerController::processBuildingThrows() {
     GameManager* gm = gameManager.get();
     const bool somethingToThrow = building->resourceType == Resource::SizeUnits
                                       ? GetMetaSizeUnitCount() != 0
-                                      : gm && gm->currentGemCount >= 1;
+                                      : gm && gm->wallet.currentGemCount >= 1;
     const bool required = metaBuildingRequiredResourceCountToComplete > 0;
     if (somethingToThrow && required) {
         metaBuilingTriggerThrowStartTime = now + metaResourceThrowFrequency;
@@ -268,7 +268,7 @@ void PlayerController::ThrowResourceToBuilding() {
         if (f >= 1) ChangeWidth(currentWidth - f * metaCounterWidthUnit);
         thrown = e + f;
     } else if (building->resourceType == Resource::Gems) {
-        const int p = std::min(gm->currentGemCount, a);
+        const int p = std::min(gm->wallet.currentGemCount, a);
         // The stored wallet has the last word: gems it refuses are not thrown.
         if (p <= 0 || !gm->MakeGemPurchase(p)) return;
         thrown = p;

@@ -86,7 +86,7 @@ GameManager* MultiplierTriggerController::manager() const {
 void MultiplierTriggerController::InitMultiplier(LevelController& owner) {
     level = eng::Ref<LevelController>(owner);
     GameManager* m = owner.gameManager.get();
-    player = m ? m->player : eng::Ref<PlayerController>();
+    player = m ? m->cast.player : eng::Ref<PlayerController>();
     showNode(hitParticles, false);
     if (eng::BoxCollider* box = collider.get()) box->setEnabled(true);
     for (const auto& mesh : meshes)

@@ -13,8 +13,8 @@ namespace {
 
 // One of the manager's end-sequence throw directions, or none when it has none.
 const eng::Node* randomThrowDirection(const GameManager* manager, eng::Random& random) {
-    if (!manager || manager->npcThrowDirections.empty()) return nullptr;
-    const auto& directions = manager->npcThrowDirections;
+    if (!manager || manager->pools.npcThrowDirections.empty()) return nullptr;
+    const auto& directions = manager->pools.npcThrowDirections;
     return directions[static_cast<size_t>(random.range(0, static_cast<int>(directions.size())))]
         .get();
 }

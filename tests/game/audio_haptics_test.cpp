@@ -38,7 +38,7 @@ TEST_F(SoundAndHaptics, PunchesAreRateLimitedAndPickedFromTheSet) {
 }
 
 TEST_F(SoundAndHaptics, SoundOffSilencesEverythingButTheZipLineLoop) {
-    gm().enableSound = false;
+    gm().sounds.enableSound = false;
     started();
     for (Sound s : {Sound::UITap, Sound::GemHit, Sound::BonusAward, Sound::RandomPunch})
         gm().PlaySound(s);
@@ -46,14 +46,14 @@ TEST_F(SoundAndHaptics, SoundOffSilencesEverythingButTheZipLineLoop) {
     EXPECT_TRUE(started().empty());
     gm().StartSoundZipLine();
     EXPECT_EQ(started(), std::vector<std::string>{"ZipLine"});
-    ASSERT_TRUE(gm().asZipLine);
-    EXPECT_TRUE(gm().asZipLine->isPlaying());
+    ASSERT_TRUE(gm().sounds.asZipLine);
+    EXPECT_TRUE(gm().sounds.asZipLine->isPlaying());
     gm().StopSoundZipLine();
-    EXPECT_FALSE(gm().asZipLine->isPlaying());
+    EXPECT_FALSE(gm().sounds.asZipLine->isPlaying());
 }
 
 TEST_F(SoundAndHaptics, GlassHitsFollowThePinataSizeAndPlayAtTheirVolumeSquared) {
-    gm().glassHits[2]->volume = 0.5f;
+    gm().sounds.glassHits[2]->volume = 0.5f;
     started();
     gm().PlaySoundGlassHitBasedOnScale(0.9f);  // the 0.8 .. 1.0 entry uses sound 2
     EXPECT_EQ(started(), std::vector<std::string>{"GlassHit2"});
@@ -73,7 +73,7 @@ TEST_F(SoundAndHaptics, HapticsAreRateLimitedUnlessForced) {
     frames(4);  // 0.067 s: the forced pulse did not move the window
     gm().DoHaptic(HapticType::Selection);
     EXPECT_EQ(pulses(), std::vector<std::string>{"Selection"});
-    gm().enableHaptics = false;
+    gm().sounds.enableHaptics = false;
     gm().DoHaptic(HapticType::Success, true);
     EXPECT_TRUE(pulses().empty());
 }
@@ -87,6 +87,6 @@ TEST_F(SoundAndHaptics, EverySoundHasItsSource) {
         EXPECT_TRUE(*source) << i;
     }
     EXPECT_EQ(gm().SourceFor(static_cast<Sound>(38)), nullptr);
-    EXPECT_EQ(gm().punches.size(), 4u);
-    EXPECT_EQ(gm().glassHits.size(), 5u);
+    EXPECT_EQ(gm().sounds.punches.size(), 4u);
+    EXPECT_EQ(gm().sounds.glassHits.size(), 5u);
 }

@@ -27,32 +27,32 @@ class BarrierContacts : public GameTest {
         ASSERT_TRUE(json);
         BarrierTemplates t = buildBarrierTemplates(engine->world(), *json, problems);
         ASSERT_TRUE(problems.empty()) << problems.texts().front();
-        gm().roadBarrierPrefab = t.roadBarrierPrefab;
-        gm().crossbarBarrierPrefab = t.crossbarBarrierPrefab;
-        gm().crossbarBarrierLeftPrefab = t.crossbarBarrierLeftPrefab;
-        gm().crossbarBarrierRightPrefab = t.crossbarBarrierRightPrefab;
-        gm().rotatingBarFullWidthPrefab = t.rotatingBarFullWidthPrefab;
-        gm().rotationBarHalfWidthCenterPrefab = t.rotationBarHalfWidthCenterPrefab;
-        gm().rotationBarHalfWidthOneSidePrefab = t.rotationBarHalfWidthOneSidePrefab;
-        gm().rotatingPlatformPrefab = t.rotatingPlatformPrefab;
+        gm().track.roadBarrierPrefab = t.roadBarrierPrefab;
+        gm().track.crossbarBarrierPrefab = t.crossbarBarrierPrefab;
+        gm().track.crossbarBarrierLeftPrefab = t.crossbarBarrierLeftPrefab;
+        gm().track.crossbarBarrierRightPrefab = t.crossbarBarrierRightPrefab;
+        gm().track.rotatingBarFullWidthPrefab = t.rotatingBarFullWidthPrefab;
+        gm().track.rotationBarHalfWidthCenterPrefab = t.rotationBarHalfWidthCenterPrefab;
+        gm().track.rotationBarHalfWidthOneSidePrefab = t.rotationBarHalfWidthOneSidePrefab;
+        gm().track.rotatingPlatformPrefab = t.rotatingPlatformPrefab;
     }
     // An empty first level with the runner going straight ahead.
     void startEmptyLevel() {
-        gm().levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
+        gm().catalogue.levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
         gm().LoadLevel();
         gm().OnPlayerTappedStart();
         pointer().press({540, 960});
         frames(30);
     }
-    PlayerController& player() { return *gm().player; }
+    PlayerController& player() { return *gm().cast.player; }
     eng::Pointer& pointer() { return engine->world().pointer(); }
     float chestY() { return player().skeleton->torsoSegment->targetSphereContainer->position().y; }
 
     // A full-width crossbar a few units ahead whose bottom edge is `belowChest` under the
     // runner's chest.
     CrossbarBarrierController& barBelowChest(float belowChest, Size size = Size::Half) {
-        eng::Node& node =
-            engine->world().instantiate(*gm().crossbarBarrierPrefab, &gm().currentLevel->node());
+        eng::Node& node = engine->world().instantiate(*gm().track.crossbarBarrierPrefab,
+                                                      &gm().currentLevel->node());
         node.setPosition({0, 0, player().node().position().z + 3});
         auto& bar = *node.get<CrossbarBarrierController>();
         bar.InitBarrier(gm().currentLevel.get(), size, 0, false, false);
@@ -101,7 +101,7 @@ TEST_F(BarrierContacts, ABarWellBelowTheChestCutsExactlyItsThicknessOutOfTheTors
     EXPECT_FLOAT_EQ(player().currentWidth, 0.3f);
     EXPECT_TRUE(has(pulses(), "MediumImpact"));
     // The cut piece tumbles away, as long as the bar is thick and as wide as the torso.
-    BoneSegmentController* piece = gm().boneSegmentPool[0].get();
+    BoneSegmentController* piece = gm().pools.boneSegmentPool[0].get();
     ASSERT_TRUE(piece->node().activeSelf());
     EXPECT_NEAR(piece->currentLength, cut, 0.05f);
     EXPECT_FLOAT_EQ(piece->currentWidth, player().skeleton->torsoSegment->currentWidth);
@@ -123,7 +123,7 @@ TEST_F(BarrierContacts, ABarJustBelowTheChestOnlyHitsHeightFirstThenWidth) {
     for (Case c : {Case{false, 2, 0.3f, 1.75f, 0.3f}, Case{true, 2, 0.3f, 1.5f, 0.3f},
                    Case{false, 0.2f, 0.3f, 0, 0.3f}, Case{false, 0, 0.3f, 0, 0.25f},
                    Case{true, 0, 0.3f, 0, 0.2f}}) {
-        gm().enableShortEndSequences = c.shortEndSequences;
+        gm().config.enableShortEndSequences = c.shortEndSequences;
         player().SetWidthHeight(c.width, c.height);
         frames(2);
         barBelowChest(0.4f);
@@ -167,10 +167,10 @@ TEST_F(BarrierContacts, WithTheShieldABarBreaksAndOnlyFizzles) {
 
 TEST_F(BarrierContacts, ARoadBarrierHitsOnceAndIsKnockedAway) {
     startEmptyLevel();
-    gm().enableShortEndSequences = false;
+    gm().config.enableShortEndSequences = false;
     player().SetWidthHeight(0.3f, 1);
     eng::Node& node =
-        engine->world().instantiate(*gm().roadBarrierPrefab, &gm().currentLevel->node());
+        engine->world().instantiate(*gm().track.roadBarrierPrefab, &gm().currentLevel->node());
     auto& barrier = *node.get<RoadBarrierController>();
     barrier.InitBarrier(gm().currentLevel.get(), {0, 0, player().node().position().z + 3}, false);
     std::vector<std::string> heard = runInto();
@@ -183,7 +183,7 @@ TEST_F(BarrierContacts, ARoadBarrierHitsOnceAndIsKnockedAway) {
 }
 
 TEST_F(BarrierContacts, ALevelOfBarrierRowsPlaysToItsEnd) {
-    auto& layout = gm().levelTracks[0].levels[0]->get<LevelController>()->levelPlanner;
+    auto& layout = gm().catalogue.levelTracks[0].levels[0]->get<LevelController>()->levelPlanner;
     layout.items.clear();
     auto row = [](Item::BarrierType type) {
         Item item;

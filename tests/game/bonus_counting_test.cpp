@@ -18,17 +18,17 @@ class BonusCounting : public GameTest {
     void SetUp() override {
         bootToStart();
         // The wins follow straight on: no interstitial is due before them in these cases.
-        gm().interstitialAdFrequency = 1e6f;
+        gm().ads.interstitialAdFrequency = 1e6f;
         gm().OnPlayerTappedStart();
         frames(2);
-        gm().player->ChangeSpeed(0);  // the shipped track's own gems stay out of the count
+        gm().cast.player->ChangeSpeed(0);  // the shipped track's own gems stay out of the count
         frames(30);
     }
     // The end run of a staircase level, with `gems` gems hit on it.
     void runTheEndWith(int gems) {
         gm().OnPlayerStartingEndSequenceRun();
         for (int i = 0; i < gems; ++i)
-            gm().OnGemHit(gm().player->node().position());
+            gm().OnGemHit(gm().cast.player->node().position());
     }
     int bonusAwards() {
         std::vector<std::string> sounds = engine->audio().drainStarted();
@@ -46,22 +46,22 @@ TEST_F(BonusCounting, TheEndRunsGemsAreMultipliedAndCountedIntoTheWallet) {
     for (Case c : {Case{2.5f, 10, 15}, Case{3, 12, 24}, Case{2.1f, 30, 33}, Case{1, 10, 0},
                    Case{0.5f, 10, 0}}) {
         SCOPED_TRACE(std::to_string(c.multiplier) + " x " + std::to_string(c.gems));
-        const int before = gm().currentGemCount;
+        const int before = gm().wallet.currentGemCount;
         runTheEndWith(c.gems);
-        EXPECT_EQ(gm().currentGemCount, before + c.gems);
+        EXPECT_EQ(gm().wallet.currentGemCount, before + c.gems);
         bonusAwards();
         gm().GiveEndSequnceBonusPoints({c.multiplier, 0, 0});
-        EXPECT_TRUE(gm().bonusControlsContainer->activeInHierarchy());
-        EXPECT_FALSE(gm().bossBonusControlsContainer->activeInHierarchy());
-        EXPECT_EQ(text(gm().standardBonusText), "x 0");
+        EXPECT_TRUE(gm().bonus.bonusControlsContainer->activeInHierarchy());
+        EXPECT_FALSE(gm().bonus.bossBonusControlsContainer->activeInHierarchy());
+        EXPECT_EQ(text(gm().bonus.standardBonusText), "x 0");
         seconds(0.75);
         if (c.bonus > 0) {
-            EXPECT_NE(text(gm().standardBonusText), "x 0");
+            EXPECT_NE(text(gm().bonus.standardBonusText), "x 0");
         }
         seconds(1);
-        EXPECT_EQ(text(gm().standardBonusText), "x " + std::to_string(c.bonus));
-        EXPECT_EQ(gm().currentGemCount, before + c.gems + c.bonus);
-        EXPECT_EQ(gm().earnedBonusTotal, c.bonus);
+        EXPECT_EQ(text(gm().bonus.standardBonusText), "x " + std::to_string(c.bonus));
+        EXPECT_EQ(gm().wallet.currentGemCount, before + c.gems + c.bonus);
+        EXPECT_EQ(gm().bonus.earnedBonusTotal, c.bonus);
         EXPECT_EQ(bonusAwards() > 0, c.bonus > 0);
         // A second after the count the level is won with the gems stored.
         seconds(1.5);
@@ -70,22 +70,22 @@ TEST_F(BonusCounting, TheEndRunsGemsAreMultipliedAndCountedIntoTheWallet) {
         gm().LoadLevel();
         gm().OnPlayerTappedStart();
         frames(2);
-        gm().player->ChangeSpeed(0);
+        gm().cast.player->ChangeSpeed(0);
     }
 }
 
 TEST_F(BonusCounting, ABossHitPaysTheRunnersWidthAfterTheStandardBonus) {
-    gm().player->ChangeWidth(0.42f);
+    gm().cast.player->ChangeWidth(0.42f);
     gm().OnPlayerHitBoss();
-    const int before = gm().currentGemCount;
+    const int before = gm().wallet.currentGemCount;
     gm().GiveEndSequnceBonusPoints();
-    EXPECT_TRUE(gm().bossBonusControlsContainer->activeInHierarchy());
-    EXPECT_EQ(text(gm().bossBonusText), "x 0");
+    EXPECT_TRUE(gm().bonus.bossBonusControlsContainer->activeInHierarchy());
+    EXPECT_EQ(text(gm().bonus.bossBonusText), "x 0");
     seconds(2.6);  // the standard count, then a second
     seconds(1.6);
-    EXPECT_EQ(text(gm().bossBonusText), "x 42");
-    EXPECT_EQ(gm().earnedBossHitTotal, 42);
-    EXPECT_EQ(gm().currentGemCount, before + 42);
+    EXPECT_EQ(text(gm().bonus.bossBonusText), "x 42");
+    EXPECT_EQ(gm().bonus.earnedBossHitTotal, 42);
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 42);
     seconds(1.2);
     EXPECT_EQ(gm().state, GameState::Complete);
 }
@@ -93,46 +93,46 @@ TEST_F(BonusCounting, ABossHitPaysTheRunnersWidthAfterTheStandardBonus) {
 TEST_F(BonusCounting, TeamRewardsArePaidAsTheEndSequenceEarnedThem) {
     gm().currentLevel->endSequenceType = EndSequenceType::TeamCollection;
     gm().OnPlayerHitBoss();
-    const int before = gm().currentGemCount;
+    const int before = gm().wallet.currentGemCount;
     gm().GiveEndSequnceBonusPoints({1, 30, 50});
     seconds(5);
-    EXPECT_EQ(gm().earnedBonusTotal, 30);
-    EXPECT_EQ(gm().earnedBossHitTotal, 50);
-    EXPECT_EQ(gm().currentGemCount, before + 80);
+    EXPECT_EQ(gm().bonus.earnedBonusTotal, 30);
+    EXPECT_EQ(gm().bonus.earnedBossHitTotal, 50);
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 80);
 }
 
 TEST_F(BonusCounting, PinataGemsArePaidPerHitAndTheBonusAddsNothingMore) {
     gm().currentLevel->endSequenceType = EndSequenceType::Pinata;
-    const int before = gm().currentGemCount;
+    const int before = gm().wallet.currentGemCount;
     gm().OnPinataHit(20);
     gm().OnPinataHit(-5);  // a bad count takes nothing away
-    EXPECT_EQ(gm().currentGemCount, before + 20);
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 20);
     // The run of a pinata level does not count its gems for a multiplier.
     runTheEndWith(4);
-    EXPECT_FALSE(gm().enableCountingBonusGemHits);
+    EXPECT_FALSE(gm().bonus.enableCountingBonusGemHits);
     gm().GiveEndSequnceBonusPoints({3, 0, 0});
     seconds(2);
-    EXPECT_EQ(text(gm().standardBonusText), "x 0");
-    EXPECT_EQ(gm().currentGemCount, before + 24);
+    EXPECT_EQ(text(gm().bonus.standardBonusText), "x 0");
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 24);
 }
 
 TEST_F(BonusCounting, TheBonusIsPaidOnceWhateverCallsItAgain) {
     runTheEndWith(10);
-    const int before = gm().currentGemCount;
+    const int before = gm().wallet.currentGemCount;
     gm().GiveEndSequnceBonusPoints({2, 0, 0});
     seconds(0.5);
     gm().GiveEndSequnceBonusPoints({2, 0, 0});
     seconds(3);
-    EXPECT_EQ(gm().currentGemCount, before + 10);
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 10);
     EXPECT_EQ(gm().state, GameState::Complete);
     EXPECT_EQ(store.getInt("LevelSequenceCounter", 1), 2);
 }
 
 TEST_F(BonusCounting, TheEarlySkipComesFromTheThirdBossKillOnADevice) {
-    gm().enableEarlySkipOnBossKill = false;
+    gm().config.enableEarlySkipOnBossKill = false;
     EXPECT_FALSE(gm().AllowEarlySkipOnBossKill());
     EXPECT_EQ(store.getInt("BossKillCount", -1), -1);  // switched off: nothing counted
-    gm().enableEarlySkipOnBossKill = true;
+    gm().config.enableEarlySkipOnBossKill = true;
     std::vector<bool> answers;
     for (int kill = 0; kill < 4; ++kill)
         answers.push_back(gm().AllowEarlySkipOnBossKill());

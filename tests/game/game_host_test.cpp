@@ -175,8 +175,8 @@ TEST(GameHost, ASecondBootOnTheSameStoreKeepsProgress) {
         ASSERT_EQ(second->boot(HostOptions{}), std::vector<std::string>{});
         ASSERT_TRUE(stepToStart(*second));
         EXPECT_EQ(second->store().getInt(keys::LevelIndex, 0), 1);
-        EXPECT_EQ(gm(*second).currentLevelIndex, 1);
-        EXPECT_EQ(gm(*second).currentGemCount, 25);
+        EXPECT_EQ(gm(*second).catalogue.currentLevelIndex, 1);
+        EXPECT_EQ(gm(*second).wallet.currentGemCount, 25);
         second->quit();
     }
 }

@@ -14,18 +14,18 @@ TEST_F(GameTest, TheReadyHandlerForcesItsConfigurationOverTheEditorValues) {
             {"enableMetaGame", false},
             {"skeletonControlMode", "HeightOnly"},
             {"enableInterstitialBeforeWin", false}}}});
-    EXPECT_EQ(gm().interstitialAdFrequency, 99);  // editor value until the service is ready
+    EXPECT_EQ(gm().ads.interstitialAdFrequency, 99);  // editor value until the service is ready
     EXPECT_EQ(gm().state, GameState::Preloading);
     frames(2);
-    EXPECT_EQ(gm().interstitialAdFrequency, 20);
-    EXPECT_FALSE(gm().enableMidLevelAds);
-    EXPECT_FALSE(gm().enableNoTouchInterstitial);
-    EXPECT_FALSE(gm().enableBoosters);
-    EXPECT_TRUE(gm().enableMetaGame);
-    EXPECT_TRUE(gm().enableInterstitialBeforeWin);
-    EXPECT_EQ(gm().skeletonControlMode, GameManager::SkeletonControlMode::HeightAndWidth);
-    ASSERT_EQ(gm().preventLevelsWithItemTypes.size(), 1u);
-    EXPECT_EQ(gm().preventLevelsWithItemTypes[0],
+    EXPECT_EQ(gm().ads.interstitialAdFrequency, 20);
+    EXPECT_FALSE(gm().ads.enableMidLevelAds);
+    EXPECT_FALSE(gm().ads.enableNoTouchInterstitial);
+    EXPECT_FALSE(gm().config.enableBoosters);
+    EXPECT_TRUE(gm().config.enableMetaGame);
+    EXPECT_TRUE(gm().ads.enableInterstitialBeforeWin);
+    EXPECT_EQ(gm().config.skeletonControlMode, GameManager::SkeletonControlMode::HeightAndWidth);
+    ASSERT_EQ(gm().catalogue.preventLevelsWithItemTypes.size(), 1u);
+    EXPECT_EQ(gm().catalogue.preventLevelsWithItemTypes[0],
               LevelController::LevelItem::ItemType::ZipLine_UseForPreventOnly);
     EXPECT_EQ(gm().state, GameState::WaitingForStart);
     ASSERT_TRUE(gm().currentLevel);
@@ -52,9 +52,9 @@ TEST_F(GameTest, AStartTapOutsideWaitingForStartDoesNothing) {
 TEST_F(GameTest, LookupsFollowTheirScanRules) {
     boot();
     GameManager& g = gm();
-    g.pinataColors.assign(3, {});
+    g.config.pinataColors.assign(3, {});
     for (size_t i = 0; i < 3; ++i)
-        g.pinataColors[i].baseColor = {static_cast<float>(i), 0, 0, 1};
+        g.config.pinataColors[i].baseColor = {static_cast<float>(i), 0, 0, 1};
     struct Case {
         int index;
         int entry;
@@ -63,15 +63,15 @@ TEST_F(GameTest, LookupsFollowTheirScanRules) {
         ASSERT_NE(g.GetPinataColorFromIndex(c.index), nullptr);
         EXPECT_EQ(g.GetPinataColorFromIndex(c.index)->baseColor.r, c.entry) << c.index;
     }
-    g.pinataColors.clear();
+    g.config.pinataColors.clear();
     EXPECT_EQ(g.GetPinataColorFromIndex(1), nullptr);  // nothing to wrap into
 
-    g.camDistances = {{2, -9, 0}, {3, -10, 20}, {2, -11, 5}};
+    g.config.camDistances = {{2, -9, 0}, {3, -10, 20}, {2, -11, 5}};
     ASSERT_NE(g.GetCamPositionForMatchCount(2), nullptr);
     EXPECT_EQ(g.GetCamPositionForMatchCount(2)->camDistance, -11);  // the last match wins
     EXPECT_EQ(g.GetCamPositionForMatchCount(7), nullptr);
 
-    g.pinataScaleProperties = {{0, 0.6f, 10, 0}, {0.6f, 0.8f, 15, 1}};
+    g.config.pinataScaleProperties = {{0, 0.6f, 10, 0}, {0.6f, 0.8f, 15, 1}};
     EXPECT_EQ(g.GetPinataPropertiesFromScale(0.6f)->gemRewardCount, 15);  // min inclusive
     EXPECT_EQ(g.GetPinataPropertiesFromScale(0.5f)->gemRewardCount, 10);
     EXPECT_EQ(g.GetPinataPropertiesFromScale(0.8f), nullptr);  // max exclusive
@@ -83,7 +83,7 @@ TEST_F(GameTest, ACohortSwitchThatIsNotANumberAssignsNoCohort) {
             {"abTestCohortOverrideValue", "B"},
             {"allLevelsPlayMeta", true}}}});
     frames(3);
-    EXPECT_TRUE(gm().allLevelsPlayMeta);
+    EXPECT_TRUE(gm().config.allLevelsPlayMeta);
     for (const json& e : services->events().drain())
         EXPECT_NE(e["event"], "customDimension") << e.dump();
 }
@@ -110,21 +110,22 @@ TEST_F(GameTest, BadConfigIsRefusedWithFileAndField) {
 TEST_F(GameTest, TimedInterstitialsFireOnlyWhenTheForcedConfigurationIsChanged) {
     bootToStart();
     seconds(10);
-    EXPECT_FALSE(gm().currentlyShowingNoTouchAd);  // forced off by the ready handler
+    EXPECT_FALSE(gm().ads.currentlyShowingNoTouchAd);  // forced off by the ready handler
 
-    gm().enableNoTouchInterstitial = true;
-    gm().noTouchInterstitialTimerStartTime = static_cast<float>(engine->world().clock().realTime());
+    gm().ads.enableNoTouchInterstitial = true;
+    gm().ads.noTouchInterstitialTimerStartTime =
+        static_cast<float>(engine->world().clock().realTime());
     services->localPublisher().settings().interstitialAllowed = false;
     seconds(7.1);
     // Refused by the gate: asked again two seconds later, nothing shown.
-    EXPECT_FALSE(gm().currentlyShowingNoTouchAd);
+    EXPECT_FALSE(gm().ads.currentlyShowingNoTouchAd);
     services->localPublisher().settings().interstitialAllowed = true;
     seconds(2.1);
-    EXPECT_TRUE(gm().currentlyShowingNoTouchAd);
+    EXPECT_TRUE(gm().ads.currentlyShowingNoTouchAd);
     EXPECT_EQ(engine->world().clock().timeScale(), 0);
     // The simulated interstitial closes itself; the game resumes.
-    for (int i = 0; i < 60 * 10 && gm().currentlyShowingNoTouchAd; ++i)
+    for (int i = 0; i < 60 * 10 && gm().ads.currentlyShowingNoTouchAd; ++i)
         frames(1);
-    EXPECT_FALSE(gm().currentlyShowingNoTouchAd);
+    EXPECT_FALSE(gm().ads.currentlyShowingNoTouchAd);
     EXPECT_EQ(engine->world().clock().timeScale(), 1);
 }

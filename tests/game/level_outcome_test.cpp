@@ -30,7 +30,7 @@ class Outcome : public GameTest {
         // The next position of the set is a bonus level.
         GameManager::LevelSet set;
         set.specialLevels = {{2, LevelType::GemCollect}};
-        gm().levelSets = {set};
+        gm().catalogue.levelSets = {set};
         gm().LoadLevel();
         frames(2);
         ASSERT_TRUE(gm().IsNextLevelBonusLevel());
@@ -41,7 +41,7 @@ class Outcome : public GameTest {
         frames(5);
         ASSERT_EQ(gm().state, GameState::InPlay);
     }
-    PlayerController& player() { return *gm().player; }
+    PlayerController& player() { return *gm().cast.player; }
     platform::PublisherSettings& publisher() { return services->localPublisher().settings(); }
     void rewarded(RewardedMode mode) {
         platform::AdBehaviour b;
@@ -56,7 +56,7 @@ class Outcome : public GameTest {
     }
     int savedCounter() { return store.getInt("LevelSequenceCounter", 1); }
     bool shown(const eng::Ref<eng::Node>& node) { return node && node->activeInHierarchy(); }
-    std::string debugText() { return gm().debugText ? gm().debugText->text : ""; }
+    std::string debugText() { return gm().dev.debugText ? gm().dev.debugText->text : ""; }
     eng::Label& declineText(const eng::Ref<RvDeclineButtonController>& button) {
         return *button->text;
     }
@@ -66,10 +66,10 @@ TEST_F(Outcome, TheFailPanelWaitsForThePublishersAnswerAndNothingIsStored) {
     publisher().levelAnswerLatency = 1;
     die();
     EXPECT_TRUE(player().isDead);
-    EXPECT_FALSE(shown(gm().panelFail));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
     EXPECT_EQ(gm().state, GameState::InPlay);
     seconds(1.5);
-    EXPECT_TRUE(shown(gm().panelFail));
+    EXPECT_TRUE(shown(gm().ui.panelFail));
     EXPECT_EQ(gm().state, GameState::Complete);
     EXPECT_EQ(savedCounter(), 1);
 }
@@ -78,7 +78,7 @@ TEST_F(Outcome, APublisherThatNeverAnswersShowsNoPanel) {
     publisher().levelAnswer = platform::LevelAnswer::Never;
     die();
     seconds(5);
-    EXPECT_FALSE(shown(gm().panelFail));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
     EXPECT_EQ(gm().state, GameState::InPlay);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Outcome, AWinReportedTwiceOrAnsweredTwiceAdvancesOnce) {
     EXPECT_EQ(occurrences(debugText(), "publisher answer ignored"), 1);
     // A loss after the win is not reported either.
     gm().OnPlayerDied(PlayerController::PlayerDiedReason::MinimumWidthReached);
-    EXPECT_FALSE(shown(gm().panelFail));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
 }
 
 TEST_F(Outcome, GemsOfALostLevelAreGoneAtTheNextLoadAndThoseOfAWonLevelAreKept) {
@@ -101,7 +101,7 @@ TEST_F(Outcome, GemsOfALostLevelAreGoneAtTheNextLoadAndThoseOfAWonLevelAreKept) 
         SCOPED_TRACE(won ? "won" : "lost");
         for (int i = 0; i < 3; ++i)
             gm().OnGemHit(player().node().position());
-        EXPECT_EQ(gm().currentGemCount, 3);
+        EXPECT_EQ(gm().wallet.currentGemCount, 3);
         player().ChangeSpeed(0);  // no more gems on the way
         if (won)
             gm().OnPlayerWon();
@@ -110,7 +110,7 @@ TEST_F(Outcome, GemsOfALostLevelAreGoneAtTheNextLoadAndThoseOfAWonLevelAreKept) 
         seconds(0.5);
         ASSERT_EQ(gm().state, GameState::Complete);
         gm().LoadLevel();
-        EXPECT_EQ(gm().currentGemCount, won ? 3 : 0);
+        EXPECT_EQ(gm().wallet.currentGemCount, won ? 3 : 0);
         EXPECT_EQ(store.getInt("GemCount", 0), won ? 3 : 0);
         frames(2);
         start();
@@ -120,10 +120,10 @@ TEST_F(Outcome, GemsOfALostLevelAreGoneAtTheNextLoadAndThoseOfAWonLevelAreKept) 
 TEST_F(Outcome, ThePanelsBackgroundFadesInToHalfOpacity) {
     die();
     seconds(0.3);
-    eng::Image& background = *gm().panelFail->get<eng::Image>();
+    eng::Image& background = *gm().ui.panelFail->get<eng::Image>();
     EXPECT_LT(background.alpha(), 0.4f);
     seconds(1);
-    EXPECT_FLOAT_EQ(background.alpha(), gm().panelBackgroundOpacity);
+    EXPECT_FLOAT_EQ(background.alpha(), gm().ui.panelBackgroundOpacity);
 }
 
 TEST_F(Outcome, WithAVideoTheFailPanelOffersReviveAndSkipAndWithoutOnlyTheWayOn) {
@@ -133,11 +133,11 @@ TEST_F(Outcome, WithAVideoTheFailPanelOffersReviveAndSkipAndWithoutOnlyTheWayOn)
         frames(2);
         die();
         seconds(0.5);
-        ASSERT_TRUE(shown(gm().panelFail));
-        EXPECT_EQ(shown(gm().reviveButton), video);
-        EXPECT_EQ(shown(gm().skipLevelButton), video);
-        ASSERT_TRUE(gm().declineSkipLevelButton->node().activeInHierarchy());
-        eng::Label& text = declineText(gm().declineSkipLevelButton);
+        ASSERT_TRUE(shown(gm().ui.panelFail));
+        EXPECT_EQ(shown(gm().ui.reviveButton), video);
+        EXPECT_EQ(shown(gm().ui.skipLevelButton), video);
+        ASSERT_TRUE(gm().ui.declineSkipLevelButton->node().activeInHierarchy());
+        eng::Label& text = declineText(gm().ui.declineSkipLevelButton);
         EXPECT_EQ(text.text, video ? "不用了" : "继续");
         EXPECT_EQ(text.alpha(), video ? 0 : 1);
         gm().LoadLevel();
@@ -153,13 +153,13 @@ TEST_F(Outcome, APaidReviveRunsOnInTheSameLevelWithTheGameRunning) {
     gm().OnPlayerTappedReviveButton();
     EXPECT_EQ(engine->world().clock().timeScale(), 0);
     seconds(2);
-    ASSERT_TRUE(shown(gm().panelRevive));
-    EXPECT_FALSE(shown(gm().panelFail));
+    ASSERT_TRUE(shown(gm().ui.panelRevive));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
     EXPECT_EQ(engine->world().clock().timeScale(), 1);
     gm().OnPlayerTappedRevivePanel();
     EXPECT_EQ(gm().state, GameState::InPlay);
-    EXPECT_FALSE(shown(gm().panelRevive));
-    EXPECT_FALSE(gm().droppedHead->node().activeSelf());
+    EXPECT_FALSE(shown(gm().ui.panelRevive));
+    EXPECT_FALSE(gm().pools.droppedHead->node().activeSelf());
     EXPECT_FALSE(player().isDead);
     EXPECT_EQ(player().playerState, PlayerController::PlayerState::Run);
     const float z = player().node().position().z;
@@ -169,13 +169,13 @@ TEST_F(Outcome, APaidReviveRunsOnInTheSameLevelWithTheGameRunning) {
     // Dying again is a loss like the first.
     die();
     seconds(0.5);
-    EXPECT_TRUE(shown(gm().panelFail));
+    EXPECT_TRUE(shown(gm().ui.panelFail));
 }
 
 TEST_F(Outcome, AReviveVideoClosedEarlyOrFailedLoadsTheLevelAgainWithOneAnswer) {
     for (RewardedMode mode : {RewardedMode::CloseEarly, RewardedMode::Fail}) {
         SCOPED_TRACE(platform::modeName(mode));
-        gm().debugText->text.clear();
+        gm().dev.debugText->text.clear();
         rewarded(mode);
         die();
         seconds(0.5);
@@ -185,7 +185,7 @@ TEST_F(Outcome, AReviveVideoClosedEarlyOrFailedLoadsTheLevelAgainWithOneAnswer) 
         EXPECT_EQ(engine->world().clock().timeScale(), 1);
         EXPECT_EQ(occurrences(debugText(), "Revive - not rewarded"), 1);
         EXPECT_EQ(occurrences(debugText(), "Revive - rewarded"), 0);
-        EXPECT_FALSE(shown(gm().panelRevive));
+        EXPECT_FALSE(shown(gm().ui.panelRevive));
         EXPECT_EQ(gm().state, GameState::WaitingForStart);
         EXPECT_FALSE(player().isDead);  // the new load resets the runner
         start();
@@ -207,30 +207,30 @@ TEST_F(Outcome, APaidSkipAdvancesAndOffersTheBonusLevelThatFollows) {
     gm().OnPlayerTappedSkipLevelButton();
     seconds(2);
     EXPECT_EQ(savedCounter(), 2);
-    EXPECT_TRUE(shown(gm().panelBonusLevelPrompt));
-    EXPECT_FALSE(shown(gm().panelFail));
+    EXPECT_TRUE(shown(gm().ui.panelBonusLevelPrompt));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
     gm().OnPlayerTappedPlayBonusLevel();
     seconds(2);
     EXPECT_EQ(gm().state, GameState::WaitingForStart);
-    EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, LevelType::GemCollect);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionLevelType, LevelType::GemCollect);
 }
 
 TEST_F(Outcome, AfterAWinTheBonusIsOfferedAndDecliningPassesOverIt) {
     gm().OnPlayerWon();
     seconds(0.5);
-    ASSERT_TRUE(shown(gm().panelComplete));
+    ASSERT_TRUE(shown(gm().ui.panelComplete));
     // No mini game yet: no winnings to multiply, only the way on.
-    EXPECT_TRUE(shown(gm().miniGameControlsContainer));
-    EXPECT_FALSE(shown(gm().getWinningsMultipledButton));
-    EXPECT_EQ(declineText(gm().declineWinningsMultipliedButton).text, "继续");
+    EXPECT_TRUE(shown(gm().ui.miniGameControlsContainer));
+    EXPECT_FALSE(shown(gm().ui.getWinningsMultipledButton));
+    EXPECT_EQ(declineText(gm().ui.declineWinningsMultipliedButton).text, "继续");
     gm().OnPlayerTappedDoNotMultiplyWinningsButton();
-    ASSERT_TRUE(shown(gm().panelBonusLevelPrompt));
-    EXPECT_FALSE(shown(gm().panelComplete));
-    EXPECT_EQ(declineText(gm().declineBonusLevelButton).text, "不用了");
+    ASSERT_TRUE(shown(gm().ui.panelBonusLevelPrompt));
+    EXPECT_FALSE(shown(gm().ui.panelComplete));
+    EXPECT_EQ(declineText(gm().ui.declineBonusLevelButton).text, "不用了");
     gm().OnPlayerTappedDoNotPlayBonusLevel();
     EXPECT_EQ(gm().state, GameState::WaitingForStart);
     EXPECT_EQ(savedCounter(), 3);
-    EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, LevelType::Default);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionLevelType, LevelType::Default);
 }
 
 TEST_F(Outcome, WithoutAVideoTheBonusIsPassedOverAfterAWin) {
@@ -239,26 +239,26 @@ TEST_F(Outcome, WithoutAVideoTheBonusIsPassedOverAfterAWin) {
     gm().OnPlayerWon();
     seconds(0.5);
     gm().OnPlayerTappedDoNotMultiplyWinningsButton();
-    EXPECT_FALSE(shown(gm().panelBonusLevelPrompt));
+    EXPECT_FALSE(shown(gm().ui.panelBonusLevelPrompt));
     EXPECT_EQ(gm().state, GameState::WaitingForStart);
     EXPECT_EQ(savedCounter(), 3);
-    EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, LevelType::Default);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionLevelType, LevelType::Default);
 }
 
 TEST_F(Outcome, AfterALossTheBonusWaitsUntilTheLevelIsWon) {
     die();
     seconds(0.5);
     gm().OnPlayerTappedDoNotSkipLevelButton();
-    EXPECT_FALSE(shown(gm().panelBonusLevelPrompt));
+    EXPECT_FALSE(shown(gm().ui.panelBonusLevelPrompt));
     EXPECT_EQ(gm().state, GameState::WaitingForStart);
     EXPECT_EQ(savedCounter(), 1);
-    EXPECT_EQ(gm().currentUserFacingLevelNumber, 1);
+    EXPECT_EQ(gm().catalogue.currentUserFacingLevelNumber, 1);
 }
 
 TEST_F(Outcome, AnInterstitialAllowedAfterTheLevelPlaysBeforeTheNextLoad) {
     die();
     seconds(0.5);
-    gm().lastInterstitialAdTime = -100;  // long past the interstitial gap
+    gm().ads.lastInterstitialAdTime = -100;  // long past the interstitial gap
     services->events().drain();
     rewarded(RewardedMode::NoFill);  // no bonus offer: the bonus waits after a loss anyway
     gm().OnPlayerTappedDoNotSkipLevelButton();
@@ -278,14 +278,14 @@ TEST_F(Outcome, AnInterstitialBeforeTheWinPlaysFirstAndTheWinFollows) {
     for (auto [event, celebration] :
          {std::pair{Event::Won, 0.0}, std::pair{Event::BonusLevelWon, 2.0}}) {
         SCOPED_TRACE(static_cast<int>(event));
-        gm().lastInterstitialAdTime = -100;
+        gm().ads.lastInterstitialAdTime = -100;
         gm().ShowInterstitialBeforeWin(event);
         EXPECT_EQ(engine->world().clock().timeScale(), 0);
-        EXPECT_TRUE(gm().currentlyShowingInterstitialBeforeWin);
+        EXPECT_TRUE(gm().ads.currentlyShowingInterstitialBeforeWin);
         seconds(1.5 + celebration);
-        EXPECT_FALSE(gm().currentlyShowingInterstitialBeforeWin);
+        EXPECT_FALSE(gm().ads.currentlyShowingInterstitialBeforeWin);
         EXPECT_EQ(engine->world().clock().timeScale(), 1);
-        EXPECT_TRUE(shown(gm().panelComplete));
+        EXPECT_TRUE(shown(gm().ui.panelComplete));
         gm().LoadLevel();
         frames(2);
         start();
@@ -294,17 +294,17 @@ TEST_F(Outcome, AnInterstitialBeforeTheWinPlaysFirstAndTheWinFollows) {
 
 TEST_F(Outcome, SavedSizeAndTheTownPanelKeepTheirRules) {
     gm().SavePlayerSizeForNextLevel(std::nanf(""), 0.3f);
-    EXPECT_FALSE(gm().useSavedPlayerSizeForNextLevel);
+    EXPECT_FALSE(gm().cast.useSavedPlayerSizeForNextLevel);
     gm().SavePlayerSizeForNextLevel(1.5f, 0.3f);
-    EXPECT_TRUE(gm().useSavedPlayerSizeForNextLevel);
-    EXPECT_EQ(gm().savedPlayerSize, eng::Vec2(1.5f, 0.3f));
+    EXPECT_TRUE(gm().cast.useSavedPlayerSizeForNextLevel);
+    EXPECT_EQ(gm().cast.savedPlayerSize, eng::Vec2(1.5f, 0.3f));
     gm().ShowMetaItemsCompletePanel();
-    EXPECT_FALSE(shown(gm().panelMetaItemsComplete));
+    EXPECT_FALSE(shown(gm().ui.panelMetaItemsComplete));
     gm().mode = GameManager::GameMode::Meta;
     gm().ShowMetaItemsCompletePanel();
-    EXPECT_TRUE(shown(gm().panelMetaItemsComplete));
+    EXPECT_TRUE(shown(gm().ui.panelMetaItemsComplete));
     gm().OnPlayerTappedMetaItemsCompleteOkButton();
-    EXPECT_FALSE(shown(gm().panelMetaItemsComplete));
+    EXPECT_FALSE(shown(gm().ui.panelMetaItemsComplete));
 }
 
 }  // namespace

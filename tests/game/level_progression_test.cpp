@@ -1,6 +1,7 @@
 #include "engine/ui/label.hpp"
 #include "game/persistent_keys.hpp"
 #include "game_fixture.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 namespace {
 
@@ -16,8 +17,8 @@ class Progression : public GameTest {
         for (int i = 0; i < count; ++i)
             track.levels.push_back(
                 level(std::find(withItem.begin(), withItem.end(), i) != withItem.end(), special));
-        gm().levelTracks = {track};
-        gm().levelTrackIndex = 0;
+        gm().catalogue.levelTracks = {track};
+        gm().catalogue.levelTrackIndex = 0;
     }
     eng::Ref<eng::Node> level(bool withSpecial, ItemType special) {
         eng::Node& tpl = engine->world().createTemplateNode("test level");
@@ -34,16 +35,16 @@ class Progression : public GameTest {
         return eng::Ref<eng::Node>(tpl);
     }
     int stored(const char* key) { return store.getInt(key, -100); }
-    std::string levelText() { return gm().levelText->text; }
+    std::string levelText() { return gm().ui.levelText->text; }
 };
 
 TEST_F(Progression, AFreshInstallPlaysTheFirstMainLevelAsLevelOne) {
     bootToStart();
     EXPECT_EQ(levelText(), "关卡 1");
-    EXPECT_EQ(gm().currentLevelIndex, 0);
-    EXPECT_EQ(gm().currentUserFacingLevelNumber, 1);
-    EXPECT_EQ(gm().currentLevelSetProps.levelSetIndex, 0);
-    EXPECT_EQ(gm().currentLevelSetProps.positionIndex, 0);
+    EXPECT_EQ(gm().catalogue.currentLevelIndex, 0);
+    EXPECT_EQ(gm().catalogue.currentUserFacingLevelNumber, 1);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.levelSetIndex, 0);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionIndex, 0);
     ASSERT_TRUE(gm().currentLevel);
 }
 
@@ -61,9 +62,9 @@ TEST_F(Progression, AStoredTrackPositionWithoutCounterIsNumberedAgain) {
         store.setInt(keys::LevelSequenceCounter, 1);
         mainTrack(c.trackLength);
         gm().PopulateNewLevelVariables();
-        EXPECT_EQ(gm().currentLevelIndex, c.expectIndex) << c.levelIndex;
-        EXPECT_EQ(gm().currentLevelLoopIndex, c.expectLoop) << c.levelIndex;
-        EXPECT_EQ(gm().currentUserFacingLevelNumber, c.expectCounter) << c.levelIndex;
+        EXPECT_EQ(gm().catalogue.currentLevelIndex, c.expectIndex) << c.levelIndex;
+        EXPECT_EQ(gm().catalogue.currentLevelLoopIndex, c.expectLoop) << c.levelIndex;
+        EXPECT_EQ(gm().catalogue.currentUserFacingLevelNumber, c.expectCounter) << c.levelIndex;
         EXPECT_EQ(stored(keys::LevelSequenceCounter), c.expectCounter) << c.levelIndex;
         EXPECT_EQ(stored(keys::LevelIndex), c.expectIndex == c.levelIndex ? c.levelIndex : 0);
         TearDown();
@@ -87,11 +88,11 @@ TEST_F(Progression, UnplayableLevelsAreSkippedAndTheSkipIsStored) {
         bootToStart();
         store.setInt(keys::LevelIndex, c.start);
         store.setInt(keys::LevelLoopIndex, 0);
-        gm().playerSizeChangeMultiplier = c.multiplier;
+        gm().config.playerSizeChangeMultiplier = c.multiplier;
         mainTrack(5, c.special, c.type);
         gm().PopulateNewLevelVariables();
-        EXPECT_EQ(gm().currentLevelIndex, c.expectIndex) << c.name;
-        EXPECT_EQ(gm().currentLevelLoopIndex, c.expectLoop) << c.name;
+        EXPECT_EQ(gm().catalogue.currentLevelIndex, c.expectIndex) << c.name;
+        EXPECT_EQ(gm().catalogue.currentLevelLoopIndex, c.expectLoop) << c.name;
         EXPECT_EQ(stored(keys::LevelIndex), c.expectIndex) << c.name;
         TearDown();
     }
@@ -101,15 +102,16 @@ TEST_F(Progression, ATrackWithNothingPlayableIsNotSearchedForEver) {
     bootToStart();
     mainTrack(3, {0, 1, 2}, ItemType::ZipLine_UseForPreventOnly);
     gm().PopulateNewLevelVariables();  // returns
-    EXPECT_GE(gm().currentLevelIndex, 0);
-    EXPECT_LT(gm().currentLevelIndex, 3);
+    EXPECT_GE(gm().catalogue.currentLevelIndex, 0);
+    EXPECT_LT(gm().catalogue.currentLevelIndex, 3);
 }
 
 TEST_F(Progression, LevelNumbersWalkTheLevelSets) {
     bootToStart();
-    gm().levelProgressBar->markerCount = 5;
-    gm().levelSets.assign(3, {});
-    gm().levelSets[1].specialLevels = {{.position = 5, .levelType = LevelType::TeamCollect}};
+    gm().catalogue.levelProgressBar->markerCount = 5;
+    gm().catalogue.levelSets.assign(3, {});
+    gm().catalogue.levelSets[1].specialLevels = {
+        {.position = 5, .levelType = LevelType::TeamCollect}};
     struct Case {
         int level, set, position;
         LevelType type;
@@ -119,20 +121,20 @@ TEST_F(Progression, LevelNumbersWalkTheLevelSets) {
                    Case{15, 2, 4, LevelType::Default}, Case{16, 0, 0, LevelType::Default},
                    Case{25, 1, 4, LevelType::TeamCollect}}) {
         gm().PopulateLevelSetProps(c.level);
-        EXPECT_EQ(gm().currentLevelSetProps.levelSetIndex, c.set) << c.level;
-        EXPECT_EQ(gm().currentLevelSetProps.positionIndex, c.position) << c.level;
-        EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, c.type) << c.level;
+        EXPECT_EQ(gm().catalogue.currentLevelSetProps.levelSetIndex, c.set) << c.level;
+        EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionIndex, c.position) << c.level;
+        EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionLevelType, c.type) << c.level;
     }
-    gm().forceBonusLevelsToGems = true;
+    gm().config.forceBonusLevelsToGems = true;
     gm().PopulateLevelSetProps(10);
-    EXPECT_EQ(gm().currentLevelSetProps.positionLevelType, LevelType::GemCollect);
+    EXPECT_EQ(gm().catalogue.currentLevelSetProps.positionLevelType, LevelType::GemCollect);
 
     // Looking one position ahead inside the set, never into the next one.
-    gm().forceBonusLevelsToGems = false;
+    gm().config.forceBonusLevelsToGems = false;
     gm().PopulateLevelSetProps(9);
     EXPECT_TRUE(gm().IsNextLevelBonusLevel());
     EXPECT_EQ(gm().GetNextLevelType(), LevelType::TeamCollect);
-    gm().levelSequenceAdvanced = true;  // passed over already
+    gm().catalogue.levelSequenceAdvanced = true;  // passed over already
     EXPECT_FALSE(gm().IsNextLevelBonusLevel());
     gm().PopulateLevelSetProps(10);
     EXPECT_EQ(gm().GetNextLevelType(), LevelType::Default);
@@ -143,8 +145,8 @@ TEST_F(Progression, WinningMovesTheTrackOfTheLevelJustPlayed) {
     mainTrack(20);
     GameManager::SpecialLevelTrack gems{LevelType::GemCollect, {}};
     gems.levels = {level(false, {}), level(false, {})};
-    gm().specialLevelTracks = {gems};
-    gm().currentGemCount = 37;
+    gm().catalogue.specialLevelTracks = {gems};
+    gm().wallet.currentGemCount = 37;
     struct Case {
         const char* name;
         LevelType played;
@@ -161,28 +163,29 @@ TEST_F(Progression, WinningMovesTheTrackOfTheLevelJustPlayed) {
         store.setInt(keys::LevelLoopIndex, 0);
         store.setInt(keys::LevelSequenceCounter, 9);
         store.setInt(keys::GemCollectLevelIndex, c.gemIndex);
-        gm().levelSequenceAdvanced = false;
-        gm().currentLevelSetProps.positionLevelType = c.played;
+        gm().catalogue.levelSequenceAdvanced = false;
+        gm().catalogue.currentLevelSetProps.positionLevelType = c.played;
         gm().AdvanceSavedLevelProgress(c.sequenceOnly);
         EXPECT_EQ(stored(keys::LevelSequenceCounter), 10) << c.name;
         EXPECT_EQ(stored(keys::LevelIndex), c.expectLevelIndex) << c.name;
         EXPECT_EQ(stored(keys::LevelLoopIndex), c.expectLoop) << c.name;
         EXPECT_EQ(stored(keys::GemCollectLevelIndex), c.expectGemIndex) << c.name;
-        EXPECT_EQ(gm().levelSequenceAdvanced, c.sequenceOnly) << c.name;
+        EXPECT_EQ(gm().catalogue.levelSequenceAdvanced, c.sequenceOnly) << c.name;
         EXPECT_EQ(stored(keys::GemCount), 37) << c.name;
     }
 }
 
 TEST_F(Progression, ABonusPositionLoadsTheBonusTrackUnderTheBonusTitle) {
     bootToStart();
-    gm().levelSets.assign(2, {});
-    gm().levelSets[0].specialLevels = {{.position = 2, .levelType = LevelType::GemCollect}};
+    gm().catalogue.levelSets.assign(2, {});
+    gm().catalogue.levelSets[0].specialLevels = {
+        {.position = 2, .levelType = LevelType::GemCollect}};
     store.setInt(keys::LevelSequenceCounter, 2);
     gm().LoadLevel();
     EXPECT_EQ(levelText(), "奖励关卡");
     ASSERT_TRUE(gm().currentLevel);
     EXPECT_EQ(gm().currentLevel->levelType, LevelType::GemCollect);
-    EXPECT_TRUE(gm().bonusLevelTitleText->node().activeSelf());
+    EXPECT_TRUE(gm().ui.bonusLevelTitleText->node().activeSelf());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ class Running : public GameTest {
         gm().OnPlayerTappedStart();
         frames(40);  // up to speed
     }
-    PlayerController& player() { return *gm().player.get(); }
+    PlayerController& player() { return *gm().cast.player.get(); }
     float yaw() {
         eng::Vec3 f = player().yRotation->forward();
         return std::atan2(f.x, f.z) * 57.2957795f;
@@ -36,7 +36,7 @@ TEST_F(Running, AFingerTurnsTheHeadingOneDegreePerPixelAtMostFifteenPerFrame) {
         EXPECT_NEAR(yaw(), std::atan2(f.x, f.z) * 57.2957795f, 1e-3) << c.pixels;
         pointer().release({500 + c.pixels, 400});
         frames(1);
-        gm().player->SetPlayerState(PlayerController::PlayerState::Run);
+        gm().cast.player->SetPlayerState(PlayerController::PlayerState::Run);
     }
 }
 

@@ -18,18 +18,18 @@ class Contacts : public GameTest {
     void SetUp() override {
         bootToStart();
         // An empty first level: only what a test puts on the track is there.
-        gm().levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
+        gm().catalogue.levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
         gm().LoadLevel();
         gm().OnPlayerTappedStart();
         pointer().press({540, 960});  // a finger held still: straight ahead
         frames(30);
     }
-    PlayerController& player() { return *gm().player; }
+    PlayerController& player() { return *gm().cast.player; }
     eng::Pointer& pointer() { return engine->world().pointer(); }
     // A gate a few units ahead of the runner.
     Gate& gate(Type type, Op op, int value, float x = 0, float ahead = 4) {
         eng::Node& node =
-            engine->world().instantiate(*gm().multiplierPrefab, &gm().currentLevel->node());
+            engine->world().instantiate(*gm().track.multiplierPrefab, &gm().currentLevel->node());
         node.setPosition({x, 0, player().node().position().z + ahead});
         Gate& g = *node.get<Gate>();
         g.type = type;
@@ -98,7 +98,8 @@ TEST_F(Contacts, TheShieldTurnsHarmfulGatesIntoAFizzle) {
 }
 
 TEST_F(Contacts, ATeamMateIsCollectedOnceIntoTheNextSlot) {
-    eng::Node& node = engine->world().instantiate(*gm().playerPrefab, &gm().currentLevel->node());
+    eng::Node& node =
+        engine->world().instantiate(*gm().cast.playerPrefab, &gm().currentLevel->node());
     PlayerController& mate = *node.get<PlayerController>();
     ASSERT_TRUE(mate.InitPlayer(&gm(), PlayerController::PlayerMode::Collectible));
     node.setPosition({0, 0, player().node().position().z + 4});
@@ -109,7 +110,7 @@ TEST_F(Contacts, ATeamMateIsCollectedOnceIntoTheNextSlot) {
     EXPECT_EQ(mate.positionToFollow.get(), player().followingPositions[0].get());
     EXPECT_FLOAT_EQ(mate.currentHeight, 1.2f);  // it takes the leader's size
     EXPECT_FLOAT_EQ(mate.currentWidth, 0.4f);
-    EXPECT_EQ(gm().camRig->followingNpcCount, 1);
+    EXPECT_EQ(gm().cast.camRig->followingNpcCount, 1);
     // Touching it again while it follows changes nothing.
     player().onTriggerEnter(*mate.mainCollider->get<eng::Collider>());
     EXPECT_EQ(player().followingNPCs.size(), 1u);
@@ -144,15 +145,15 @@ TEST_F(Contacts, TheShieldTurnsHarmfulPowerUpsIntoAFizzleButStillTakesThem) {
     player().boosterShieldEnabled = true;
     player().SetWidthHeight(0.5f, 1);
     struct Case {
-        eng::Ref<eng::Node> GameManager::*prefab;
+        eng::Ref<eng::Node> TrackPrefabs::*prefab;
         float height, width;
         const char* sound;
     };
-    for (Case c : {Case{&GameManager::powerupShorterPrefab, 1, 0.5f, "Fizzle"},
-                   Case{&GameManager::powerupThinnerPrefab, 1, 0.5f, "Fizzle"},
-                   Case{&GameManager::powerupTallerPrefab, 1.05f, 0.5f, "PickupHitPositive"}}) {
+    for (Case c : {Case{&TrackPrefabs::powerupShorterPrefab, 1, 0.5f, "Fizzle"},
+                   Case{&TrackPrefabs::powerupThinnerPrefab, 1, 0.5f, "Fizzle"},
+                   Case{&TrackPrefabs::powerupTallerPrefab, 1.05f, 0.5f, "PickupHitPositive"}}) {
         eng::Node& node =
-            engine->world().instantiate(*(gm().*c.prefab), &gm().currentLevel->node());
+            engine->world().instantiate(*(gm().track.*c.prefab), &gm().currentLevel->node());
         node.setPosition({0, 0.5f, player().node().position().z + 4});
         PowerUpController& powerUp = *node.get<PowerUpController>();
         powerUp.InitPowerUp(gm().currentLevel.get());

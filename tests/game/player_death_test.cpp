@@ -18,7 +18,7 @@ TEST_F(GameTest, RunningOutOfWidthLosesTheLevelOnceTheServiceAnswers) {
     bootToStart();
     gm().OnPlayerTappedStart();
     frames(30);
-    PlayerController& player = *gm().player;
+    PlayerController& player = *gm().cast.player;
     services->events().drain();
     player.ChangeWidth(-1);
     player.ChangeWidth(-1);  // a second hit schedules a death that is ignored
@@ -43,12 +43,12 @@ TEST_F(GameTest, TheHeadOfAPlayerOutOfWidthFliesOnAndIsHiddenAtTheNextLevel) {
     bootToStart();
     gm().OnPlayerTappedStart();
     frames(40);  // running at full speed
-    PlayerController& player = *gm().player;
+    PlayerController& player = *gm().cast.player;
     const float z = player.node().position().z;
     player.ChangeWidth(0);
     seconds(0.4);
-    ASSERT_TRUE(gm().droppedHead);
-    eng::Node& head = gm().droppedHead->node();
+    ASSERT_TRUE(gm().pools.droppedHead);
+    eng::Node& head = gm().pools.droppedHead->node();
     ASSERT_TRUE(head.activeSelf());
     EXPECT_GT(head.position().y, 1);  // where the head was
     seconds(0.5);
@@ -61,7 +61,7 @@ TEST_F(GameTest, AReviveRestoresTheWidthAndRunsOnWithTheHeightFloored) {
     bootToStart();
     gm().OnPlayerTappedStart();
     frames(30);
-    PlayerController& player = *gm().player;
+    PlayerController& player = *gm().cast.player;
     player.ChangeHeight(-5);  // down to the floor, -0.25
     player.ChangeWidth(0);
     seconds(0.5);

@@ -9,8 +9,8 @@ using Step = GameManager::AnimationStep;
 
 class PregameAnimation : public GameTest {
   protected:
-    eng::Node& rigCamera() { return *gm().camRig->camera.get(); }
-    eng::Node& animationCamera() { return *gm().animationCamera.get(); }
+    eng::Node& rigCamera() { return *gm().cast.camRig->camera.get(); }
+    eng::Node& animationCamera() { return *gm().cast.animationCamera.get(); }
     bool shown(const eng::Ref<eng::Node>& node) { return node && node->activeInHierarchy(); }
     // A fresh install as far as the fly-over is concerned.
     void forgetFlyOver() { store.setInt(keys::PregrameAnimationComplete, 0); }
@@ -18,9 +18,9 @@ class PregameAnimation : public GameTest {
         EXPECT_EQ(gm().state, GameState::WaitingForStart);
         EXPECT_TRUE(gm().pregameAnimationComplete);
         EXPECT_EQ(store.getInt(keys::PregrameAnimationComplete, 0), 1);
-        EXPECT_TRUE(shown(gm().panelStart));
-        EXPECT_TRUE(shown(gm().panelHUD));
-        EXPECT_TRUE(shown(gm().publisherCrossPromo));
+        EXPECT_TRUE(shown(gm().ui.panelStart));
+        EXPECT_TRUE(shown(gm().ui.panelHUD));
+        EXPECT_TRUE(shown(gm().ui.publisherCrossPromo));
         EXPECT_TRUE(rigCamera().activeInHierarchy());
         EXPECT_FALSE(animationCamera().activeInHierarchy());
     }
@@ -45,9 +45,9 @@ TEST_F(PregameAnimation, FliesThroughItsWaypointsAndEndsOnTheStartScreen) {
     slide.delay = 0.3f;
     slide.duration = 1;  // keeps the orientation of the step before
     slide.ease = eng::Ease::Linear;
-    gm().pregameAnimationSteps = {first, turn, slide};
-    gm().animationTransforms = {eng::Ref<eng::Node>(a), eng::Ref<eng::Node>(b),
-                                eng::Ref<eng::Node>(c)};
+    gm().cast.pregameAnimationSteps = {first, turn, slide};
+    gm().cast.animationTransforms = {eng::Ref<eng::Node>(a), eng::Ref<eng::Node>(b),
+                                     eng::Ref<eng::Node>(c)};
     forgetFlyOver();
     gm().state = GameState::LoadingLevel;
     gm().PlayPregameAnimation();
@@ -57,7 +57,7 @@ TEST_F(PregameAnimation, FliesThroughItsWaypointsAndEndsOnTheStartScreen) {
     EXPECT_TRUE(camera.activeInHierarchy());
     EXPECT_FALSE(rigCamera().activeInHierarchy());
     EXPECT_EQ(engine->rendering().mainCamera(), camera.get<eng::Camera>());
-    EXPECT_FALSE(shown(gm().panelStart));
+    EXPECT_FALSE(shown(gm().ui.panelStart));
     EXPECT_NEAR(glm::distance(camera.position(), a.position()), 0, 1e-4f);
 
     seconds(0.4);  // inside the pause before step 1
@@ -79,17 +79,17 @@ TEST_F(PregameAnimation, FliesThroughItsWaypointsAndEndsOnTheStartScreen) {
 TEST_F(PregameAnimation, RunsOnlyBeforeTheFirstDefaultEndSequenceOfAnInstall) {
     bootToStart();
     EXPECT_EQ(store.getInt(keys::PregrameAnimationComplete, 0), 1);  // the first load
-    gm().pregameAnimationSteps = {Step{}};                           // just the rig's pose
+    gm().cast.pregameAnimationSteps = {Step{}};                      // just the rig's pose
 
     // A Pinata level on a fresh install skips the fly-over and remembers it.
     forgetFlyOver();
-    gm().forceDefaultEndSequencesToPinata = true;
+    gm().config.forceDefaultEndSequencesToPinata = true;
     gm().LoadLevel();
     ASSERT_EQ(gm().currentLevel->endSequenceType, LevelController::EndSequenceType::Pinata);
     expectStartScreen();
 
     // So the Default level after it starts straight away.
-    gm().forceDefaultEndSequencesToPinata = false;
+    gm().config.forceDefaultEndSequencesToPinata = false;
     gm().LoadLevel();
     ASSERT_EQ(gm().currentLevel->endSequenceType, LevelController::EndSequenceType::Default);
     expectStartScreen();
@@ -99,7 +99,7 @@ TEST_F(PregameAnimation, RunsOnlyBeforeTheFirstDefaultEndSequenceOfAnInstall) {
     gm().LoadLevel();
     EXPECT_EQ(gm().state, GameState::LoadingLevel);
     EXPECT_TRUE(animationCamera().activeInHierarchy());
-    EXPECT_FALSE(shown(gm().panelStart));
+    EXPECT_FALSE(shown(gm().ui.panelStart));
     frames(2);
     expectStartScreen();
 }
@@ -108,23 +108,23 @@ TEST_F(PregameAnimation, MoreStepsThanWaypointsSkipsAndSaysSo) {
     bootToStart({{"GameManager", {{"enableDebugText", true}}}});
     gm().ClearDebugText();
     // The first level's boss, end sequence and the rig's camera give four waypoints.
-    gm().pregameAnimationSteps.assign(6, Step{});
+    gm().cast.pregameAnimationSteps.assign(6, Step{});
     forgetFlyOver();
     gm().LoadLevel();
     expectStartScreen();
     EXPECT_NE(
-        gm().debugText->text.find(
+        gm().dev.debugText->text.find(
             "pregame fly-over skipped: 6 steps need as many camera waypoints, the level has 4"),
         std::string::npos)
-        << gm().debugText->text;
+        << gm().dev.debugText->text;
 }
 
 TEST_F(PregameAnimation, ALevelLoadCuttingItShortLeavesTheRigFilming) {
     bootToStart();
     eng::Node& far = engine->world().createNode("far");
     far.setPosition({0, 30, -40});
-    gm().pregameAnimationSteps.assign(6, Step{});
-    gm().animationTransforms = {eng::Ref<eng::Node>(far), gm().camRig->camera};
+    gm().cast.pregameAnimationSteps.assign(6, Step{});
+    gm().cast.animationTransforms = {eng::Ref<eng::Node>(far), gm().cast.camRig->camera};
     forgetFlyOver();
     gm().state = GameState::LoadingLevel;
     gm().PlayPregameAnimation();

@@ -37,9 +37,9 @@ TEST_F(RewardedVideo, EachVideoGetsExactlyOneAnswerAndTheGameRunsAgain) {
         EXPECT_EQ(engine->world().clock().timeScale(), 0) << c.name;
         seconds(4);
         EXPECT_EQ(engine->world().clock().timeScale(), 1) << c.name;
-        EXPECT_EQ(gm().panelRevive->activeSelf(), c.rewarded) << c.name;
-        EXPECT_EQ(gm().rewardedVideoType, "") << c.name;
-        EXPECT_FALSE(gm().watchRVButtonInProgress) << c.name;
+        EXPECT_EQ(gm().ui.panelRevive->activeSelf(), c.rewarded) << c.name;
+        EXPECT_EQ(gm().ads.rewardedVideoType, "") << c.name;
+        EXPECT_FALSE(gm().ads.watchRVButtonInProgress) << c.name;
         gm().LoadLevel();
         frames(2);
     }

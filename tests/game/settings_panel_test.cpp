@@ -26,7 +26,7 @@ TEST_F(SettingsPanel, OpensOnlyFromTheStartScreen) {
         sounds();
         gm().OnUserTappedSettingsButton();
         EXPECT_EQ(gm().state, other);
-        EXPECT_FALSE(shown(gm().panelSettings));
+        EXPECT_FALSE(shown(gm().ui.panelSettings));
         EXPECT_TRUE(sounds().empty());
     }
 }
@@ -34,10 +34,10 @@ TEST_F(SettingsPanel, OpensOnlyFromTheStartScreen) {
 TEST_F(SettingsPanel, AStrayCloseHidesThePanelButLeavesTheStateAlone) {
     bootToStart();
     gm().OnUserTappedSettingsButton();
-    ASSERT_TRUE(shown(gm().panelSettings));
+    ASSERT_TRUE(shown(gm().ui.panelSettings));
     gm().state = GameState::InPlay;  // say the run began behind the panel
     gm().OnUserTappedCloseSettingsButton();
-    EXPECT_FALSE(shown(gm().panelSettings));
+    EXPECT_FALSE(shown(gm().ui.panelSettings));
     EXPECT_EQ(gm().state, GameState::InPlay);
 
     gm().state = GameState::WaitingForStart;
@@ -51,17 +51,18 @@ TEST_F(SettingsPanel, TheNextLevelLoadTakesTheSwitchesFromTheStore) {
     gm().OnUserTappedSettingsButton();
     gm().OnUserTappedToggleSound();
     gm().OnUserTappedToggleHaptics();
-    gm().enableSound = gm().enableHaptics = true;  // forgotten in memory, kept on disk
+    gm().sounds.enableSound = gm().sounds.enableHaptics =
+        true;  // forgotten in memory, kept on disk
     gm().LoadLevel();
-    EXPECT_FALSE(gm().enableSound);
-    EXPECT_FALSE(gm().enableHaptics);
-    EXPECT_FALSE(shown(gm().panelSettings));
+    EXPECT_FALSE(gm().sounds.enableSound);
+    EXPECT_FALSE(gm().sounds.enableHaptics);
+    EXPECT_FALSE(shown(gm().ui.panelSettings));
     gm().state = GameState::WaitingForStart;
     gm().OnUserTappedSettingsButton();
-    EXPECT_TRUE(shown(gm().soundOffImage));
-    EXPECT_FALSE(shown(gm().soundOnImage));
-    EXPECT_TRUE(shown(gm().hapticOffImage));
-    EXPECT_FALSE(shown(gm().hapticOnImage));
+    EXPECT_TRUE(shown(gm().ui.soundOffImage));
+    EXPECT_FALSE(shown(gm().ui.soundOnImage));
+    EXPECT_TRUE(shown(gm().ui.hapticOffImage));
+    EXPECT_FALSE(shown(gm().ui.hapticOnImage));
 }
 
 // The driver's scripts keep their store in memory; a real device loses everything that
@@ -83,8 +84,8 @@ TEST_F(SettingsPanel, SwitchesSurviveAProcessKilledWithThePanelOpen) {
     store.abandon();
     ASSERT_EQ(store.open(file.string()), eng::KeyValueStore::OpenOutcome::Opened);
     bootToStart();
-    EXPECT_FALSE(gm().enableSound);
-    EXPECT_TRUE(gm().enableHaptics);
+    EXPECT_FALSE(gm().sounds.enableSound);
+    EXPECT_TRUE(gm().sounds.enableHaptics);
     EXPECT_EQ(store.getInt(keys::EnableSound, 1), 0);
     EXPECT_EQ(store.getInt(keys::EnableHaptics, 0), 1);
     TearDown();
@@ -96,11 +97,12 @@ TEST_F(SettingsPanel, TheResetHidesEveryPanelAndShowsTheStartScreen) {
     bootToStart();
     GameManager& g = gm();
     const std::vector<eng::Ref<eng::Node>*> hidden = {
-        &g.panelComplete,          &g.panelFail,   &g.panelSettings,
-        &g.panelBonusLevelPrompt,  &g.panelRevive, &g.panelLockedForNoInternet,
-        &g.panelMetaItemsComplete, &g.alertIcon,   &g.animationCamera};
-    const std::vector<eng::Ref<eng::Node>*> visible = {
-        &g.mainCanvas, &g.panelStart, &g.shopButton, &g.settingsButton, &g.upgradeButtonsContainer};
+        &g.ui.panelComplete,          &g.ui.panelFail,   &g.ui.panelSettings,
+        &g.ui.panelBonusLevelPrompt,  &g.ui.panelRevive, &g.ui.panelLockedForNoInternet,
+        &g.ui.panelMetaItemsComplete, &g.ui.alertIcon,   &g.cast.animationCamera};
+    const std::vector<eng::Ref<eng::Node>*> visible = {&g.ui.mainCanvas, &g.ui.panelStart,
+                                                       &g.ui.shopButton, &g.ui.settingsButton,
+                                                       &g.ui.upgradeButtonsContainer};
     for (auto* panel : hidden) {
         ASSERT_TRUE(*panel);
         (*panel)->setActive(true);

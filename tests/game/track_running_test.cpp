@@ -18,7 +18,7 @@ class TrackRunning : public GameTest {
   protected:
     void SetUp() override { bootToStart(); }
 
-    PlayerController& player() { return *gm().player.get(); }
+    PlayerController& player() { return *gm().cast.player.get(); }
     eng::Vec3 at(const PlayerController& p) { return p.node().position(); }
     eng::Pointer& pointer() { return engine->world().pointer(); }
     float dt() { return engine->world().clock().deltaTime(); }
@@ -29,7 +29,7 @@ class TrackRunning : public GameTest {
         eng::World& world = engine->world();
         if (LevelController* old = gm().currentLevel.get()) world.destroy(old->node());
         frames(1);  // its track is gone before the new one is laid
-        auto* curveShape = gm().trackCurvePlotter->get<TrackCurvePlotController>();
+        auto* curveShape = gm().track.trackCurvePlotter->get<TrackCurvePlotController>();
         curveShape->radius = radius;
         curveShape->curveDegrees = degrees;
         eng::Node& levelNode = world.createNode("CurvedLevel");
@@ -53,7 +53,7 @@ class TrackRunning : public GameTest {
     // `offset` from that slot.
     PlayerController& teamMate(size_t slotIndex, eng::Vec3 offset, bool following) {
         PlayerController& leader = player();
-        eng::Node& instance = engine->world().instantiate(*gm().playerPrefab);
+        eng::Node& instance = engine->world().instantiate(*gm().cast.playerPrefab);
         PlayerController& mate = *instance.get<PlayerController>();
         EXPECT_TRUE(mate.InitPlayer(&gm(), PlayerController::PlayerMode::Collectible));
         mate.playerToFollow = eng::Ref<PlayerController>(leader);
@@ -124,7 +124,7 @@ TEST_F(TrackRunning, LiftingTheFingerStopsARunButNotASlideDownAnIncline) {
         PlayerState after;
         float speed;  // where the speed settles
     };
-    gm().enableStopOnRelease = true;
+    gm().config.enableStopOnRelease = true;
     gm().OnPlayerTappedStart();
     for (Case c :
          {Case{false, PlayerState::Idle, 0}, Case{true, PlayerState::SlidingOnIncline, 9}}) {
@@ -155,7 +155,7 @@ TEST_F(TrackRunning, LiftingTheFingerStopsARunButNotASlideDownAnIncline) {
 }
 
 TEST_F(TrackRunning, LeavingAnInclineRunsOnWithAFingerDownAndStopsWithout) {
-    gm().enableStopOnRelease = true;
+    gm().config.enableStopOnRelease = true;
     gm().OnPlayerTappedStart();
     frames(1);
     for (bool fingerDown : {true, false}) {

@@ -10,8 +10,8 @@ TEST_F(GameTest, PurchasesSpendTheStoredWalletAndGrantsAddToIt) {
     EXPECT_EQ(store.getInt("GemCount", 0), 30);
     EXPECT_TRUE(gm().MakeGemPurchase(12));
     EXPECT_EQ(store.getInt("GemCount", 0), 18);
-    EXPECT_EQ(gm().currentGemCount, 18);
-    EXPECT_EQ(gm().gemText->text, "18");
+    EXPECT_EQ(gm().wallet.currentGemCount, 18);
+    EXPECT_EQ(gm().wallet.gemText->text, "18");
     gm().AddMoreGems(7);
     EXPECT_EQ(store.getInt("GemCount", 0), 25);
     gm().AddMoreGems(-5);  // never a grant that takes away

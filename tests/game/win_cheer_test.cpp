@@ -28,10 +28,10 @@ TEST_F(GameTest, OnlyABonusWinOrAFullPinataRunWithoutAnInterstitialCheers) {
         {State::PinataLevelCompleteEarly, false, false},
         {State::PinataLevelCompleteEarly, true, false},
     };
-    PlayerController& player = *gm().player;
+    PlayerController& player = *gm().cast.player;
     for (const Case& c : cases) {
         player.SetPlayerState(State::Run);
-        gm().enableInterstitialBeforeWin = c.interstitialFirst;
+        gm().ads.enableInterstitialBeforeWin = c.interstitialFirst;
         engine->audio().drainStarted();
         player.SetPlayerState(c.win);
         const std::vector<std::string> started = engine->audio().drainStarted();

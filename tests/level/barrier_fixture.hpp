@@ -24,23 +24,24 @@ class BarrierFixture : public ::testing::Test {
         services = std::make_unique<platform::LocalServices>(*engine);
         barriers = buildBarrierTemplates(world(), shipped("templates/barriers.json"), problems);
         manager = &world().createTemplateNode("GameManager").add<GameManager>();
-        manager->roadBarrierPrefab = barriers.roadBarrierPrefab;
-        manager->crossbarBarrierPrefab = barriers.crossbarBarrierPrefab;
-        manager->crossbarBarrierLeftPrefab = barriers.crossbarBarrierLeftPrefab;
-        manager->crossbarBarrierRightPrefab = barriers.crossbarBarrierRightPrefab;
-        manager->rotatingBarFullWidthPrefab = barriers.rotatingBarFullWidthPrefab;
-        manager->rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
-        manager->rotationBarHalfWidthOneSidePrefab = barriers.rotationBarHalfWidthOneSidePrefab;
-        manager->rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
-        manager->multiplierPrefab =
+        manager->track.roadBarrierPrefab = barriers.roadBarrierPrefab;
+        manager->track.crossbarBarrierPrefab = barriers.crossbarBarrierPrefab;
+        manager->track.crossbarBarrierLeftPrefab = barriers.crossbarBarrierLeftPrefab;
+        manager->track.crossbarBarrierRightPrefab = barriers.crossbarBarrierRightPrefab;
+        manager->track.rotatingBarFullWidthPrefab = barriers.rotatingBarFullWidthPrefab;
+        manager->track.rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
+        manager->track.rotationBarHalfWidthOneSidePrefab =
+            barriers.rotationBarHalfWidthOneSidePrefab;
+        manager->track.rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
+        manager->track.multiplierPrefab =
             eng::Ref<eng::Node>(buildGateTemplate(world(), nlohmann::json::object(), problems));
-        manager->gemPrefab =
+        manager->track.gemPrefab =
             buildPickupTemplates(world(), nlohmann::json::object(), problems).gemPrefab;
         TrackTemplates track = buildTrackTemplates(world(), nlohmann::json::object(), problems);
-        manager->trackSectionPrefabs = {track.trackSection};
-        manager->trackCurvePlotter = track.trackCurvePlotter;
+        manager->track.trackSectionPrefabs = {track.trackSection};
+        manager->track.trackCurvePlotter = track.trackCurvePlotter;
         eng::Node& start = world().createNode("TrackStart");
-        manager->trackStartPosition = start;
+        manager->cast.trackStartPosition = start;
         level = &world().createNode("Level").add<LevelController>();
         level->gameManager = *manager;
         ASSERT_TRUE(problems.empty()) << problems.texts().front();

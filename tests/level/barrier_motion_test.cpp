@@ -78,7 +78,7 @@ TEST_F(Barriers, AnEndSequenceThrowWithoutDirectionsStillFliesTwiceAsFast) {
 TEST_F(Barriers, AnEndSequenceThrowTakesOneOfTheManagersThrowDirections) {
     eng::Node& sideways = world().createNode("ThrowRight");
     sideways.setEulerAngles({0, 90, 0});
-    manager->npcThrowDirections = {eng::Ref<eng::Node>(sideways)};
+    manager->pools.npcThrowDirections = {eng::Ref<eng::Node>(sideways)};
     auto& barrier = spawn<RoadBarrierController>(barriers.roadBarrierPrefab);
     barrier.InitBarrier(level, {0, 0, 10}, true);
     barrier.Throw(playerAt({0, 0, 8}));

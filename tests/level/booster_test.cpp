@@ -100,7 +100,7 @@ TEST_F(BoosterTest, ATimeBoosterSlowsTheGameForItsDurationInLevelTimeThenIsGone)
     expectNear(slow.node().position(), aboveHead(p, slow));
     seconds(0.4);
     EXPECT_FALSE(p.boosterTimeEnabled);
-    EXPECT_FLOAT_EQ(clock().timeScale(), manager->defaultTimeScale);
+    EXPECT_FLOAT_EQ(clock().timeScale(), manager->config.defaultTimeScale);
     EXPECT_FLOAT_EQ(clock().physicsStep(), 1.0f / 60);
     // It shrinks away and is destroyed.
     seconds(0.6);

@@ -45,7 +45,7 @@ class BuildableItem : public ::testing::Test {
         templates = buildBuildingTemplates(world(), load(), problems);
         ASSERT_TRUE(problems.empty()) << problems.texts()[0];
         manager = &world().createTemplateNode("GameManager").add<GameManager>();
-        manager->ads = world().createNode("Ads").add<AdsController>();
+        manager->ads.controller = world().createNode("Ads").add<AdsController>();
         block.prompt = templates.rvButtonPopup;
     }
     void shutDown() {
@@ -196,14 +196,14 @@ TEST_F(BuildableItem, TheFinishOfferNeedsSixtyFivePercentAndAVideo) {
     b.ShowRvPromptToCompleteBuilding();
     EXPECT_EQ(text(b.rvPromptBuildText), "+35 完成?");
     EXPECT_EQ(b.rvButtonMode, Building::RvButtonMode::FinishBuilding);
-    EXPECT_EQ(manager->activeMetaBuilding.get(), &b);
+    EXPECT_EQ(manager->ads.activeMetaBuilding.get(), &b);
     b.CompleteRVClaim();
     b.CompleteRVClaim();  // the service answering twice pays once
     seconds(1);
     EXPECT_TRUE(b.complete);
     EXPECT_EQ(b.progress, 100);
     EXPECT_EQ(block.completions, 1);
-    EXPECT_EQ(manager->activeMetaBuilding.get(), nullptr);
+    EXPECT_EQ(manager->ads.activeMetaBuilding.get(), nullptr);
 }
 
 TEST_F(BuildableItem, TheFinishOfferNamesWhatIsMissingOnceThrowsLandAndStopsOncePaid) {

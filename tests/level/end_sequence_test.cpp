@@ -29,10 +29,10 @@ class EndSequence : public GameTest {
         emptyFirstLevel();
     }
     void emptyFirstLevel() {
-        gm().levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
+        gm().catalogue.levelTracks[0].levels[0]->get<LevelController>()->levelPlanner.items.clear();
         gm().LoadLevel();
     }
-    PlayerController& player() { return *gm().player; }
+    PlayerController& player() { return *gm().cast.player; }
     EndSequenceController& sequence() { return *gm().currentLevel->endSequence; }
     bool shown(const eng::Ref<eng::Node>& node) { return node && node->activeInHierarchy(); }
     // Starts the run a little before the finish line, at this size.
@@ -81,7 +81,7 @@ TEST_F(EndSequence, ADefaultLevelBuildsAHalvedStaircaseOfMultipliersWithABoss) {
         if (child->get<GemController>()) ++gems;
     EXPECT_EQ(gems, 100);
     // A barricade on every step once the barriers have their template.
-    EXPECT_EQ(bool(es.steps[0]->barricade), bool(gm().roadBarrierPrefab));
+    EXPECT_EQ(bool(es.steps[0]->barricade), bool(gm().track.roadBarrierPrefab));
     EXPECT_TRUE(es.sphereCollider->enabled());
     EXPECT_FALSE(es.boxCollider->enabled());
     EXPECT_FALSE(shown(es.confetti));
@@ -92,7 +92,7 @@ TEST_F(EndSequence, TheFinishLineFiresConfettiOnceAndTheFlipLandsOnThePlatform) 
     ASSERT_TRUE(until([&] { return player().playerState == State::FinalJumpToEnd; }, 3));
     EXPECT_TRUE(shown(sequence().confetti));
     EXPECT_EQ(sequence().playerCrossedFinishLineCount, 1);
-    EXPECT_TRUE(gm().enableCountingBonusGemHits);
+    EXPECT_TRUE(gm().bonus.enableCountingBonusGemHits);
     ASSERT_TRUE(until([&] { return player().playerState == State::EndRun; }, 3));
     EXPECT_NEAR(player().node().position().y, sequence().landingPoint->position().y, 1e-4f);
     EXPECT_NEAR(player().node().position().z, sequence().landingPoint->position().z, 0.3f);
@@ -117,11 +117,11 @@ TEST_F(EndSequence, TheHighestStepReachedSetsTheStandardBonusMultiplier) {
         const float multiplier = sequence().steps[static_cast<size_t>(c.lastStep)]->value;
         EXPECT_FLOAT_EQ(sequence().earnedMultiplierValue, multiplier);
         // The staircase pays a second later, from the multiplier reached.
-        const int hits = gm().bonusGemHitCount;
+        const int hits = gm().bonus.bonusGemHitCount;
         ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 10));
         const int bonus =
             static_cast<int>(std::floor(multiplier * static_cast<float>(hits))) - hits;
-        EXPECT_EQ(gm().standardBonusText->text, "x " + std::to_string(bonus));
+        EXPECT_EQ(gm().bonus.standardBonusText->text, "x " + std::to_string(bonus));
     }
 }
 
@@ -133,8 +133,8 @@ TEST_F(EndSequence, RunningOutOfWidthOnTheStairsIsTauntedAndStillWins) {
                 mode == BossSequenceController::kTauntModeB)
         << mode;
     ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 10));
-    EXPECT_TRUE(shown(gm().panelComplete));
-    EXPECT_FALSE(shown(gm().panelFail));
+    EXPECT_TRUE(shown(gm().ui.panelComplete));
+    EXPECT_FALSE(shown(gm().ui.panelFail));
     EXPECT_EQ(store.getInt(keys::LevelIndex, 0), 1);
 }
 
@@ -144,9 +144,9 @@ TEST_F(EndSequence, FallingIntoThePitLosesTheLevel) {
     frames(2);
     player().node().setPosition(sequence().node().position() + eng::Vec3(0, 0, 11.5f));
     ASSERT_TRUE(until([&] { return player().playerState == State::EndFall; }, 2));
-    EXPECT_FALSE(gm().camRig->trackingActive);
+    EXPECT_FALSE(gm().cast.camRig->trackingActive);
     ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 6));
-    EXPECT_TRUE(shown(gm().panelFail));
+    EXPECT_TRUE(shown(gm().ui.panelFail));
     EXPECT_EQ(store.getInt(keys::LevelIndex, 0), 0);
 }
 
@@ -158,9 +158,9 @@ TEST_F(EndSequence, ABossKickSetsTheMultiplierToTenAndCompletesTheLevelForTheTow
     EXPECT_FLOAT_EQ(sequence().earnedMultiplierValue, sequence().steps.back()->value);
     ASSERT_TRUE(until([&] { return player().playerState == State::BossHit; }, 3));
     EXPECT_FLOAT_EQ(sequence().earnedMultiplierValue, 10);
-    EXPECT_TRUE(gm().playerHitBoss);
+    EXPECT_TRUE(gm().bonus.playerHitBoss);
     EXPECT_TRUE(gm().currentLevel->levelCompleteForMetaGame);
-    EXPECT_FALSE(gm().camRig->trackingActive);
+    EXPECT_FALSE(gm().cast.camRig->trackingActive);
     EXPECT_EQ(sequence().bossSequence->bossAnim->integer("mode"), BossSequenceController::kHitMode);
     // The kick spheres pulse out from the foot.
     seconds(0.3);
@@ -168,13 +168,13 @@ TEST_F(EndSequence, ABossKickSetsTheMultiplierToTenAndCompletesTheLevelForTheTow
                             sequence().bossSequence->spheres.end(),
                             [](const auto& s) { return s->node().localScale().x > 0; }));
     ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 20));
-    EXPECT_TRUE(shown(gm().panelComplete));
-    const int hits = gm().bonusGemHitCount;
-    EXPECT_EQ(gm().standardBonusText->text, "x " + std::to_string(10 * hits - hits));
+    EXPECT_TRUE(shown(gm().ui.panelComplete));
+    const int hits = gm().bonus.bonusGemHitCount;
+    EXPECT_EQ(gm().bonus.standardBonusText->text, "x " + std::to_string(10 * hits - hits));
 }
 
 TEST_F(EndSequence, APinataPaysItsSizesRewardOnce) {
-    gm().forceDefaultEndSequencesToPinata = true;
+    gm().config.forceDefaultEndSequencesToPinata = true;
     emptyFirstLevel();
     ASSERT_EQ(sequence().type, Type::Pinata);
     std::vector<PinataController*> pinatas;
@@ -196,10 +196,10 @@ TEST_F(EndSequence, APinataPaysItsSizesRewardOnce) {
               sequence().steps.back()->endPoint->position());
 
     gm().OnPlayerTappedStart();
-    const int before = gm().currentGemCount;
+    const int before = gm().wallet.currentGemCount;
     pinatas[4]->OnHit(player());
     pinatas[4]->OnHit(player());
-    EXPECT_EQ(gm().currentGemCount, before + 50);
+    EXPECT_EQ(gm().wallet.currentGemCount, before + 50);
     EXPECT_TRUE(pinatas[4]->isHit);
     EXPECT_FALSE(shown(pinatas[4]->missedPinataTrigger));
     EXPECT_TRUE(shown(pinatas[3]->missedPinataTrigger));
@@ -209,7 +209,7 @@ TEST_F(EndSequence, APinataPaysItsSizesRewardOnce) {
 }
 
 TEST_F(EndSequence, MixedEndSequencesPutPinatasOnEvenLevels) {
-    gm().enableMixedEndSequences = true;
+    gm().config.enableMixedEndSequences = true;
     struct Case {
         int counter;
         Type expected;
@@ -227,7 +227,7 @@ TEST_F(EndSequence, MixedEndSequencesPutPinatasOnEvenLevels) {
 }
 
 TEST_F(EndSequence, ABonusLevelEndsInTheFinishVolumeWithoutAStaircase) {
-    gm().levelTracks[0].levels[0]->get<LevelController>()->levelType =
+    gm().catalogue.levelTracks[0].levels[0]->get<LevelController>()->levelType =
         LevelController::LevelType::GemCollect;
     emptyFirstLevel();
     EndSequenceController& es = sequence();
@@ -245,13 +245,13 @@ TEST_F(EndSequence, ABonusLevelEndsInTheFinishVolumeWithoutAStaircase) {
 
 TEST_F(EndSequence, TheFlyOverStopsAtTheBossThenTheStaircaseThenThePlayersCamera) {
     gm().DoPregameAnimation();
-    const auto& stops = gm().animationTransforms;
+    const auto& stops = gm().cast.animationTransforms;
     ASSERT_EQ(stops.size(), 4u);
     const BossSequenceController& boss = *sequence().bossSequence;
     EXPECT_EQ(stops[0], boss.cameraAnimationWaypoints[0]);
     EXPECT_EQ(stops[1], boss.cameraAnimationWaypoints[1]);
     EXPECT_EQ(stops[2], sequence().cameraAnimationWaypoints[0]);
-    EXPECT_EQ(stops[3], gm().camRig->camera);
+    EXPECT_EQ(stops[3], gm().cast.camRig->camera);
 }
 
 TEST_F(EndSequence, ASecondFlipStartsAgainFromTheNewPosition) {
@@ -298,7 +298,7 @@ TEST_F(EndSequence, ATeamLevelLinesUpOneOpponentPerMatchAndStillEndsAtItsFinishL
     player().node().setPosition(es.node().position() - eng::Vec3(0, 0, 1));
     ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 8));
     EXPECT_EQ(es.playerCrossedFinishLineCount, 1);
-    EXPECT_TRUE(shown(gm().panelComplete));
+    EXPECT_TRUE(shown(gm().ui.panelComplete));
 }
 
 }  // namespace

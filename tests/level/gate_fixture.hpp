@@ -29,7 +29,7 @@ class GateFixture : public ::testing::Test {
         manager = &world().createTemplateNode("GameManager").add<GameManager>();
         auto& hit = world().createNode("Sounds").add<eng::SoundSource>();
         hit.clip = eng::SoundClip::ofLength("MultiplierHit", 0.3f);
-        manager->asMultiplierHit = hit;
+        manager->sounds.asMultiplierHit = hit;
         level = &world().createNode("Level").add<LevelController>();
         level->gameManager = *manager;
     }

@@ -43,7 +43,7 @@ class MetaGame : public ::testing::Test {
         manager = &world().createTemplateNode("GameManager").add<GameManager>();
         panel = &world().createNode("PanelMetaItemsComplete");
         panel->setActive(false);
-        manager->panelMetaItemsComplete = *panel;
+        manager->ui.panelMetaItemsComplete = *panel;
         manager->mode = GameManager::GameMode::Meta;
     }
     void TearDown() override {

@@ -149,7 +149,7 @@ TEST_F(GateFixture, AConvertedGateChangesHeightByTheHeightRule) {
 
 TEST_F(GateFixture, InitSetsTheGateUpForPlay) {
     auto& player = world().createTemplateNode("Player").add<PlayerController>();
-    manager->player = player;
+    manager->cast.player = player;
     Gate& gate = spawn(Type::Height, Op::Add, 10, -1.5f, 10, false);
     gate.hitParticles->setActive(true);
     gate.collider->setEnabled(false);
@@ -174,7 +174,7 @@ TEST_F(GateFixture, TakingAGateHidesItsFaceBurstsSoundsAndBuzzes) {
     sounds();
     pulses();
     // Inside the haptic rate window: only a forced pulse gets through.
-    manager->timeToAllowNextHaptic = 1e9f;
+    manager->sounds.timeToAllowNextHaptic = 1e9f;
 
     EXPECT_TRUE(gate.OnHit());
 
@@ -190,7 +190,7 @@ TEST_F(GateFixture, TakingAGateHidesItsFaceBurstsSoundsAndBuzzes) {
     EXPECT_TRUE(gate.node().activeSelf()) << "a taken gate keeps its object";
     EXPECT_EQ(sounds(), std::vector<std::string>{"MultiplierHit"});
     EXPECT_EQ(pulses(), std::vector<std::string>{"SoftImpact"});
-    EXPECT_FLOAT_EQ(manager->timeToAllowNextHaptic, 1e9f);
+    EXPECT_FLOAT_EQ(manager->sounds.timeToAllowNextHaptic, 1e9f);
 }
 
 TEST_F(GateFixture, AGateActsOnce) {
@@ -206,8 +206,8 @@ TEST_F(GateFixture, AGateActsOnce) {
 
 TEST_F(GateFixture, SoundAndHapticsFollowTheSettings) {
     Gate& gate = spawn(Type::Height, Op::Add, 30);
-    manager->enableSound = false;
-    manager->enableHaptics = false;
+    manager->sounds.enableSound = false;
+    manager->sounds.enableHaptics = false;
     frames(1);
     sounds();
     EXPECT_TRUE(gate.OnHit());
@@ -340,7 +340,7 @@ TEST_F(GateFixture, TheGateCanFollowThePlayersTorso) {
     unowned.OnPlayerSkeletonHeightChange();  // no live player: nothing to follow
     EXPECT_FLOAT_EQ(unowned.scaler->localScale().y, 1);
 
-    manager->player = player;
+    manager->cast.player = player;
     Gate& gate = spawn(Type::Height, Op::Add, 10, 1.5f);
     skeleton.torsoLengthAdjustment = 0.5f;
     gate.OnPlayerSkeletonHeightChange();

@@ -25,7 +25,7 @@ class PickupTest : public ::testing::Test {
         EffectTemplates effects =
             buildEffectTemplates(world(), shipped("templates/effects.json"), problems);
         manager = &world().createTemplateNode("GameManager").add<GameManager>();
-        manager->powerupParticlesPrefab = effects.powerupParticlesPrefab;
+        manager->pools.powerupParticlesPrefab = effects.powerupParticlesPrefab;
         manager->InitPowerUpParticlePool();
         level = &world().createNode("Level").add<LevelController>();
         level->gameManager = *manager;

@@ -5,6 +5,7 @@
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
 #include "track_items/power_up_controller.hpp"
+#include "track_items/power_up_particles_controller.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(PickupTest, AGemSpinsAQuarterTurnASecondAndCountsOnceWhenHit) {
     seconds(1);
     expectFacing(gem.rotator, {0, -1});
 
-    const int before = manager->currentGemCount;
+    const int before = manager->wallet.currentGemCount;
     gem.OnHit();
     EXPECT_TRUE(gem.isHit);
     EXPECT_FALSE(gem.node().activeSelf());
@@ -45,7 +46,7 @@ TEST_F(PickupTest, AGemSpinsAQuarterTurnASecondAndCountsOnceWhenHit) {
     gem.node().setActive(true);
     gem.OnHit();
     EXPECT_TRUE(gem.node().activeSelf());
-    EXPECT_EQ(manager->currentGemCount, before + 1);
+    EXPECT_EQ(manager->wallet.currentGemCount, before + 1);
 }
 
 TEST_F(PickupTest, AStackPlacesItsGemsAtTheirHeightsAndEachIsCollectedOnItsOwn) {
@@ -100,7 +101,7 @@ TEST_P(PowerUpHit, PlaysTheBurstOfItsTypeFromThePoolOnceAndHides) {
     const eng::Vec3 seenAt = powerUp.rotator->position();
     powerUp.OnHit();
     EXPECT_FALSE(powerUp.node().activeSelf());
-    PowerUpParticlesController& burst = *manager->powerupParticlePool[0];
+    PowerUpParticlesController& burst = *manager->pools.powerupParticlePool[0];
     EXPECT_TRUE(burst.particlesObject->activeSelf());
     EXPECT_EQ(burst.particlesObject->position(), seenAt);
     std::shared_ptr<eng::Material> expected;
@@ -113,7 +114,7 @@ TEST_P(PowerUpHit, PlaysTheBurstOfItsTypeFromThePoolOnceAndHides) {
     seconds(0.2);
     powerUp.node().setActive(true);
     powerUp.OnHit();
-    EXPECT_EQ(manager->currentPowerupParticlePoolIndex, 1);  // no second burst
+    EXPECT_EQ(manager->pools.currentPowerupParticlePoolIndex, 1);  // no second burst
     EXPECT_THAT(haptics(), IsEmpty());
 }
 
@@ -133,8 +134,8 @@ TEST_F(PickupTest, APowerUpWithoutALevelHidesWithoutBurstOrHaptic) {
     haptics();
     powerUp.OnHit();
     EXPECT_FALSE(powerUp.node().activeSelf());
-    EXPECT_EQ(manager->currentPowerupParticlePoolIndex, 0);
-    EXPECT_FALSE(manager->powerupParticlePool[0]->particlesObject->activeSelf());
+    EXPECT_EQ(manager->pools.currentPowerupParticlePoolIndex, 0);
+    EXPECT_FALSE(manager->pools.powerupParticlePool[0]->particlesObject->activeSelf());
     EXPECT_THAT(haptics(), IsEmpty());
 }
 

@@ -19,9 +19,9 @@ class TrackFixture : public ::testing::Test {
         manager = &world.createTemplateNode("GameManager").add<GameManager>();
         start = &world.createNode("TrackStart");
         start->setPosition(eng::Vec3(0, 0, -2));
-        manager->trackStartPosition = *start;
-        manager->trackSectionPrefabs = {templates.trackSection};
-        manager->trackCurvePlotter = templates.trackCurvePlotter;
+        manager->cast.trackStartPosition = *start;
+        manager->track.trackSectionPrefabs = {templates.trackSection};
+        manager->track.trackCurvePlotter = templates.trackCurvePlotter;
         level = &world.createNode("Level").add<LevelController>();
     }
 

@@ -133,7 +133,7 @@ TEST_F(TrackFixture, EachCurveEndGetsItsInclineTrigger) {
 TEST_F(TrackFixture, MissingTemplatesAreReportedNotFollowed) {
     std::vector<std::string> errors;
     eng::setLogSink([&](eng::LogLevel, std::string_view m) { errors.emplace_back(m); });
-    manager->trackSectionPrefabs.clear();
+    manager->track.trackSectionPrefabs.clear();
     generate(100, 10, 10, {20, 60});
     eng::setLogSink({});
     ASSERT_EQ(errors.size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(TrackFixture, MissingTemplatesAreReportedNotFollowed) {
 }
 
 TEST_F(TrackFixture, AMissingCurveTemplateStopsTheTrackAtTheCurve) {
-    manager->trackCurvePlotter.reset();
+    manager->track.trackCurvePlotter.reset();
     generate(100, 10, 10, {20});
     EXPECT_EQ(level->trackSections.size(), 4u);
     EXPECT_TRUE(level->trackCurves.empty());
@@ -175,10 +175,10 @@ class EndSequenceOverride : public TrackFixture,
 
 TEST_P(EndSequenceOverride, FollowsTheGameManagerSwitches) {
     const EndSequenceCase& c = GetParam();
-    manager->enableMixedEndSequences = c.mixed;
-    manager->levelSequenceCounter = c.sequenceCounter;
-    manager->forceDefaultEndSequencesToPinata = c.forcePinata;
-    manager->usePinataEndSequenceForGemCollectBonusLevels = c.gemCollectPinata;
+    manager->config.enableMixedEndSequences = c.mixed;
+    manager->catalogue.levelSequenceCounter = c.sequenceCounter;
+    manager->config.forceDefaultEndSequencesToPinata = c.forcePinata;
+    manager->config.usePinataEndSequenceForGemCollectBonusLevels = c.gemCollectPinata;
     level->levelType = c.levelType;
     generate(10, 0, 0);
     EXPECT_EQ(level->endSequenceType, c.expected);
@@ -196,15 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EndSequenceCase{false, 0, false, true, LT::GemCollect, ET::Pinata}));
 
 TEST_F(TrackFixture, SkeletonControlModeFollowsTheForceSwitch) {
-    manager->skeletonControlMode = LevelController::SkeletonControlMode::HeightOnly;
-    manager->forceAllLevelsToThisSkeletonControlMode = true;
+    manager->config.skeletonControlMode = LevelController::SkeletonControlMode::HeightOnly;
+    manager->config.forceAllLevelsToThisSkeletonControlMode = true;
     generate(10, 0, 0);
     EXPECT_EQ(level->skeletonControlMode, LevelController::SkeletonControlMode::HeightOnly);
 
     LevelController& other = world.createNode("Other").add<LevelController>();
-    manager->forceAllLevelsToThisSkeletonControlMode = false;
+    manager->config.forceAllLevelsToThisSkeletonControlMode = false;
     other.InitLevel(*manager);
-    EXPECT_EQ(manager->skeletonControlMode, LevelController::SkeletonControlMode::HeightAndWidth);
+    EXPECT_EQ(manager->config.skeletonControlMode,
+              LevelController::SkeletonControlMode::HeightAndWidth);
 }
 
 }  // namespace

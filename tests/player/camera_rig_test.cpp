@@ -26,7 +26,7 @@ class CameraRigTest : public CharacterTest {
         tpl.camera = camera;
         rig = world.instantiate(blueprint).get<CameraRigController>();
         player = &create(Mode::LivePlayer);
-        manager->player = *player;
+        manager->cast.player = *player;
         rig->InitCamRig(*manager);
     }
     float liftY() const { return rig->lift->localPosition().y; }

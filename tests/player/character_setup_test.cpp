@@ -70,7 +70,7 @@ TEST_F(CharacterTest, FollowerSlotsAreBehindAndDistinct) {
 }
 
 TEST_F(CharacterTest, LivePlayerStartsStandingWithTheDefaultSize) {
-    manager->playerSizeChangeMultiplier = 2;
+    manager->config.playerSizeChangeMultiplier = 2;
     PlayerController& player = create(Mode::LivePlayer);
     EXPECT_TRUE(player.initialized);
     EXPECT_EQ(player.playerMode, Mode::LivePlayer);
@@ -95,7 +95,7 @@ TEST_F(CharacterTest, LivePlayerStartsStandingWithTheDefaultSize) {
 }
 
 TEST_F(CharacterTest, FasterRunSpeedOverridesTheTemplate) {
-    manager->enableFasterPlayerRunSpeed = true;
+    manager->config.enableFasterPlayerRunSpeed = true;
     PlayerController& player = spawn();
     player.runSpeed = 5;
     ASSERT_TRUE(player.InitPlayer(manager, Mode::LivePlayer));
@@ -122,7 +122,7 @@ TEST_F(CharacterTest, BadSetUpIsRefusedWithoutSideEffects) {
     EXPECT_FALSE(player.initialized);
     ASSERT_TRUE(player.InitPlayer(manager, Mode::LivePlayer));
     // A second set-up would scale the meta units twice.
-    manager->playerSizeChangeMultiplier = 3;
+    manager->config.playerSizeChangeMultiplier = 3;
     EXPECT_FALSE(player.InitPlayer(manager, Mode::Collectible));
     EXPECT_EQ(player.playerMode, Mode::LivePlayer);
     EXPECT_FLOAT_EQ(player.metaCounterHeightUnit, 0.15f);
@@ -190,9 +190,9 @@ TEST_F(CharacterTest, DefaultSizeFollowsTheLevelsSizeRules) {
         {ControlMode::HeightOnly, true, 2.5f, 0.4f},  // a kept size ignores upgrades
     };
     for (const Case& c : cases) {
-        manager->skeletonControlMode = c.control;
-        manager->useSavedPlayerSizeForNextLevel = c.useSaved;
-        manager->savedPlayerSize = eng::Vec2(2.5f, 0.4f);
+        manager->config.skeletonControlMode = c.control;
+        manager->cast.useSavedPlayerSizeForNextLevel = c.useSaved;
+        manager->cast.savedPlayerSize = eng::Vec2(2.5f, 0.4f);
         PlayerController& player = create(Mode::LivePlayer);
         player.currentHeightUpgrade = 0.04f;
         player.currentWidthUpgrade = 0.01f;

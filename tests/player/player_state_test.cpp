@@ -237,7 +237,7 @@ TEST_F(CharacterTest, LeavingAnInclineResumesByTheFinger) {
     };
     for (Case c : {Case{false, false, State::Run}, Case{true, false, State::Idle},
                    Case{true, true, State::Run}}) {
-        manager->enableStopOnRelease = c.stopOnRelease;
+        manager->config.enableStopOnRelease = c.stopOnRelease;
         if (c.fingerDown) world.pointer().press(eng::Vec2(500, 900));
         seconds(1.0 / 60);
         PlayerController& player = create(Mode::LivePlayer);

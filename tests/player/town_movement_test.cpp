@@ -63,7 +63,7 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
 
 TEST_F(TownTest, TouchDownStartsRunningAndClearsTheLevelLabel) {
     eng::Label& label = world.createNode("levelText").add<eng::Label>("LEVEL 7");
-    manager->levelText = eng::Ref<eng::Label>(label);
+    manager->ui.levelText = eng::Ref<eng::Label>(label);
 
     touchDown();
     EXPECT_EQ(player->playerState, State::Run);
@@ -155,7 +155,7 @@ TEST_F(TownTest, LiftingTheFingerStops) {
 }
 
 TEST_F(TownTest, LockedAppDoesNotStartOnATouch) {
-    manager->appLockedForNoInternet = true;
+    manager->internet.appLockedForNoInternet = true;
     touchDown();
     dragTo(kAnchor + Vec2{100, 0}, 30);
     EXPECT_EQ(player->playerState, State::Idle);
@@ -165,7 +165,7 @@ TEST_F(TownTest, LockedAppDoesNotStartOnATouch) {
 
 TEST_F(TownTest, LockedAppNeitherTurnsNorStopsARunningPlayer) {
     touchDown();
-    manager->appLockedForNoInternet = true;
+    manager->internet.appLockedForNoInternet = true;
     dragTo(kAnchor + Vec2{100, 0}, 30);
     expectNear(heading(), {0, 0, 1}, 1e-6f);
     world.pointer().release(kAnchor + Vec2{100, 0});
@@ -273,7 +273,7 @@ TEST_F(TownTest, JumpRidesTheCarrier) {
 }
 
 TEST_F(TownTest, TheStartJumpFlipsOverOntoTheTarget) {
-    manager->enableHaptics = false;  // no outside services here
+    manager->sounds.enableHaptics = false;  // no outside services here
     manager->currentLevel = world.createNode("Level").add<LevelController>();
     const Vec3 target{0, 0, 12};
     player->DoMetaGameStartJump(true, target);

@@ -24,7 +24,7 @@ class TownThrows : public CharacterTest {
         CharacterTest::SetUp();
         world.addSystem<eng::Storage>(store);
         manager->mode = GameManager::GameMode::Meta;
-        manager->enableHaptics = false;  // no outside services here
+        manager->sounds.enableHaptics = false;  // no outside services here
         std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/templates/buildings.json");
         templates = buildBuildingTemplates(world, nlohmann::json::parse(in), problems);
         ASSERT_TRUE(problems.empty());
@@ -51,7 +51,7 @@ class TownThrows : public CharacterTest {
     }
     void gems(int count) {
         store.setInt(keys::GemCount, count);
-        manager->currentGemCount = count;
+        manager->wallet.currentGemCount = count;
     }
 
     eng::KeyValueStore store;
@@ -102,7 +102,7 @@ TEST_F(TownThrows, AGemBuildingTakesTheWalletUntilItIsEmptyThenOffersTheVideo) {
     b.AddResources(3);  // 5 still required
     standAt(b);
     seconds(0.05);
-    EXPECT_EQ(manager->currentGemCount, 0);
+    EXPECT_EQ(manager->wallet.currentGemCount, 0);
     EXPECT_EQ(store.getInt(keys::GemCount, -1), 0);
     EXPECT_EQ(b.progress, 5);
     EXPECT_EQ(player->metaBuildingRequiredResourceCountToComplete, 3);
@@ -115,7 +115,7 @@ TEST_F(TownThrows, AGemBuildingTakesTheWalletUntilItIsEmptyThenOffersTheVideo) {
 TEST_F(TownThrows, GemsTheStoredWalletRefusesAreNotThrown) {
     // The shown count says 5, the store holds none: a purchase fails, nothing is thrown.
     store.setInt(keys::GemCount, 0);
-    manager->currentGemCount = 5;
+    manager->wallet.currentGemCount = 5;
     Building& b = building(Resource::Gems, 10, 2);
     standAt(b);
     player->ThrowResourceToBuilding();
@@ -128,7 +128,7 @@ TEST_F(TownThrows, ThrowingWaitsWhileTheFingerIsDown) {
     player->currentHeight = 1.5f;
     Building& b = building(Resource::SizeUnits, 20, 1);
     standAt(b);
-    manager->appLockedForNoInternet = true;  // the finger is held but steers nothing
+    manager->internet.appLockedForNoInternet = true;  // the finger is held but steers nothing
     world.pointer().press({500, 800});
     seconds(0.5);
     EXPECT_EQ(b.progress, 0);

@@ -265,7 +265,7 @@ constexpr const char* kTownCard = "activeMetaBuilding.rvPromptUiContainer";
 eng::Vec2 townCardOnScreen(Session& session) {
     eng::World& world = session.engine().world();
     const GameManager& gm = session.application().gameManager();
-    const MetaBuildableItemController* building = gm.activeMetaBuilding.get();
+    const MetaBuildableItemController* building = gm.ads.activeMetaBuilding.get();
     eng::Node* card = building ? building->rvPromptUiContainer.get() : nullptr;
     if (!card || !card->activeInHierarchy() || !building->showingRvPromptUI)
         fail(std::string("target '") + kTownCard + "' is hidden");

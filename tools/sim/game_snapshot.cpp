@@ -36,45 +36,46 @@ json gameManagerSnapshot(const GameManager& gm) {
     json j;
     j["state"] = gameStateName(gm.state);
     j["mode"] = gameModeName(gm.mode);
-    j["currentUserFacingLevelNumber"] = gm.currentUserFacingLevelNumber;
-    j["levelSequenceCounter"] = gm.levelSequenceCounter;
-    j["currentLevelIndex"] = gm.currentLevelIndex;
-    j["currentLevelLoopIndex"] = gm.currentLevelLoopIndex;
-    j["currentLevelSetIndex"] = gm.currentLevelSetIndex;
-    j["currentGemCollectionLevelIndex"] = gm.currentGemCollectionLevelIndex;
-    j["currentTeamCollectionLevelIndex"] = gm.currentTeamCollectionLevelIndex;
+    j["currentUserFacingLevelNumber"] = gm.catalogue.currentUserFacingLevelNumber;
+    j["levelSequenceCounter"] = gm.catalogue.levelSequenceCounter;
+    j["currentLevelIndex"] = gm.catalogue.currentLevelIndex;
+    j["currentLevelLoopIndex"] = gm.catalogue.currentLevelLoopIndex;
+    j["currentLevelSetIndex"] = gm.catalogue.currentLevelSetIndex;
+    j["currentGemCollectionLevelIndex"] = gm.catalogue.currentGemCollectionLevelIndex;
+    j["currentTeamCollectionLevelIndex"] = gm.catalogue.currentTeamCollectionLevelIndex;
     j["currentLevelSetProps"] = {
-        {"levelSetIndex", gm.currentLevelSetProps.levelSetIndex},
-        {"positionIndex", gm.currentLevelSetProps.positionIndex},
-        {"positionLevelType", content::enumName(gm.currentLevelSetProps.positionLevelType)}};
-    j["currentGemCount"] = gm.currentGemCount;
-    j["gemCountAtStartOfLevel"] = gm.gemCountAtStartOfLevel;
-    j["allLevelsPlayMeta"] = gm.allLevelsPlayMeta;
-    j["appLockedForNoInternet"] = gm.appLockedForNoInternet;
-    j["noInternetConnectivity"] = gm.noInternetConnectivity;
-    j["timeConnectionLost"] = gm.timeConnectionLost;
+        {"levelSetIndex", gm.catalogue.currentLevelSetProps.levelSetIndex},
+        {"positionIndex", gm.catalogue.currentLevelSetProps.positionIndex},
+        {"positionLevelType",
+         content::enumName(gm.catalogue.currentLevelSetProps.positionLevelType)}};
+    j["currentGemCount"] = gm.wallet.currentGemCount;
+    j["gemCountAtStartOfLevel"] = gm.wallet.gemCountAtStartOfLevel;
+    j["allLevelsPlayMeta"] = gm.config.allLevelsPlayMeta;
+    j["appLockedForNoInternet"] = gm.internet.appLockedForNoInternet;
+    j["noInternetConnectivity"] = gm.internet.noInternetConnectivity;
+    j["timeConnectionLost"] = gm.internet.timeConnectionLost;
     j["pregameAnimationComplete"] = gm.pregameAnimationComplete;
     j["aLevelHasBeenPlayed"] = gm.aLevelHasBeenPlayed;
-    j["levelSequenceAdvanced"] = gm.levelSequenceAdvanced;
+    j["levelSequenceAdvanced"] = gm.catalogue.levelSequenceAdvanced;
     j["levelStartTime"] = gm.levelStartTime;
-    j["noTouchInterstitialTimerStartTime"] = gm.noTouchInterstitialTimerStartTime;
-    j["lastInterstitialAdTime"] = gm.lastInterstitialAdTime;
-    j["watchRVButtonInProgress"] = gm.watchRVButtonInProgress;
-    j["rewardedVideoType"] = gm.rewardedVideoType;
-    j["useSavedPlayerSizeForNextLevel"] = gm.useSavedPlayerSizeForNextLevel;
-    j["savedPlayerSize"] = {gm.savedPlayerSize.x, gm.savedPlayerSize.y};
-    j["defaultTimeScale"] = gm.defaultTimeScale;
-    j["enableSound"] = gm.enableSound;
-    j["enableHaptics"] = gm.enableHaptics;
-    j["enableMetaGame"] = gm.enableMetaGame;
-    j["enableMidLevelAds"] = gm.enableMidLevelAds;
-    j["enableNoTouchInterstitial"] = gm.enableNoTouchInterstitial;
-    j["enableNoInternetAppLock"] = gm.enableNoInternetAppLock;
-    j["interstitialAdFrequency"] = gm.interstitialAdFrequency;
-    j["currentlyShowingMidLevelAd"] = gm.currentlyShowingMidLevelAd;
-    j["currentlyShowingNoTouchAd"] = gm.currentlyShowingNoTouchAd;
-    j["skeletonControlMode"] = content::enumName(gm.skeletonControlMode);
-    j["levelText"] = gm.levelText ? gm.levelText->text : "";
+    j["noTouchInterstitialTimerStartTime"] = gm.ads.noTouchInterstitialTimerStartTime;
+    j["lastInterstitialAdTime"] = gm.ads.lastInterstitialAdTime;
+    j["watchRVButtonInProgress"] = gm.ads.watchRVButtonInProgress;
+    j["rewardedVideoType"] = gm.ads.rewardedVideoType;
+    j["useSavedPlayerSizeForNextLevel"] = gm.cast.useSavedPlayerSizeForNextLevel;
+    j["savedPlayerSize"] = {gm.cast.savedPlayerSize.x, gm.cast.savedPlayerSize.y};
+    j["defaultTimeScale"] = gm.config.defaultTimeScale;
+    j["enableSound"] = gm.sounds.enableSound;
+    j["enableHaptics"] = gm.sounds.enableHaptics;
+    j["enableMetaGame"] = gm.config.enableMetaGame;
+    j["enableMidLevelAds"] = gm.ads.enableMidLevelAds;
+    j["enableNoTouchInterstitial"] = gm.ads.enableNoTouchInterstitial;
+    j["enableNoInternetAppLock"] = gm.internet.enableNoInternetAppLock;
+    j["interstitialAdFrequency"] = gm.ads.interstitialAdFrequency;
+    j["currentlyShowingMidLevelAd"] = gm.ads.currentlyShowingMidLevelAd;
+    j["currentlyShowingNoTouchAd"] = gm.ads.currentlyShowingNoTouchAd;
+    j["skeletonControlMode"] = content::enumName(gm.config.skeletonControlMode);
+    j["levelText"] = gm.ui.levelText ? gm.ui.levelText->text : "";
     return j;
 }
 

@@ -103,14 +103,14 @@ void GreedyBot::beforeFrame(eng::World& world, GameManager& gm) {
         pointer.press(centre);
         return;
     }
-    PlayerController* player = gm.player.get();
+    PlayerController* player = gm.cast.player.get();
     LevelController* level = gm.currentLevel.get();
     eng::Node* heading = player ? player->yRotation.get() : nullptr;
     if (!player || !level || !heading || gm.state != GameManager::GameState::InPlay) return;
 
     const eng::Vec3 at = player->node().position();
     std::vector<Candidate> candidates;
-    collect(level->node(), *player, gm.playerSizeChangeMultiplier, at.z + 0.5f, candidates);
+    collect(level->node(), *player, gm.config.playerSizeChangeMultiplier, at.z + 0.5f, candidates);
     targetX_ = chooseTarget(candidates, at.x);
 
     // Aim the heading at the target a few units ahead; the game eases the heading back by a

@@ -71,7 +71,7 @@ json Session::snapshot(const std::set<std::string>& fields, bool drain) {
     if (wanted("mode")) s["mode"] = gameModeName(gm.mode);
     if (wanted("gameManager")) s["gameManager"] = gameManagerSnapshot(gm);
     if (wanted("level")) s["level"] = levelSnapshot(gm.currentLevel.get());
-    if (wanted("player")) s["player"] = playerSnapshot(gm.player.get());
+    if (wanted("player")) s["player"] = playerSnapshot(gm.cast.player.get());
     if (wanted("ui")) {
         json ui = json::object();
         for (auto& [name, node] : engine().uiNames().all())
