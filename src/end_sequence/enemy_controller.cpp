@@ -6,7 +6,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/game_manager.hpp"
+#include "game/effect_pools.hpp"
 #include "level/level_controller.hpp"
 
 using eng::Node;
@@ -54,9 +54,9 @@ void EnemyController::OnHit() {
     eng::Random& random = world().random();
     if (eng::RigidBody* body = rb.get()) {
         body->setKinematic(false);
-        GameManager* gm = level ? level->gameManager.get() : nullptr;
+        const EffectPools* pools = EffectPools::of(*this);
         static const std::vector<eng::Ref<Node>> kNone;
-        const auto& directions = gm ? gm->pools.npcThrowDirections : kNone;
+        const auto& directions = pools ? pools->npcThrowDirections : kNone;
         const Node* direction = directions.empty()
                                     ? nullptr
                                     : directions[static_cast<size_t>(random.range(

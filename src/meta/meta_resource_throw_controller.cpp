@@ -4,7 +4,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/game_manager.hpp"
+#include "game/game_sounds.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
 #include "player/player_controller.hpp"
@@ -77,9 +77,9 @@ void MetaResourceThrowController::DoThrow(PlayerController& character,
                 if (MetaResourceThrowController* t = me.get()) t->ThrowComplete();
             });
     }
-    if (GameManager* gm = character.gameManager.get()) {
-        gm->PlaySound(GameManager::GameSound::MultiplierGrowUp);
-        gm->DoHaptic(platform::HapticType::SoftImpact, false);
+    if (GameSounds* sounds = GameSounds::of(*this)) {
+        sounds->play(GameSounds::GameSound::MultiplierGrowUp, world());
+        sounds->haptic(platform::HapticType::SoftImpact, false, world());
     }
     if (!arm) ThrowComplete();  // nothing to fly with: the load lands at once
 }

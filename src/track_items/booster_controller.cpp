@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/game_manager.hpp"
+#include "game/game_sounds.hpp"
 #include "level/level_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -44,11 +44,9 @@ void BoosterController::OnHitByPlayer(PlayerController& player) {
         }
     }
 
-    GameManager* gm = level ? level->gameManager.get() : nullptr;
-    if (!gm) gm = player.gameManager.get();
-    if (gm) {
-        gm->DoHaptic(platform::HapticType::SoftImpact, true);
-        gm->PlaySound(GameManager::GameSound::TeamMemberCollected);
+    if (GameSounds* sounds = GameSounds::of(*this)) {
+        sounds->haptic(platform::HapticType::SoftImpact, true, world());
+        sounds->play(GameSounds::GameSound::TeamMemberCollected, world());
     }
     player.OnPlayerPickedUpBooster(this);
 }

@@ -2,7 +2,8 @@
 
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/game_manager.hpp"
+#include "game/effect_pools.hpp"
+#include "game/game_sounds.hpp"
 #include "level/level_controller.hpp"
 #include "track_items/side_slide.hpp"
 
@@ -28,11 +29,13 @@ void PowerUpController::OnHit() {
         tweens->killTarget(node());
         if (eng::Node* spinner = rotator.get()) tweens->killTarget(*spinner);
     }
-    if (LevelController* owner = level.get())
-        if (GameManager* gm = owner->gameManager.get()) {
-            gm->EnablePowerupParticlesAtPosition(seenAt(), powerupType);
-            gm->DoHaptic(platform::HapticType::Selection);
-        }
+    // Only a power-up its level set up bursts: a stray one just goes.
+    if (level) {
+        if (EffectPools* pools = EffectPools::of(*this))
+            pools->powerupParticlesAt(seenAt(), powerupType);
+        if (GameSounds* sounds = GameSounds::of(*this))
+            sounds->haptic(platform::HapticType::Selection, false, world());
+    }
     node().setActive(false);
 }
 

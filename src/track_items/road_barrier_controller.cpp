@@ -5,16 +5,16 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/game_manager.hpp"
+#include "game/effect_pools.hpp"
 #include "level/level_controller.hpp"
 #include "player/player_controller.hpp"
 
 namespace {
 
-// One of the manager's end-sequence throw directions, or none when it has none.
-const eng::Node* randomThrowDirection(const GameManager* manager, eng::Random& random) {
-    if (!manager || manager->pools.npcThrowDirections.empty()) return nullptr;
-    const auto& directions = manager->pools.npcThrowDirections;
+// One of the launch directions at random; none when there are none.
+const eng::Node* randomThrowDirection(const EffectPools* pools, eng::Random& random) {
+    if (!pools || pools->npcThrowDirections.empty()) return nullptr;
+    const auto& directions = pools->npcThrowDirections;
     return directions[static_cast<size_t>(random.range(0, static_cast<int>(directions.size())))]
         .get();
 }
@@ -43,8 +43,7 @@ eng::Vec3 RoadBarrierController::awayFrom(const eng::Vec3& playerPosition) {
 }
 
 eng::Vec3 RoadBarrierController::endSequenceDirection(const eng::Vec3& playerPosition) {
-    GameManager* manager = level ? level->gameManager.get() : nullptr;
-    if (const eng::Node* direction = randomThrowDirection(manager, world().random()))
+    if (const eng::Node* direction = randomThrowDirection(EffectPools::of(*this), world().random()))
         return direction->forward();
     return awayFrom(playerPosition);
 }

@@ -6,8 +6,6 @@
 #include "engine/core/component.hpp"
 #include "engine/core/node.hpp"
 
-class GameManager;
-
 class RotatingPlatformController final : public eng::ComponentBase<RotatingPlatformController> {
   public:
     float rotationSpeed = 50;  // degrees per second
@@ -15,8 +13,6 @@ class RotatingPlatformController final : public eng::ComponentBase<RotatingPlatf
     // Slots whose world poses the level copies onto what it places.
     std::vector<eng::Ref<eng::Node>> multiplierPositions, gemPositions, bombPositions1,
         bombPositions2, barrierPositions1, barrierPositions2;
-    eng::Ref<GameManager> gameManager;
 
-    void onCreate() override;
     void onFrame() override;
 };
