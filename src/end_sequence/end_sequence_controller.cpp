@@ -61,7 +61,7 @@ void payEndSequenceBonus(GameManager& gm) {
         gm.GiveEndSequnceBonusPoints();
         return;
     }
-    GameManager::EndSequenceEarnings earned;
+    BonusCounting::EndSequenceEarnings earned;
     earned.earnedMultiplierValue = sequence->earnedMultiplierValue;
     earned.teamCollectionGemReward = sequence->teamCollectionGemReward;
     earned.teamCollectionBossGemReward = sequence->teamCollectionBossGemReward;

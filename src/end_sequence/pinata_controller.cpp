@@ -29,7 +29,7 @@ void PinataController::InitPinata(EndSequenceController& owner, float scale, int
     globeScale = scale;
     if (Node* s = scaler.get()) s->setLocalScale(scale);
     GameManager* gm = managerOf(&owner);
-    const GameManager::PinataColor* color = gm ? gm->GetPinataColorFromIndex(index) : nullptr;
+    const GameplayConfig::PinataColor* color = gm ? gm->GetPinataColorFromIndex(index) : nullptr;
     for (const eng::Ref<eng::RigidBody>& shard : shards) {
         eng::RigidBody* body = shard.get();
         if (!body) continue;
@@ -42,7 +42,7 @@ void PinataController::InitPinata(EndSequenceController& owner, float scale, int
             }
     }
     // A scale outside the table pays nothing rather than a made-up amount.
-    const GameManager::PinataScaleProperties* properties =
+    const GameplayConfig::PinataScaleProperties* properties =
         gm ? gm->GetPinataPropertiesFromScale(scale) : nullptr;
     rewardCount = properties ? properties->gemRewardCount : 0;
     if (eng::TextLabel* text = rewardText.get()) text->text = std::to_string(rewardCount);

@@ -257,7 +257,7 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
         bar->markerCount = c.markerCount;
     gm.catalogue.levelSets.clear();
     for (const auto& s : c.levelSets) {
-        GameManager::LevelSet set;
+        LevelCatalogue::LevelSet set;
         set.environment = s.environment;
         for (const auto& p : s.specialLevels)
             set.specialLevels.push_back({p.position, p.levelType});
@@ -266,7 +266,7 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
     content::Problems sceneryProblems;  // checked with the rest of the content already
     const auto scenery = buildSceneryTemplates(engine_.world(), content.scenery, sceneryProblems);
     auto environment = [&](const content::Catalogue::EnvironmentProperties& e) {
-        GameManager::EnvironmentProperties out;
+        GameplayConfig::EnvironmentProperties out;
         out.environment = e.environment;
         out.skybox = eng::makeSkyMaterial("sky", e.skybox.top, e.skybox.bottom);
         if (auto it = scenery.find(e.meshPrefab); it != scenery.end()) out.meshPrefab = it->second;

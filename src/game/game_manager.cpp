@@ -183,22 +183,22 @@ void GameManager::OnInternetConnectivityStateChanged(bool connected) {
 
 // ---- lookups ----
 
-const GameManager::CamDistanceForMatchCount* GameManager::GetCamPositionForMatchCount(
+const GameplayConfig::CamDistanceForMatchCount* GameManager::GetCamPositionForMatchCount(
     int matchCount) const {
-    const CamDistanceForMatchCount* found = nullptr;
+    const GameplayConfig::CamDistanceForMatchCount* found = nullptr;
     for (const auto& entry : config.camDistances)
         if (entry.matchCount == matchCount) found = &entry;  // the last match wins
     return found;
 }
 
-const GameManager::PinataScaleProperties* GameManager::GetPinataPropertiesFromScale(
+const GameplayConfig::PinataScaleProperties* GameManager::GetPinataPropertiesFromScale(
     float scale) const {
     for (const auto& entry : config.pinataScaleProperties)
         if (entry.minScale <= scale && scale < entry.maxScale) return &entry;
     return nullptr;
 }
 
-const GameManager::PinataColor* GameManager::GetPinataColorFromIndex(int index) const {
+const GameplayConfig::PinataColor* GameManager::GetPinataColorFromIndex(int index) const {
     int n = static_cast<int>(config.pinataColors.size());
     if (n == 0) return nullptr;  // nothing to wrap into (the wrap would never end)
     // Repeated subtraction, clamping at 0; a remainder does the same in one step.

@@ -37,16 +37,6 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
   public:
     using GameSound = GameSounds::GameSound;
     using Source = GameSounds::Source;
-    using CamDistanceForMatchCount = GameplayConfig::CamDistanceForMatchCount;
-    using PinataScaleProperties = GameplayConfig::PinataScaleProperties;
-    using PinataColor = GameplayConfig::PinataColor;
-    using EnvironmentProperties = GameplayConfig::EnvironmentProperties;
-    using LevelTrack = LevelCatalogue::LevelTrack;
-    using SpecialLevelTrack = LevelCatalogue::SpecialLevelTrack;
-    using LevelSet = LevelCatalogue::LevelSet;
-    using EndSequencePrefab = TrackPrefabs::EndSequencePrefab;
-    using AnimationStep = CastAndCamera::AnimationStep;
-    using EndSequenceEarnings = BonusCounting::EndSequenceEarnings;
 
     // Where the game stands.
     GameState state = GameState::Preloading;
@@ -75,26 +65,23 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     TrackPrefabs track;
     GameUi ui;
 
-    // ---- engine hooks ----
     int frameOrder() const override { return -1000; }  // before every other component
     void onCreate() override;
     void onFirstEnable() override;
     void onFrame() override;
 
-    // ---- boot and state (game_manager.cpp) ----
+    // ---- boot, state and lookups (game_manager.cpp) ----
     void OnPublisherSdkReadyEvent();
     void OnInternetConnectivityStateChanged(bool connected);
     // The cohort number the ready handler uses, or none when it is not a number.
     std::optional<int> CohortNumber();
     void ApplyCohort(std::optional<int> cohort);
-
-    // Creates the live player from playerPrefab, replacing the one there was.
+    // Creates the live player from its template, replacing the one there was.
     void InstantiatePlayer();
-
-    // ---- lookups ----
-    const CamDistanceForMatchCount* GetCamPositionForMatchCount(int matchCount) const;
-    const PinataScaleProperties* GetPinataPropertiesFromScale(float scale) const;
-    const PinataColor* GetPinataColorFromIndex(int index) const;
+    const GameplayConfig::CamDistanceForMatchCount* GetCamPositionForMatchCount(
+        int matchCount) const;
+    const GameplayConfig::PinataScaleProperties* GetPinataPropertiesFromScale(float scale) const;
+    const GameplayConfig::PinataColor* GetPinataColorFromIndex(int index) const;
     void OnPlayerBoneSegmentWidthChanged() {}
     void OnPlayerSkeletonHeightChanged();
     // The live player's new size; only the town listens.
@@ -108,7 +95,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void AddMoreGems(int amountToAdd);
     void OnGemHit(const eng::Vec3& position);
 
-    // ---- outcome (game_manager_outcome.cpp) ----
+    // ---- outcome, routes, end bonus and the panels' buttons (game_manager_outcome.cpp) ----
     void ShowInterstitialBeforeWin(InterstitialBeforeEventType eventType);
     void ResumeAfterInterstitialBeforeWin();
     void OnPlayerDied(PlayerController::PlayerDiedReason reason);
@@ -123,32 +110,16 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     // The routers after the level's panels and after the town.
     void ShowInterstitialAd();
     void ShowPostMetaInterstitialAd();
-    // Where a route starts the town: StartMetaGame after a boss kick, otherwise
-    // StartMetaGameAfterLoss; a level without a town goes on to the next level.
-    void StartMetaGameOrNextLevel();
-
-    // ---- the town (game_manager_meta.cpp) ----
-    // The level strips down to the boss and the town, the camera looks down on it and the
-    // runner jumps in (1 s later) or is put there at once.
-    void StartMetaGame(bool includeJump);
-    // After a lost level: the runner is made whole again and the boss leaves first.
-    void StartMetaGameAfterLoss(bool includeJump);
-    // The close button, a death in the town or a kiosk's keep-size: the visit's time is
-    // recorded and the post-town router takes over. Acts once per visit.
-    void OnPlayerTappedCloseMetaGame();
-    static constexpr float kMetaJumpDelay = 1;
-    // The end-sequence hooks and the bonus counting.
     void OnPinataHit(int addCount);
     void OnPlayerStartingEndSequenceRun();
     void OnPlayerHitBoss();
     bool AllowEarlySkipOnBossKill();
-    // Pays with what the level's end sequence earned.
+    // Pays with what the level's end sequence earned (nothing earned: a multiplier of 1).
     void GiveEndSequnceBonusPoints();
-    void GiveEndSequnceBonusPoints(const EndSequenceEarnings& earned);
+    void GiveEndSequnceBonusPoints(const BonusCounting::EndSequenceEarnings& earned);
     void GiveBossBonusPoints();
     void SavePlayerSizeForNextLevel(float height, float width);
     void ShowMetaItemsCompletePanel();
-    // The panels' buttons.
     void OnPlayerTappedMultiplyWinningsButton();
     void OnPlayerTappedDoNotMultiplyWinningsButton();
     void OnPlayerTappedCloseMiniGame();
@@ -159,12 +130,22 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void OnPlayerTappedPlayBonusLevel();
     void OnPlayerTappedDoNotPlayBonusLevel();
     void OnPlayerTappedMetaItemsCompleteOkButton();
-    static constexpr float kBonusCountDuration = 1.5f;
-    static constexpr float kMultiplyWinningsVideoDelay = 0.25f;
-    // A level whose track has no end sequence ends at its finish line: a short dance, then
-    // the win.
+    // A track without an end sequence ends at its finish line: a short dance, then the win.
     void FinishLevelAtFinishLine();
     static constexpr float kFinishLineCelebration = 2;
+
+    // ---- the town (game_manager_meta.cpp) ----
+    // StartMetaGame after a boss kick, otherwise StartMetaGameAfterLoss; a level without a
+    // town goes on to the next level.
+    void StartMetaGameOrNextLevel();
+    // The level strips down to the boss and the town, the camera looks down on it and the
+    // runner jumps in (a moment later) or is put there at once.
+    void StartMetaGame(bool includeJump);
+    // After a lost level: the runner is made whole again and the boss leaves first.
+    void StartMetaGameAfterLoss(bool includeJump);
+    // The close button or a death in the town: the visit's time is recorded and the
+    // post-town router takes over. Acts once per visit.
+    void OnPlayerTappedCloseMetaGame();
 
     // ---- levels (game_manager_levels.cpp) ----
     void LoadLevel();
@@ -172,9 +153,10 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void PopulateLevelSetProps(int levelNumber);
     bool LevelOkToPlay(const LevelController& level) const;
     void AdvanceSavedLevelProgress(bool incrementSequenceOnly);
-    const SpecialLevelTrack* GetSpecialLevelTrack(LevelType type) const;
+    const LevelCatalogue::SpecialLevelTrack* GetSpecialLevelTrack(LevelType type) const;
     bool IsNextLevelBonusLevel() const;
     LevelType GetNextLevelType() const;
+    using EnvironmentProperties = GameplayConfig::EnvironmentProperties;
     const EnvironmentProperties* GetEnvironmentProperties(Environment environment) const;
     const EnvironmentProperties* GetCurrentLevelSetEnvironmentProperties() const;
     const EnvironmentProperties* GetNextLevelSetEnvironmentProperties() const;
@@ -192,7 +174,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     // The one-time camera fly-over before the first level; skipped (and remembered as
     // done) when the level cannot show it.
     void DoPregameAnimation();
-    // Plays the fly-over through the waypoints already in animationTransforms.
+    // Plays the fly-over through the waypoints already gathered.
     void PlayPregameAnimation();
     // The end (or skip) of the fly-over: the start screen and WaitingForStart.
     void EndPregameAnimation();
@@ -209,15 +191,16 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void WriteToDebugText(const std::string& message);
     void ClearDebugText();
 
-    // ---- audio, haptics and pools (game_manager_audio.cpp) ----
+    // ---- sounds, haptics and pools, through their records (game_manager_audio.cpp) ----
     void PlaySound(GameSound sound);
     void PlaySoundGlassHitBasedOnScale(float scale);
     void PlaySoundGlassHitRandom();
     void StartSoundZipLine();
     void StopSoundZipLine();
     void DoHaptic(platform::HapticType type, bool force = false);
+    static const char* GameSoundName(GameSound sound) { return GameSounds::name(sound); }
+    Source* SourceFor(GameSound sound) { return sounds.sourceFor(sound); }
     void InitBoneSegmentPool();
-    // The next pooled segment, shown; its user hides it again when done with it.
     BoneSegmentController* GetNextBoneSegmentFromPool();
     void InitGemParticlePool();
     void InitPowerUpParticlePool();
@@ -229,8 +212,6 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
                                            std::shared_ptr<eng::Material> material);
     void EnableCollectEffectAtPosition(const eng::Vec3& position);
-    static const char* GameSoundName(GameSound sound) { return GameSounds::name(sound); }
-    Source* SourceFor(GameSound sound) { return sounds.sourceFor(sound); }
 
     // ---- ads (game_manager_ads.cpp) ----
     bool InterstitialAllowedNow();

@@ -6,7 +6,7 @@ void GameManager::PlaySound(GameSound sound) {
 }
 
 void GameManager::PlaySoundGlassHitBasedOnScale(float scale) {
-    if (const PinataScaleProperties* size = GetPinataPropertiesFromScale(scale))
+    if (const GameplayConfig::PinataScaleProperties* size = GetPinataPropertiesFromScale(scale))
         sounds.playGlassHit(size->glassHitSoundIndex);
 }
 

@@ -5,25 +5,25 @@
 using content::atLeast;
 using content::between;
 
-void readFields(content::FieldReader& r, GameManager::CamDistanceForMatchCount& e) {
+void readFields(content::FieldReader& r, GameplayConfig::CamDistanceForMatchCount& e) {
     r.read("matchCount", e.matchCount, atLeast(0));
     r.read("camDistance", e.camDistance);
     r.read("rotation", e.rotation);
 }
 
-void readFields(content::FieldReader& r, GameManager::PinataScaleProperties& e) {
+void readFields(content::FieldReader& r, GameplayConfig::PinataScaleProperties& e) {
     r.read("minScale", e.minScale);
     r.read("maxScale", e.maxScale);
     r.read("gemRewardCount", e.gemRewardCount, atLeast(0));
     r.read("glassHitSoundIndex", e.glassHitSoundIndex, atLeast(0));
 }
 
-void readFields(content::FieldReader& r, GameManager::PinataColor& e) {
+void readFields(content::FieldReader& r, GameplayConfig::PinataColor& e) {
     r.read("baseColor", e.baseColor);
     r.read("shadowColor", e.shadowColor);
 }
 
-void readFields(content::FieldReader& r, GameManager::AnimationStep& s) {
+void readFields(content::FieldReader& r, CastAndCamera::AnimationStep& s) {
     r.read("duration", s.duration, atLeast(0));
     r.read("delay", s.delay, atLeast(0));
     r.read("ease", s.ease);

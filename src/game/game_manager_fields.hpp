@@ -10,6 +10,6 @@ void readFields(content::FieldReader& r, GameManager& gm);
 // colours to wrap into, and lookup tables in a usable order.
 void checkGameManagerValues(const GameManager& gm, std::string_view file,
                             content::Problems& problems);
-void readFields(content::FieldReader& r, GameManager::CamDistanceForMatchCount& entry);
-void readFields(content::FieldReader& r, GameManager::PinataScaleProperties& entry);
-void readFields(content::FieldReader& r, GameManager::PinataColor& entry);
+void readFields(content::FieldReader& r, GameplayConfig::CamDistanceForMatchCount& entry);
+void readFields(content::FieldReader& r, GameplayConfig::PinataScaleProperties& entry);
+void readFields(content::FieldReader& r, GameplayConfig::PinataColor& entry);

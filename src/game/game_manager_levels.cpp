@@ -27,7 +27,8 @@ const LevelController* levelAt(const std::vector<eng::Ref<eng::Node>>& levels, i
 
 }  // namespace
 
-LevelType GameManager::LevelSet::GetPositionLevelType(int positionIndex, const GameManager& owner) {
+LevelType LevelCatalogue::LevelSet::GetPositionLevelType(int positionIndex,
+                                                         const GameManager& owner) {
     if (!gameManager) gameManager = owner;
     for (const SpecialLevelPosition& special : specialLevels)
         if (special.position == positionIndex + 1)
@@ -42,8 +43,8 @@ int GameManager::LevelSetLength() const {
 }
 
 const eng::Node* GameManager::GetEndSequencePrefab(LevelController::EndSequenceType type) const {
-    const EndSequencePrefab* chosen = nullptr;
-    for (const EndSequencePrefab& assignment : track.endSequenceTypePrefabAssignments)
+    const TrackPrefabs::EndSequencePrefab* chosen = nullptr;
+    for (const TrackPrefabs::EndSequencePrefab& assignment : track.endSequenceTypePrefabAssignments)
         if (assignment.endSequenceType == type) chosen = &assignment;
     if (!chosen || chosen->prefabIndex < 0 ||
         chosen->prefabIndex >= static_cast<int>(track.endSequencePrefabs.size()))
@@ -85,8 +86,8 @@ bool GameManager::LevelOkToPlay(const LevelController& level) const {
     return true;
 }
 
-const GameManager::SpecialLevelTrack* GameManager::GetSpecialLevelTrack(LevelType type) const {
-    for (const SpecialLevelTrack& track : catalogue.specialLevelTracks)
+const LevelCatalogue::SpecialLevelTrack* GameManager::GetSpecialLevelTrack(LevelType type) const {
+    for (const LevelCatalogue::SpecialLevelTrack& track : catalogue.specialLevelTracks)
         if (track.levelType == type) return &track;
     return nullptr;
 }
@@ -138,7 +139,7 @@ void GameManager::PopulateNewLevelVariables() {
     // The bonus tracks skip their unplayable levels the same way, without loops.
     catalogue.currentGemCollectionLevelIndex = saved.getInt(keys::GemCollectLevelIndex, 0);
     catalogue.currentTeamCollectionLevelIndex = saved.getInt(keys::TeamCollectLevelIndex, 0);
-    for (const SpecialLevelTrack& track : catalogue.specialLevelTracks) {
+    for (const LevelCatalogue::SpecialLevelTrack& track : catalogue.specialLevelTracks) {
         bool gems = track.levelType == LevelType::GemCollect;
         if (!gems && track.levelType != LevelType::TeamCollect) continue;
         int& index = gems ? catalogue.currentGemCollectionLevelIndex
@@ -202,7 +203,7 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
             case LevelType::TeamCollect: {
                 const bool gems =
                     catalogue.currentLevelSetProps.positionLevelType == LevelType::GemCollect;
-                const SpecialLevelTrack* track =
+                const LevelCatalogue::SpecialLevelTrack* track =
                     GetSpecialLevelTrack(catalogue.currentLevelSetProps.positionLevelType);
                 const int count = track ? sizeOf(track->levels) : 0;
                 const int next = (gems ? gemIndex : teamIndex) + 1;
@@ -222,7 +223,8 @@ LevelType GameManager::GetNextLevelType() const {
         set >= static_cast<int>(catalogue.levelSets.size()))
         return LevelType::Default;
     // The look-up may remember the manager on the set record; nothing else changes.
-    auto& levelSet = const_cast<LevelSet&>(catalogue.levelSets[static_cast<size_t>(set)]);
+    auto& levelSet =
+        const_cast<LevelCatalogue::LevelSet&>(catalogue.levelSets[static_cast<size_t>(set)]);
     return levelSet.GetPositionLevelType(catalogue.currentLevelSetProps.positionIndex + 1, *this);
 }
 
@@ -232,21 +234,21 @@ bool GameManager::IsNextLevelBonusLevel() const {
            GetNextLevelType() != LevelType::Default;
 }
 
-const GameManager::EnvironmentProperties* GameManager::GetEnvironmentProperties(
+const GameplayConfig::EnvironmentProperties* GameManager::GetEnvironmentProperties(
     Environment environment) const {
-    for (const EnvironmentProperties& e : config.environments)
+    for (const GameplayConfig::EnvironmentProperties& e : config.environments)
         if (e.environment == environment) return &e;
     return nullptr;
 }
 
-const GameManager::EnvironmentProperties* GameManager::GetCurrentLevelSetEnvironmentProperties()
+const GameplayConfig::EnvironmentProperties* GameManager::GetCurrentLevelSetEnvironmentProperties()
     const {
     const int set = catalogue.currentLevelSetProps.levelSetIndex;
     if (set < 0 || set >= static_cast<int>(catalogue.levelSets.size())) return nullptr;
     return GetEnvironmentProperties(catalogue.levelSets[static_cast<size_t>(set)].environment);
 }
 
-const GameManager::EnvironmentProperties* GameManager::GetNextLevelSetEnvironmentProperties()
+const GameplayConfig::EnvironmentProperties* GameManager::GetNextLevelSetEnvironmentProperties()
     const {
     if (catalogue.levelSets.empty()) return nullptr;
     int next = catalogue.currentLevelSetProps.levelSetIndex + 1;
@@ -255,11 +257,12 @@ const GameManager::EnvironmentProperties* GameManager::GetNextLevelSetEnvironmen
 }
 
 void GameManager::ApplyEnvironment(Environment environment) {
-    if (const EnvironmentProperties* properties = GetEnvironmentProperties(environment))
+    if (const GameplayConfig::EnvironmentProperties* properties =
+            GetEnvironmentProperties(environment))
         ApplyEnvironment(*properties);
 }
 
-void GameManager::ApplyEnvironment(const EnvironmentProperties& properties) {
+void GameManager::ApplyEnvironment(const GameplayConfig::EnvironmentProperties& properties) {
     LevelController* level = currentLevel.get();
     if (eng::Node* tpl = properties.meshPrefab.get(); tpl && level) {
         eng::Node& scenery = world().instantiate(*tpl, &level->node());
@@ -291,7 +294,8 @@ void GameManager::ApplyLevelEnvironment(const LevelController& level) {
         ApplyEnvironment(config.defaultEnvironment);
         return;
     }
-    const EnvironmentProperties* current = GetCurrentLevelSetEnvironmentProperties();
+    const GameplayConfig::EnvironmentProperties* current =
+        GetCurrentLevelSetEnvironmentProperties();
     if (config.enableOverrideDefaultEnvironment && current &&
         current->environment == Environment::Default)
         ApplyEnvironment(config.overrideDefaultEnvironment);
@@ -329,7 +333,7 @@ void GameManager::LoadLevel() {
         switch (catalogue.currentLevelSetProps.positionLevelType) {
             case LevelType::TeamCollect:
             case LevelType::GemCollect:
-                if (const SpecialLevelTrack* track =
+                if (const LevelCatalogue::SpecialLevelTrack* track =
                         GetSpecialLevelTrack(catalogue.currentLevelSetProps.positionLevelType)) {
                     levels = &track->levels;
                     index =

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The runner jumps into the town this long after the camera starts turning down.
+constexpr float kMetaJumpDelay = 1;
+
 MetaGameController* townOf(const GameManager& gm) {
     const LevelController* level = gm.currentLevel.get();
     return level ? level->metaGame.get() : nullptr;

@@ -23,6 +23,10 @@ namespace {
 
 using EndSequenceType = LevelController::EndSequenceType;
 
+constexpr float kBonusCountDuration = 1.5f;
+// The tap on the multiply button shows this long before the video covers it.
+constexpr float kMultiplyWinningsVideoDelay = 0.25f;
+
 void showDeclineButton(const eng::Ref<RvDeclineButtonController>& button, bool rvAvailable) {
     RvDeclineButtonController* decline = button.get();
     if (!decline) return;
@@ -455,7 +459,7 @@ void countBonus(GameManager& gm, const eng::Ref<eng::Label>& text, int total,
     eng::Tweens* tweens = gm.world().system<eng::Tweens>();
     if (!tweens) return;
     tweens
-        ->value(0, static_cast<float>(total), GameManager::kBonusCountDuration,
+        ->value(0, static_cast<float>(total), kBonusCountDuration,
                 [show](float v) { show(wholeGems(std::floor(v))); })
         .owner(eng::ObjectRef(gm))
         .onComplete([self, show, total, then] {
@@ -478,10 +482,10 @@ void winAfterBonus(GameManager& gm) {
 void GameManager::GiveEndSequnceBonusPoints() {
     // The end sequence's multiplier and team rewards join with it; until then a level pays
     // as a multiplier of 1 with no team rewards.
-    GiveEndSequnceBonusPoints(EndSequenceEarnings{});
+    GiveEndSequnceBonusPoints(BonusCounting::EndSequenceEarnings{});
 }
 
-void GameManager::GiveEndSequnceBonusPoints(const EndSequenceEarnings& earned) {
+void GameManager::GiveEndSequnceBonusPoints(const BonusCounting::EndSequenceEarnings& earned) {
     LevelController* level = currentLevel.get();
     if (!level || state != GameState::InPlay || bonus.bonusPaidForLevel == currentLevel) {
         WriteToDebugText("GiveEndSequnceBonusPoints ignored: no level in play, or paid already");

@@ -124,7 +124,7 @@ void GameManager::PlayPregameAnimation() {
     eng::Tweens& tweens = *world().system<eng::Tweens>();
     eng::SequenceBuilder sequence = tweens.sequence();
     for (size_t i = 1; i < count; ++i) {
-        const AnimationStep& step = cast.pregameAnimationSteps[i];
+        const CastAndCamera::AnimationStep& step = cast.pregameAnimationSteps[i];
         const eng::Node* waypoint = step.waypoint.get();
         if (!waypoint) continue;  // gone with its level: nothing to fly to
         if (step.delay > 0) sequence.wait(step.delay);

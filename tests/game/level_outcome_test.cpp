@@ -28,7 +28,7 @@ class Outcome : public GameTest {
     void SetUp() override {
         bootToStart({{"GameManager", {{"enableDebugText", true}}}});
         // The next position of the set is a bonus level.
-        GameManager::LevelSet set;
+        LevelCatalogue::LevelSet set;
         set.specialLevels = {{2, LevelType::GemCollect}};
         gm().catalogue.levelSets = {set};
         gm().LoadLevel();

@@ -13,7 +13,7 @@ class Progression : public GameTest {
     // A main track of `count` plain levels, with the listed indices holding `special`.
     void mainTrack(int count, std::vector<int> withItem = {},
                    ItemType special = ItemType::BrickWall) {
-        GameManager::LevelTrack track;
+        LevelCatalogue::LevelTrack track;
         for (int i = 0; i < count; ++i)
             track.levels.push_back(
                 level(std::find(withItem.begin(), withItem.end(), i) != withItem.end(), special));
@@ -143,7 +143,7 @@ TEST_F(Progression, LevelNumbersWalkTheLevelSets) {
 TEST_F(Progression, WinningMovesTheTrackOfTheLevelJustPlayed) {
     bootToStart();
     mainTrack(20);
-    GameManager::SpecialLevelTrack gems{LevelType::GemCollect, {}};
+    LevelCatalogue::SpecialLevelTrack gems{LevelType::GemCollect, {}};
     gems.levels = {level(false, {}), level(false, {})};
     gm().catalogue.specialLevelTracks = {gems};
     gm().wallet.currentGemCount = 37;

@@ -5,7 +5,7 @@
 #include "player/camera_rig_controller.hpp"
 
 using GameState = GameManager::GameState;
-using Step = GameManager::AnimationStep;
+using Step = CastAndCamera::AnimationStep;
 
 class PregameAnimation : public GameTest {
   protected:

@@ -272,7 +272,7 @@ TEST_F(EndSequence, ASecondFlipStartsAgainFromTheNewPosition) {
 namespace {
 
 TEST_F(EndSequence, ATeamLevelLinesUpOneOpponentPerMatchAndStillEndsAtItsFinishLine) {
-    const GameManager::SpecialLevelTrack* team =
+    const LevelCatalogue::SpecialLevelTrack* team =
         gm().GetSpecialLevelTrack(LevelController::LevelType::TeamCollect);
     ASSERT_NE(team, nullptr);
     engine->world().destroy(gm().currentLevel->node());

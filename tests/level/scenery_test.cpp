@@ -242,7 +242,7 @@ TEST_P(SceneryBesideARealTrack, KeepsClearOfEveryTrackPiece) {
     generate(200, 10, 10, {60, 90, 150, 180});
     ASSERT_GT(level->curveElevationChange, 20);
     manager->currentLevel = *level;
-    GameManager::EnvironmentProperties environment;
+    GameplayConfig::EnvironmentProperties environment;
     environment.meshPrefab = templates.at(GetParam());
     manager->ApplyEnvironment(environment);
 
