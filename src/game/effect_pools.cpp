@@ -11,25 +11,26 @@ namespace {
 
 // `size` hidden copies of the template, in order.
 void buildPool(eng::World& world, const eng::Ref<eng::Node>& prefab, int size,
-               std::vector<eng::Ref<eng::Node>>& pool, int& index) {
-    pool.clear();
-    index = 0;
+               EffectPool<eng::Node>& pool) {
+    pool.entries.clear();
+    pool.next = 0;
     eng::Node* tpl = prefab.get();
     if (!tpl) return;
     for (int i = 0; i < size; ++i) {
         eng::Node& n = world.instantiate(*tpl);
         n.setActive(false);
-        pool.push_back(eng::Ref<eng::Node>(n));
+        pool.entries.push_back(eng::Ref<eng::Node>(n));
     }
 }
 
-// The next entry, advancing the index round the pool.
+// The next entry, advancing round the pool.
 template <class T>
-T* next(std::vector<eng::Ref<T>>& pool, int& index) {
-    if (pool.empty()) return nullptr;
-    if (index < 0 || index >= static_cast<int>(pool.size())) index = 0;
-    T* entry = pool[static_cast<size_t>(index)].get();
-    index = (index + 1) % static_cast<int>(pool.size());
+T* next(EffectPool<T>& pool) {
+    if (pool.entries.empty()) return nullptr;
+    const int size = static_cast<int>(pool.entries.size());
+    if (pool.next < 0 || pool.next >= size) pool.next = 0;
+    T* entry = pool.entries[static_cast<size_t>(pool.next)].get();
+    pool.next = (pool.next + 1) % size;
     return entry;
 }
 
@@ -43,8 +44,7 @@ void replayAt(eng::Node& n, const eng::Vec3& position) {
 }  // namespace
 
 void EffectPools::buildBoneSegmentPool(eng::World& world) {
-    boneSegmentPool.clear();
-    currentBoneSegmentIndex = 0;
+    boneSegments_ = {};
     eng::Node* tpl = boneSegmentPrefab.get();
     if (!tpl) return;
     for (int i = 0; i < boneSegmentPoolSize; ++i) {
@@ -52,58 +52,53 @@ void EffectPools::buildBoneSegmentPool(eng::World& world) {
         BoneSegmentController* segment = n.get<BoneSegmentController>();
         if (segment) segment->SetUpRigidbody();
         n.setActive(false);
-        boneSegmentPool.push_back(eng::Ref<BoneSegmentController>(segment));
+        boneSegments_.entries.push_back(eng::Ref<BoneSegmentController>(segment));
     }
 }
 
 void EffectPools::buildGemParticlePool(eng::World& world) {
-    buildPool(world, gemParticlesPrefab, gemParticlePoolSize, gemParticlePool,
-              currentGemParticlePoolIndex);
+    buildPool(world, gemParticlesPrefab, gemParticlePoolSize, gemParticles_);
 }
 
 void EffectPools::buildPowerUpParticlePool(eng::World& world) {
-    powerupParticlePool.clear();
-    currentPowerupParticlePoolIndex = 0;
+    powerupParticles_ = {};
     eng::Node* tpl = powerupParticlesPrefab.get();
     if (!tpl) return;
     for (int i = 0; i < powerupParticlePoolSize; ++i) {
         eng::Node& n = world.instantiate(*tpl);
         auto* particles = n.get<PowerUpParticlesController>();
         if (particles) particles->InitParticles();
-        powerupParticlePool.push_back(eng::Ref<PowerUpParticlesController>(particles));
+        powerupParticles_.entries.push_back(eng::Ref<PowerUpParticlesController>(particles));
     }
 }
 
 void EffectPools::buildDeadHeadParticlePool(eng::World& world) {
-    buildPool(world, deadHeadParticlesPrefab, deadHeadParticlePoolSize, deadHeadParticlePool,
-              currentDeadHeadParticlePoolIndex);
+    buildPool(world, deadHeadParticlesPrefab, deadHeadParticlePoolSize, deadHeadParticles_);
 }
 
 void EffectPools::buildCollectEffectPool(eng::World& world) {
-    buildPool(world, collectEffectPrefab, collectEffectPoolSize, collectEffectPool,
-              currentCollectEffectIndex);
+    buildPool(world, collectEffectPrefab, collectEffectPoolSize, collectEffects_);
 }
 
 BoneSegmentController* EffectPools::nextBoneSegment() {
-    BoneSegmentController* segment = next(boneSegmentPool, currentBoneSegmentIndex);
+    BoneSegmentController* segment = next(boneSegments_);
     if (segment) segment->node().setActive(true);
     return segment;
 }
 
 void EffectPools::gemParticlesAt(const eng::Vec3& position) {
-    if (eng::Node* n = next(gemParticlePool, currentGemParticlePoolIndex)) replayAt(*n, position);
+    if (eng::Node* n = next(gemParticles_)) replayAt(*n, position);
 }
 
 void EffectPools::powerupParticlesAt(const eng::Vec3& position,
                                      PowerUpController::PowerUpType type) {
-    if (PowerUpParticlesController* burst =
-            next(powerupParticlePool, currentPowerupParticlePoolIndex))
+    if (PowerUpParticlesController* burst = next(powerupParticles_))
         burst->ActivateParticlesAtPosition(position, type);
 }
 
 void EffectPools::deadHeadParticlesAt(const eng::Vec3& position,
                                       std::shared_ptr<eng::Material> material) {
-    eng::Node* n = next(deadHeadParticlePool, currentDeadHeadParticlePoolIndex);
+    eng::Node* n = next(deadHeadParticles_);
     if (!n) return;
     n->setActive(false);
     n->setPosition(position);
@@ -113,5 +108,5 @@ void EffectPools::deadHeadParticlesAt(const eng::Vec3& position,
 }
 
 void EffectPools::collectEffectAt(const eng::Vec3& position) {
-    if (eng::Node* n = next(collectEffectPool, currentCollectEffectIndex)) replayAt(*n, position);
+    if (eng::Node* n = next(collectEffects_)) replayAt(*n, position);
 }

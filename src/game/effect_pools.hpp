@@ -19,6 +19,13 @@ class BoneSegmentController;
 class DroppedHeadController;
 class PowerUpParticlesController;
 
+// Copies of one template and the one handed out next.
+template <class T>
+struct EffectPool {
+    std::vector<eng::Ref<T>> entries;
+    int next = 0;
+};
+
 class EffectPools {
   public:
     // The pools of the manager the component works for (its level's, else the one in the
@@ -51,22 +58,26 @@ class EffectPools {
     void deadHeadParticlesAt(const eng::Vec3& position, std::shared_ptr<eng::Material> material);
     void collectEffectAt(const eng::Vec3& position);
 
-    // The pools as built, and where each hands out next.
-    std::vector<eng::Ref<BoneSegmentController>> boneSegmentPool;
-    int currentBoneSegmentIndex = 0;
-    std::vector<eng::Ref<eng::Node>> gemParticlePool;
-    int currentGemParticlePoolIndex = 0;
-    std::vector<eng::Ref<eng::Node>> deadHeadParticlePool;
-    int currentDeadHeadParticlePoolIndex = 0;
-    std::vector<eng::Ref<PowerUpParticlesController>> powerupParticlePool;
-    int currentPowerupParticlePoolIndex = 0;
-    std::vector<eng::Ref<eng::Node>> collectEffectPool;
-    int currentCollectEffectIndex = 0;
-
     // Each pool built again from its template: `size` hidden copies.
     void buildBoneSegmentPool(eng::World& world);
     void buildGemParticlePool(eng::World& world);
     void buildPowerUpParticlePool(eng::World& world);
     void buildDeadHeadParticlePool(eng::World& world);
     void buildCollectEffectPool(eng::World& world);
+
+    // The pools as built; only their own calls change them.
+    const EffectPool<BoneSegmentController>& boneSegmentPool() const { return boneSegments_; }
+    const EffectPool<eng::Node>& gemParticlePool() const { return gemParticles_; }
+    const EffectPool<eng::Node>& deadHeadParticlePool() const { return deadHeadParticles_; }
+    const EffectPool<PowerUpParticlesController>& powerupParticlePool() const {
+        return powerupParticles_;
+    }
+    const EffectPool<eng::Node>& collectEffectPool() const { return collectEffects_; }
+
+  private:
+    EffectPool<BoneSegmentController> boneSegments_;
+    EffectPool<eng::Node> gemParticles_;
+    EffectPool<eng::Node> deadHeadParticles_;
+    EffectPool<PowerUpParticlesController> powerupParticles_;
+    EffectPool<eng::Node> collectEffects_;
 };

@@ -59,7 +59,7 @@ void GameManager::onFirstEnable() {
         self);
     world().clock().setTargetFrameRate(60);
     if (CameraRigController* rig = cast.camRig.get()) rig->InitCamRig(*this);
-    // The pools, in their order; power-up bursts join with their component.
+    // The pools, in their order.
     InitBoneSegmentPool();
     InitGemParticlePool();
     InitPowerUpParticlePool();

@@ -480,8 +480,8 @@ void winAfterBonus(GameManager& gm) {
 }  // namespace
 
 void GameManager::GiveEndSequnceBonusPoints() {
-    // The end sequence's multiplier and team rewards join with it; until then a level pays
-    // as a multiplier of 1 with no team rewards.
+    // Nothing earned on an end sequence: the level pays as a multiplier of 1 with no team
+    // rewards.
     GiveEndSequnceBonusPoints(BonusCounting::EndSequenceEarnings{});
 }
 

@@ -101,7 +101,7 @@ TEST_F(BarrierContacts, ABarWellBelowTheChestCutsExactlyItsThicknessOutOfTheTors
     EXPECT_FLOAT_EQ(player().currentWidth, 0.3f);
     EXPECT_TRUE(has(pulses(), "MediumImpact"));
     // The cut piece tumbles away, as long as the bar is thick and as wide as the torso.
-    BoneSegmentController* piece = gm().pools.boneSegmentPool[0].get();
+    BoneSegmentController* piece = gm().pools.boneSegmentPool().entries[0].get();
     ASSERT_TRUE(piece->node().activeSelf());
     EXPECT_NEAR(piece->currentLength, cut, 0.05f);
     EXPECT_FLOAT_EQ(piece->currentWidth, player().skeleton->torsoSegment->currentWidth);

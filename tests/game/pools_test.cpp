@@ -7,10 +7,10 @@
 TEST_F(GameTest, EffectPoolsAreBuiltHiddenAndHandedOutRoundRobin) {
     bootToStart();
     GameManager& g = gm();
-    ASSERT_EQ(g.pools.gemParticlePool.size(), 20u);
-    EXPECT_EQ(g.pools.deadHeadParticlePool.size(), 10u);
-    EXPECT_EQ(g.pools.collectEffectPool.size(), 10u);
-    for (const auto& entry : g.pools.gemParticlePool)
+    ASSERT_EQ(g.pools.gemParticlePool().entries.size(), 20u);
+    EXPECT_EQ(g.pools.deadHeadParticlePool().entries.size(), 10u);
+    EXPECT_EQ(g.pools.collectEffectPool().entries.size(), 10u);
+    for (const auto& entry : g.pools.gemParticlePool().entries)
         EXPECT_FALSE(entry->activeSelf());
 
     size_t liveBefore = engine->world().liveNodeCount();
@@ -18,38 +18,39 @@ TEST_F(GameTest, EffectPoolsAreBuiltHiddenAndHandedOutRoundRobin) {
         g.EnableGemParticlesAtPosition({0, 0, float(i)});
     // Twenty sparkles in use before the first one is reused.
     for (int i = 0; i < 20; ++i) {
-        EXPECT_TRUE(g.pools.gemParticlePool[i]->activeSelf());
-        EXPECT_FLOAT_EQ(g.pools.gemParticlePool[i]->position().z, float(i));
+        EXPECT_TRUE(g.pools.gemParticlePool().entries[i]->activeSelf());
+        EXPECT_FLOAT_EQ(g.pools.gemParticlePool().entries[i]->position().z, float(i));
     }
     g.EnableGemParticlesAtPosition({5, 0, 0});  // the 21st is the first again
-    EXPECT_FLOAT_EQ(g.pools.gemParticlePool[0]->position().x, 5);
-    EXPECT_EQ(g.pools.currentGemParticlePoolIndex, 1);
+    EXPECT_FLOAT_EQ(g.pools.gemParticlePool().entries[0]->position().x, 5);
+    EXPECT_EQ(g.pools.gemParticlePool().next, 1);
     EXPECT_EQ(engine->world().liveNodeCount(), liveBefore);  // nothing created during play
 
     frames(1);
-    auto* sparkle = g.pools.gemParticlePool[0]->get<eng::ParticleEffect>();
+    auto* sparkle = g.pools.gemParticlePool().entries[0]->get<eng::ParticleEffect>();
     ASSERT_NE(sparkle, nullptr);
     EXPECT_TRUE(sparkle->isPlaying());
     EXPECT_FALSE(sparkle->particles().empty());
 
     auto skin = std::make_shared<eng::Material>("skin", eng::ShaderKind::Toon);
     g.EnableDeadHeadParticlesAtPosition({1, 2, 3}, skin);
-    EXPECT_EQ(g.pools.deadHeadParticlePool[0]->get<eng::ParticleEffect>()->material, skin);
+    EXPECT_EQ(g.pools.deadHeadParticlePool().entries[0]->get<eng::ParticleEffect>()->material,
+              skin);
 }
 
 TEST_F(GameTest, PoolSizesComeFromTheEditorValues) {
     boot({{"GameManager", {{"gemParticlePoolSize", 3}, {"collectEffectPoolSize", 0}}}});
     frames(2);
-    EXPECT_EQ(gm().pools.gemParticlePool.size(), 3u);
+    EXPECT_EQ(gm().pools.gemParticlePool().entries.size(), 3u);
     gm().EnableCollectEffectAtPosition({0, 0, 0});  // an empty pool hands out nothing
-    EXPECT_TRUE(gm().pools.collectEffectPool.empty());
+    EXPECT_TRUE(gm().pools.collectEffectPool().entries.empty());
 }
 
 TEST_F(GameTest, BoneSegmentsComeFromTheirPoolWithRigidBodiesAndWrapAround) {
     bootToStart();
     GameManager& g = gm();
-    ASSERT_EQ(g.pools.boneSegmentPool.size(), 20u);
-    for (const auto& segment : g.pools.boneSegmentPool) {
+    ASSERT_EQ(g.pools.boneSegmentPool().entries.size(), 20u);
+    for (const auto& segment : g.pools.boneSegmentPool().entries) {
         ASSERT_TRUE(segment);
         EXPECT_FALSE(segment->node().activeSelf());
         EXPECT_NE(segment->node().get<eng::RigidBody>(), nullptr);
@@ -65,8 +66,8 @@ TEST_F(GameTest, BoneSegmentsComeFromTheirPoolWithRigidBodiesAndWrapAround) {
 TEST_F(GameTest, PowerUpBurstsTakeTheirKindsTintAndRestart) {
     bootToStart();
     GameManager& g = gm();
-    ASSERT_EQ(g.pools.powerupParticlePool.size(), 10u);
-    PowerUpParticlesController& first = *g.pools.powerupParticlePool[0];
+    ASSERT_EQ(g.pools.powerupParticlePool().entries.size(), 10u);
+    PowerUpParticlesController& first = *g.pools.powerupParticlePool().entries[0];
     EXPECT_FALSE(first.particlesObject->activeSelf());  // built quiet
 
     using Type = PowerUpController::PowerUpType;
@@ -83,5 +84,5 @@ TEST_F(GameTest, PowerUpBurstsTakeTheirKindsTintAndRestart) {
     EXPECT_FLOAT_EQ(first.particlesObject->position().z, 9);
     EXPECT_NE(first.renderer->material->color("_Color"), shorter);
     EXPECT_TRUE(first.renderer->particles().empty());
-    EXPECT_EQ(g.pools.currentPowerupParticlePoolIndex, 1);
+    EXPECT_EQ(g.pools.powerupParticlePool().next, 1);
 }

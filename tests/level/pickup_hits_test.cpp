@@ -101,7 +101,7 @@ TEST_P(PowerUpHit, PlaysTheBurstOfItsTypeFromThePoolOnceAndHides) {
     const eng::Vec3 seenAt = powerUp.rotator->position();
     powerUp.OnHit();
     EXPECT_FALSE(powerUp.node().activeSelf());
-    PowerUpParticlesController& burst = *manager->pools.powerupParticlePool[0];
+    PowerUpParticlesController& burst = *manager->pools.powerupParticlePool().entries[0];
     EXPECT_TRUE(burst.particlesObject->activeSelf());
     EXPECT_EQ(burst.particlesObject->position(), seenAt);
     std::shared_ptr<eng::Material> expected;
@@ -114,7 +114,7 @@ TEST_P(PowerUpHit, PlaysTheBurstOfItsTypeFromThePoolOnceAndHides) {
     seconds(0.2);
     powerUp.node().setActive(true);
     powerUp.OnHit();
-    EXPECT_EQ(manager->pools.currentPowerupParticlePoolIndex, 1);  // no second burst
+    EXPECT_EQ(manager->pools.powerupParticlePool().next, 1);  // no second burst
     EXPECT_THAT(haptics(), IsEmpty());
 }
 
@@ -134,8 +134,8 @@ TEST_F(PickupTest, APowerUpWithoutALevelHidesWithoutBurstOrHaptic) {
     haptics();
     powerUp.OnHit();
     EXPECT_FALSE(powerUp.node().activeSelf());
-    EXPECT_EQ(manager->pools.currentPowerupParticlePoolIndex, 0);
-    EXPECT_FALSE(manager->pools.powerupParticlePool[0]->particlesObject->activeSelf());
+    EXPECT_EQ(manager->pools.powerupParticlePool().next, 0);
+    EXPECT_FALSE(manager->pools.powerupParticlePool().entries[0]->particlesObject->activeSelf());
     EXPECT_THAT(haptics(), IsEmpty());
 }
 
