@@ -27,7 +27,7 @@ struct TrackPrefabs {
         crossbarBarrierRightPrefab;
     eng::Ref<eng::Node> rotatingBarFullWidthPrefab, rotationBarHalfWidthCenterPrefab,
         rotationBarHalfWidthOneSidePrefab;
-    // Closes a track that has no end sequence.
+    // Closes a track that has no end sequence; nothing lays it yet.
     eng::Ref<eng::Node> finishLinePrefab;
     eng::Ref<eng::Node> gemPrefab, gemStackPrefab;
     eng::Ref<eng::Node> powerupTallerPrefab, powerupShorterPrefab, powerupWiderPrefab,
