@@ -44,8 +44,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     eng::Ref<LevelController> currentLevel;
     bool pregameAnimationComplete = false;
     bool aLevelHasBeenPlayed = false;
-    float levelStartTime = 0;      // scene time; the mid-level interstitial counts from it
-    bool closingMetaGame = false;  // the visit's way out has been taken
+    float levelStartTime = 0;  // scene time; the mid-level interstitial counts from it
     // A level decides its outcome once per life: a second answer from the publisher must
     // not advance twice.
     eng::Ref<LevelController> outcomeReportedForLevel;
@@ -232,6 +231,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     eng::KeyValueStore& store() const;
 
   private:
+    bool closingMetaGame = false;  // the visit's way out has been taken
     // The bonus level comes next: offer it (true: the prompt is up) or pass over it.
     bool offerOrPassBonusLevel();
     // Shows the interstitial between levels when one is due (true).
