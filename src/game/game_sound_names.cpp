@@ -1,6 +1,6 @@
 #include "game/game_sound_names.hpp"
 
-#include "game/game_manager.hpp"
+#include "game/game_sounds.hpp"
 
 std::string punchSoundName(int index) {
     return "Punch" + std::to_string(index);
@@ -12,10 +12,9 @@ std::string glassHitSoundName(int index) {
 
 std::vector<std::string> gameSoundClipNames() {
     std::vector<std::string> names;
-    for (int i = 0; i <= static_cast<int>(GameManager::GameSound::TargetHitDing); ++i) {
-        auto sound = static_cast<GameManager::GameSound>(i);
-        if (sound != GameManager::GameSound::RandomPunch)
-            names.push_back(GameManager::GameSoundName(sound));
+    for (int i = 0; i <= static_cast<int>(GameSounds::GameSound::TargetHitDing); ++i) {
+        auto sound = static_cast<GameSounds::GameSound>(i);
+        if (sound != GameSounds::GameSound::RandomPunch) names.push_back(GameSounds::name(sound));
     }
     for (int i = 0; i < kPunchSoundCount; ++i)
         names.push_back(punchSoundName(i));
