@@ -22,8 +22,8 @@ struct AdsFlow {
     float noTouchInterstitialTimer = 7;
     bool enableInterstitialBeforeWin = false;
 
-    // Scene time of the last interstitial (or paid video); real time the start screen has
-    // waited since.
+    // Scene time of the last interstitial (or paid video), and the real time the start
+    // screen's wait for a touch began.
     float lastInterstitialAdTime = 0;
     float noTouchInterstitialTimerStartTime = 0;
     bool temporarilyPreventMidLevelAds = false;

@@ -27,7 +27,7 @@ struct LevelCatalogue {
     struct LevelSet {
         Environment environment = Environment::Default;
         std::vector<SpecialLevelPosition> specialLevels;
-        eng::Ref<GameManager> gameManager;  // found by name on first use
+        eng::Ref<GameManager> gameManager;  // whose switches it reads; kept on first use
 
         LevelType GetPositionLevelType(int positionIndex, const GameManager& owner);
     };
