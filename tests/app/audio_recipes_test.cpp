@@ -126,6 +126,10 @@ struct PitchCase {
     bool rises;
 };
 
+void PrintTo(const PitchCase& c, std::ostream* out) {
+    *out << c.name << (c.rises ? " rises" : " falls");
+}
+
 class SoundPitch : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SoundPitch, MovesTheWayItsEventDoes) {

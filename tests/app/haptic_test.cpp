@@ -19,6 +19,12 @@ struct PatternCase {
     int lastDelayMs;
 };
 
+void PrintTo(const PatternCase& c, std::ostream* out) {
+    *out << platform::hapticTypeName(c.type) << ": " << c.steps << " steps, the first "
+         << c.firstLengthMs << " ms at " << c.firstAmplitude << ", the last after " << c.lastDelayMs
+         << " ms";
+}
+
 }  // namespace
 
 class RumblePatterns : public ::testing::TestWithParam<PatternCase> {};

@@ -123,6 +123,16 @@ struct SizeCase {
     float thickness;
 };
 
+std::string crossSizeName(CrossSize size) {
+    static const char* const kNames[] = {"One", "ThreeQuarters", "Half", "OneQuarter"};
+    size_t i = static_cast<size_t>(size);
+    return i < std::size(kNames) ? kNames[i] : "Size" + std::to_string(i);
+}
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << crossSizeName(c.size) << ": top at " << c.top << ", " << c.thickness << " thick";
+}
+
 class BarSizes : public Barriers, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(BarSizes, ACrossbarShowsOneVariantAtItsBaseHeightPlusTheLayoutsHeight) {
@@ -151,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BarSizes,
                          ::testing::Values(SizeCase{CrossSize::One, 3.25f, 1.0f},
                                            SizeCase{CrossSize::ThreeQuarters, 3.0f, 0.75f},
                                            SizeCase{CrossSize::Half, 2.75f, 0.5f},
-                                           SizeCase{CrossSize::OneQuarter, 2.5f, 0.25f}));
+                                           SizeCase{CrossSize::OneQuarter, 2.5f, 0.25f}),
+                         [](const auto& c) { return crossSizeName(c.param.size); });
 
 TEST_F(Barriers, AnOscillatingBarBobsBetweenItsHeightsAndStartsWhereTheLayoutSays) {
     struct Case {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "barrier_fixture.hpp"
+#include "level/level_enum_names.hpp"
 #include "level/level_file.hpp"
 #include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/gem_controller.hpp"
@@ -46,6 +47,10 @@ struct RowCase {
     std::vector<float> x;
 };
 
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << content::enumName(c.type) << ": " << c.x.size() << " " << c.prefab;
+}
+
 class BarrierRows : public BarrierPlacement, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(BarrierRows, PlaceTheirObjectsInTheirLanesAtTheTrack) {
@@ -86,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{Type::RotatingBarHalfWidthRightSide, "rotationBarHalfWidthCenterPrefab", {1.5f}},
         RowCase{Type::RotatingBarOneSideLeft, "rotationBarHalfWidthOneSidePrefab", {-3.25f}},
         RowCase{Type::RotatingBarOneSideCenter, "rotationBarHalfWidthOneSidePrefab", {0}},
-        RowCase{Type::RotatingBarOneSideRight, "rotationBarHalfWidthOneSidePrefab", {3.25f}}));
+        RowCase{Type::RotatingBarOneSideRight, "rotationBarHalfWidthOneSidePrefab", {3.25f}}),
+    [](const auto& c) { return std::string(content::enumName(c.param.type)); });
 
 TEST_F(BarrierPlacement, ABarTakesTheLayoutsSizeHeightAndMotion) {
     Item item = barrier(Type::RotatingBarHalfWidthCenter);

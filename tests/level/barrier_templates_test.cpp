@@ -75,10 +75,15 @@ TEST(BarrierTemplates, HalfBarsCoverTheirHalfAndTheOneSideBarPointsFromItsPole) 
 }
 
 struct BadCase {
+    const char* name;
     const char* text;
     const char* path;
     const char* field;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.text;
+}
 
 class BadBarrierJson : public ::testing::TestWithParam<BadCase> {};
 
@@ -99,21 +104,26 @@ TEST_P(BadBarrierJson, IsReportedAndTheTemplatesStillBuild) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadBarrierJson,
     ::testing::Values(
-        BadCase{R"({"crossbarBarrierPrefab": {"thicknesses": [1, 0.5]}})", "crossbarBarrierPrefab",
+        BadCase{"TooFewCrossbarThicknesses",
+                R"({"crossbarBarrierPrefab": {"thicknesses": [1, 0.5]}})", "crossbarBarrierPrefab",
                 "thicknesses"},
-        BadCase{R"({"rotatingBarFullWidthPrefab": {"thicknesses": [1, 0.5, 0, 0.25]}})",
+        BadCase{"NegativeBarThickness",
+                R"({"rotatingBarFullWidthPrefab": {"thicknesses": [1, 0.5, 0, 0.25]}})",
                 "rotatingBarFullWidthPrefab", "thicknesses"},
-        BadCase{R"({"rotatingPlatformPrefab": {"bombPositions1": [{"count": 5}]}})",
+        BadCase{"TooFewBombPositions",
+                R"({"rotatingPlatformPrefab": {"bombPositions1": [{"count": 5}]}})",
                 "rotatingPlatformPrefab", "bombPositions1"},
-        BadCase{R"({"rotatingPlatformPrefab": {"multiplierPositions": [{"count": 0}]}})",
+        BadCase{"NoMultiplierPositions",
+                R"({"rotatingPlatformPrefab": {"multiplierPositions": [{"count": 0}]}})",
                 "rotatingPlatformPrefab.multiplierPositions[0]", "count"},
-        BadCase{R"({"roadBarrierPrefab": {"footHeight": 1, "height": 0.9}})", "roadBarrierPrefab",
-                "footHeight"},
-        BadCase{R"({"roadBarrierPrefab": {"minThrowVelocity": 20}})", "roadBarrierPrefab",
-                "minThrowVelocity"},
-        BadCase{R"({"crossbarBarrierLeftPrefab": {"colour": [1, 0, 0]}})",
+        BadCase{"FootAboveTheTop", R"({"roadBarrierPrefab": {"footHeight": 1, "height": 0.9}})",
+                "roadBarrierPrefab", "footHeight"},
+        BadCase{"ThrowFasterThanAllowed", R"({"roadBarrierPrefab": {"minThrowVelocity": 20}})",
+                "roadBarrierPrefab", "minThrowVelocity"},
+        BadCase{"MisspelledColour", R"({"crossbarBarrierLeftPrefab": {"colour": [1, 0, 0]}})",
                 "crossbarBarrierLeftPrefab", "colour"},
-        BadCase{R"({"crossbarPrefab": {}})", "", "crossbarPrefab"},
-        BadCase{R"({"roadBarrierPrefab": 3})", "", "roadBarrierPrefab"}));
+        BadCase{"UnknownTemplate", R"({"crossbarPrefab": {}})", "", "crossbarPrefab"},
+        BadCase{"TemplateNotAnObject", R"({"roadBarrierPrefab": 3})", "", "roadBarrierPrefab"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

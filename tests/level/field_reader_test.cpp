@@ -107,12 +107,13 @@ TEST(FieldReader, WholeFloatsCountAsIntegers) {
 }
 
 struct BadValueCase {
+    const char* name;
     const char* json;
     const char* message;
 };
 
 void PrintTo(const BadValueCase& c, std::ostream* out) {
-    *out << c.json;
+    *out << c.name << ": " << c.json;
 }
 
 class FieldReaderBadValue : public testing::TestWithParam<BadValueCase> {};
@@ -134,38 +135,49 @@ TEST_P(FieldReaderBadValue, IsReportedAndLeavesTheFieldAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldReaderBadValue,
     testing::Values(
-        BadValueCase{R"({"length": "7"})", "sample.json: length: expected a number, got a string"},
-        BadValueCase{R"({"length": -1})", "sample.json: length: -1 is below the minimum 0"},
-        BadValueCase{R"({"length": 1e300})", "sample.json: length: 1e+300 is out of range"},
-        BadValueCase{R"({"count": 2.5})", "sample.json: count: expected a whole number, got 2.5"},
-        BadValueCase{R"({"count": 11})", "sample.json: count: 11 is outside 0..10"},
-        BadValueCase{R"({"count": 4294967296})", "sample.json: count: 4294967296 is out of range"},
-        BadValueCase{R"({"enabled": 1})",
+        BadValueCase{"LengthAsText", R"({"length": "7"})",
+                     "sample.json: length: expected a number, got a string"},
+        BadValueCase{"LengthBelowMinimum", R"({"length": -1})",
+                     "sample.json: length: -1 is below the minimum 0"},
+        BadValueCase{"LengthOutOfRange", R"({"length": 1e300})",
+                     "sample.json: length: 1e+300 is out of range"},
+        BadValueCase{"CountNotWhole", R"({"count": 2.5})",
+                     "sample.json: count: expected a whole number, got 2.5"},
+        BadValueCase{"CountOutsideItsRange", R"({"count": 11})",
+                     "sample.json: count: 11 is outside 0..10"},
+        BadValueCase{"CountTooLarge", R"({"count": 4294967296})",
+                     "sample.json: count: 4294967296 is out of range"},
+        BadValueCase{"SwitchAsNumber", R"({"enabled": 1})",
                      "sample.json: enabled: expected true or false, got a number"},
-        BadValueCase{R"({"offset": [1]})",
+        BadValueCase{"PointWithOneNumber", R"({"offset": [1]})",
                      "sample.json: offset: expected [x, y] or {\"x\": .., \"y\": ..}, got [1]"},
-        BadValueCase{R"({"offset": [1, true]})",
+        BadValueCase{"PointWithABool", R"({"offset": [1, true]})",
                      "sample.json: offset.y: expected a number, got a boolean"},
-        BadValueCase{R"({"tint": [1, 2, 0]})", "sample.json: tint[1]: 2 is outside 0..1"},
-        BadValueCase{R"({"shape": "star"})",
+        BadValueCase{"TintOutsideItsRange", R"({"tint": [1, 2, 0]})",
+                     "sample.json: tint[1]: 2 is outside 0..1"},
+        BadValueCase{"UnknownShapeName", R"({"shape": "star"})",
                      "sample.json: shape: unknown name \"star\"; expected one of Round (0), Square "
                      "(1), Star (4)"},
-        BadValueCase{R"({"shape": 2})",
+        BadValueCase{"ShapeNumberNotAValue", R"({"shape": 2})",
                      "sample.json: shape: 2 is not a value; expected one of Round (0), Square (1), "
                      "Star (4)"},
-        BadValueCase{R"({"shape": null})",
+        BadValueCase{"ShapeNull", R"({"shape": null})",
                      "sample.json: shape: expected a value name or number, got null"},
-        BadValueCase{R"({"lenght": 3})", "sample.json: lenght: unknown key"},
-        BadValueCase{R"({"main": {"x": 1, "y": 2}})", "sample.json: main: y: unknown key"},
-        BadValueCase{R"({"main": 5})", "sample.json: main: expected an object, got a number"},
-        BadValueCase{R"({"stops": 5})", "sample.json: stops: expected an array, got a number"},
-        BadValueCase{R"({"corners": [{}, {"shape": "Hex"}]})",
+        BadValueCase{"MisspelledKey", R"({"lenght": 3})", "sample.json: lenght: unknown key"},
+        BadValueCase{"UnknownKeyInAnObject", R"({"main": {"x": 1, "y": 2}})",
+                     "sample.json: main: y: unknown key"},
+        BadValueCase{"ObjectAsNumber", R"({"main": 5})",
+                     "sample.json: main: expected an object, got a number"},
+        BadValueCase{"ArrayAsNumber", R"({"stops": 5})",
+                     "sample.json: stops: expected an array, got a number"},
+        BadValueCase{"UnknownNameInAnArrayItem", R"({"corners": [{}, {"shape": "Hex"}]})",
                      "sample.json: corners[1]: shape: unknown name \"Hex\"; expected one of Round "
                      "(0), Square (1), Star (4)"},
-        BadValueCase{R"({"name": "a", "name": "b"})",
+        BadValueCase{"RepeatedKey", R"({"name": "a", "name": "b"})",
                      "sample.json: name: key given more than once"},
-        BadValueCase{R"({"corners": [{}, {"x": 1, "x": 1}]})",
-                     "sample.json: corners[1]: x: key given more than once"}));
+        BadValueCase{"RepeatedKeyInAnArrayItem", R"({"corners": [{}, {"x": 1, "x": 1}]})",
+                     "sample.json: corners[1]: x: key given more than once"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FieldReader, CollectsEveryProblemInOneRun) {
     Sample s;

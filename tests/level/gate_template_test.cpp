@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/test_util.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/particle_effect.hpp"
@@ -10,6 +11,7 @@
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/json_file.hpp"
+#include "support/case_names.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 
@@ -146,6 +148,10 @@ struct ArrowCase {
     eng::Vec3 left, right;  // where each arrow points
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.set << " arrows point " << vecText(c.left) << " and " << vecText(c.right);
+}
+
 class GateArrows : public ::testing::TestWithParam<ArrowCase> {};
 
 TEST_P(GateArrows, PointTheWayTheGateChangesTheRunner) {
@@ -175,14 +181,19 @@ INSTANTIATE_TEST_SUITE_P(Sets, GateArrows,
                          ::testing::Values(ArrowCase{"taller", {0, 1, 0}, {0, 1, 0}},
                                            ArrowCase{"shorter", {0, -1, 0}, {0, -1, 0}},
                                            ArrowCase{"wider", {-1, 0, 0}, {1, 0, 0}},  // outwards
-                                           ArrowCase{
-                                               "thinner", {1, 0, 0}, {-1, 0, 0}}));  // inwards
+                                           ArrowCase{"thinner", {1, 0, 0}, {-1, 0, 0}}),  // inwards
+                         [](const auto& c) { return camelName(c.param.set); });
 
 struct BadValueCase {
+    const char* name;
     const char* text;
     const char* path;
     const char* field;
 };
+
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.text;
+}
 
 class BadGateJson : public ::testing::TestWithParam<BadValueCase> {};
 
@@ -203,31 +214,38 @@ TEST_P(BadGateJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadGateJson,
     ::testing::Values(
-        BadValueCase{R"({"multiplierPrefab": {"panelWidth": 0}})", "multiplierPrefab",
-                     "panelWidth"},
-        BadValueCase{R"({"multiplierPrefab": {"labelSize": "big"}})", "multiplierPrefab",
-                     "labelSize"},
-        BadValueCase{R"({"multiplierPrefab": {"labelTilt": 90}})", "multiplierPrefab", "labelTilt"},
-        BadValueCase{R"({"multiplierPrefab": {"arrowSprite": ""}})", "multiplierPrefab",
-                     "arrowSprite"},
-        BadValueCase{R"({"multiplierPrefab": {"spriteColors": [[0.1, 0.2, 0.3]]}})",
+        BadValueCase{"NoPanelWidth", R"({"multiplierPrefab": {"panelWidth": 0}})",
+                     "multiplierPrefab", "panelWidth"},
+        BadValueCase{"LabelSizeAsText", R"({"multiplierPrefab": {"labelSize": "big"}})",
+                     "multiplierPrefab", "labelSize"},
+        BadValueCase{"LabelTiltTooSteep", R"({"multiplierPrefab": {"labelTilt": 90}})",
+                     "multiplierPrefab", "labelTilt"},
+        BadValueCase{"NoArrowSprite", R"({"multiplierPrefab": {"arrowSprite": ""}})",
+                     "multiplierPrefab", "arrowSprite"},
+        BadValueCase{"OneSpriteColour",
+                     R"({"multiplierPrefab": {"spriteColors": [[0.1, 0.2, 0.3]]}})",
                      "multiplierPrefab", "spriteColors"},
-        BadValueCase{R"({"multiplierPrefab": {"spriteColors": [[2, 0, 0], [1, 0, 0]]}})",
+        BadValueCase{"SpriteColourOutOfRange",
+                     R"({"multiplierPrefab": {"spriteColors": [[2, 0, 0], [1, 0, 0]]}})",
                      "multiplierPrefab", "spriteColors[0][0]"},
-        BadValueCase{R"({"multiplierPrefab": {"topBarSpriteColors": "red"}})", "multiplierPrefab",
+        BadValueCase{"TopBarColoursAsText",
+                     R"({"multiplierPrefab": {"topBarSpriteColors": "red"}})", "multiplierPrefab",
                      "topBarSpriteColors"},
-        BadValueCase{R"({"multiplierPrefab": {"movementEase": "Wobbly"}})", "multiplierPrefab",
-                     "movementEase"},
-        BadValueCase{R"({"multiplierPrefab": {"movementEase": 3}})", "multiplierPrefab",
-                     "movementEase"},
-        BadValueCase{R"({"multiplierPrefab": {"movementDuration": -2}})", "multiplierPrefab",
-                     "movementDuration"},
-        BadValueCase{R"({"multiplierPrefab": {"hitParticles": {"speed": -1}}})",
+        BadValueCase{"UnknownEase", R"({"multiplierPrefab": {"movementEase": "Wobbly"}})",
+                     "multiplierPrefab", "movementEase"},
+        BadValueCase{"EaseAsNumber", R"({"multiplierPrefab": {"movementEase": 3}})",
+                     "multiplierPrefab", "movementEase"},
+        BadValueCase{"NegativeDuration", R"({"multiplierPrefab": {"movementDuration": -2}})",
+                     "multiplierPrefab", "movementDuration"},
+        BadValueCase{"NegativeParticleSpeed",
+                     R"({"multiplierPrefab": {"hitParticles": {"speed": -1}}})",
                      "multiplierPrefab.hitParticles", "speed"},
-        BadValueCase{R"({"multiplierPrefab": {"colour": [1, 1, 1]}})", "multiplierPrefab",
-                     "colour"},
-        BadValueCase{R"({"multiplierPrefab": 3})", "", "multiplierPrefab"},
-        BadValueCase{R"({"gatePrefab": {}})", "", "gatePrefab"}, BadValueCase{R"([])", "", ""}));
+        BadValueCase{"MisspelledColour", R"({"multiplierPrefab": {"colour": [1, 1, 1]}})",
+                     "multiplierPrefab", "colour"},
+        BadValueCase{"TemplateNotAnObject", R"({"multiplierPrefab": 3})", "", "multiplierPrefab"},
+        BadValueCase{"UnknownTemplate", R"({"gatePrefab": {}})", "", "gatePrefab"},
+        BadValueCase{"NotAnObject", R"([])", "", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(GateTemplate, TuningValuesReachTheTemplate) {
     eng::World world;

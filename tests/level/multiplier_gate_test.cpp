@@ -8,6 +8,8 @@
 #include "gate_fixture.hpp"
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
+#include "support/case_names.hpp"
+#include "track_items/track_item_enum_names.hpp"
 
 namespace {
 
@@ -56,6 +58,15 @@ struct LookCase {
     Arrows arrows;
 };
 
+// "HeightAdd": the kind of gate and what it does.
+std::string gateName(Type type, Op op) {
+    return std::string(content::enumName(type)) + std::string(content::enumName(op));
+}
+
+void PrintTo(const LookCase& c, std::ostream* out) {
+    *out << gateName(c.type, c.op) << " " << c.value << " reads \"" << c.text << "\"";
+}
+
 class GateLook : public GateFixture, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(GateLook, SignNumberTintAndArrowsFollowTheOperation) {
@@ -98,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{Type::Width, Op::Divide, 20,
                                "\xC3\xB7"
                                "20",
-                               1, Arrows::Thinner}));
+                               1, Arrows::Thinner}),
+    [](const auto& c) { return gateName(c.param.type, c.param.op); });
 
 TEST(GateLabel, TheSignsAreTheExactCharacters) {
     EXPECT_EQ(Gate::LabelText(Op::Subtract, 10), "-10");  // hyphen-minus, not U+2212
@@ -116,6 +128,10 @@ struct HeightOnlyCase {
     Arrows heightOnly;   // arrows of a width gate in a height-only level
     Arrows heightWidth;  // ... and in a height-and-width level
 };
+
+void PrintTo(const HeightOnlyCase& c, std::ostream* out) {
+    *out << content::enumName(c.op);
+}
 
 class WidthGateInHeightOnlyLevel : public GateFixture,
                                    public ::testing::WithParamInterface<HeightOnlyCase> {};
@@ -138,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeightOnlyCase{Op::Add, Arrows::Taller, Arrows::Wider},
                       HeightOnlyCase{Op::Subtract, Arrows::Shorter, Arrows::Thinner},
                       HeightOnlyCase{Op::Multiply, Arrows::Taller, Arrows::Wider},
-                      HeightOnlyCase{Op::Divide, Arrows::Shorter, Arrows::Thinner}));
+                      HeightOnlyCase{Op::Divide, Arrows::Shorter, Arrows::Thinner}),
+    [](const auto& c) { return std::string(content::enumName(c.param.op)); });
 
 TEST_F(GateFixture, AConvertedGateChangesHeightByTheHeightRule) {
     level->skeletonControlMode = ControlMode::HeightOnly;
@@ -262,12 +279,18 @@ TEST_P(GatePair, TakingOneCollapsesTheOther) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"MultiplierHit"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherSide, GatePair, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(EitherSide, GatePair, ::testing::Values(0, 1), [](const auto& side) {
+    return std::string(side.param == 0 ? "LeftTaken" : "RightTaken");
+});
 
 struct SlideCase {
     bool leftToRight;
     float from, to;
 };
+
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << "from " << c.from << " to " << c.to;
+}
 
 class SlidingGate : public GateFixture, public ::testing::WithParamInterface<SlideCase> {};
 
@@ -298,9 +321,10 @@ TEST_P(SlidingGate, GoesBackAndForthForEver) {
     EXPECT_FLOAT_EQ(gate.node().position().z, 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, SlidingGate,
-                         ::testing::Values(SlideCase{true, -1.5f, 1.5f},
-                                           SlideCase{false, 1.5f, -1.5f}));
+INSTANTIATE_TEST_SUITE_P(
+    Directions, SlidingGate,
+    ::testing::Values(SlideCase{true, -1.5f, 1.5f}, SlideCase{false, 1.5f, -1.5f}),
+    [](const auto& c) { return std::string(c.param.leftToRight ? "LeftToRight" : "RightToLeft"); });
 
 TEST_F(GateFixture, StartingASlideStopsEverythingElseMovingTheGate) {
     Gate& gate = spawn(Type::Height, Op::Add, 10);
@@ -354,6 +378,18 @@ struct SizeCase {
     float current, multiplier, expected;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << gateName(c.type, c.op) << " " << c.value << " on " << c.current << " (multiplier "
+         << c.multiplier << ") gives " << c.expected;
+}
+
+// "HeightAdd30From1Times2": the gate, the size it meets and the multiplier when not 1.
+std::string gateAndSize(const ::testing::TestParamInfo<SizeCase>& info) {
+    const SizeCase& c = info.param;
+    return gateName(c.type, c.op) + std::to_string(c.value) + "From" + numberName(c.current) +
+           (c.multiplier == 1 ? "" : "Times" + numberName(c.multiplier));
+}
+
 class GateArithmetic : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(GateArithmetic, GivesThePlayersNewSize) {
@@ -375,6 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{Type::Width, Op::Add, 5, 0.15f, 1, 0.2f},
                       SizeCase{Type::Width, Op::Subtract, 10, 0.5f, 1, 0.4f},
                       SizeCase{Type::Height, Op::Subtract, 50, 0, 1.5f, -0.75f},  // unclamped
-                      SizeCase{Type::Height, Op::Divide, 0, 2, 1, 2}));  // bad layout: kept
+                      SizeCase{Type::Height, Op::Divide, 0, 2, 1, 2}),  // bad layout: kept
+    gateAndSize);
 
 }  // namespace

@@ -84,6 +84,10 @@ struct PowerUpCase {
     PowerUpType type;
 };
 
+void PrintTo(const PowerUpCase& c, std::ostream* out) {
+    *out << "a " << c.name << " power-up";
+}
+
 class PowerUpHit : public PickupTest, public ::testing::WithParamInterface<PowerUpCase> {};
 
 TEST_P(PowerUpHit, PlaysTheBurstOfItsTypeFromThePoolOnceAndHides) {

@@ -26,6 +26,10 @@ struct SlideCase {
     std::vector<Checkpoint> checkpoints;
 };
 
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Slide : public PickupTest, public ::testing::WithParamInterface<SlideCase> {
   protected:
     // Slides between x = -2 and 2, two seconds a leg.

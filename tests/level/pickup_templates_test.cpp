@@ -21,10 +21,15 @@ std::vector<eng::Node*> everyTemplate(const PickupTemplates& t) {
 }
 
 struct BadValueCase {
+    const char* name;
     const char* text;
     const char* path;
     const char* field;
 };
+
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.text;
+}
 
 class BadPickupJson : public ::testing::TestWithParam<BadValueCase> {};
 
@@ -49,22 +54,27 @@ TEST_P(BadPickupJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadPickupJson,
     ::testing::Values(
-        BadValueCase{R"({"gemPrefab": {"height": 0}})", "gemPrefab", "height"},
-        BadValueCase{R"({"gemPrefab": 3})", "", "gemPrefab"},
-        BadValueCase{R"({"gemStackPrefab": {"movementEase": "Wobbly"}})", "gemStackPrefab",
+        BadValueCase{"NoGemHeight", R"({"gemPrefab": {"height": 0}})", "gemPrefab", "height"},
+        BadValueCase{"GemNotAnObject", R"({"gemPrefab": 3})", "", "gemPrefab"},
+        BadValueCase{"UnknownEase", R"({"gemStackPrefab": {"movementEase": "Wobbly"}})",
+                     "gemStackPrefab", "movementEase"},
+        BadValueCase{"EaseAsNumber", R"({"gemStackPrefab": {"movementEase": 2}})", "gemStackPrefab",
                      "movementEase"},
-        BadValueCase{R"({"gemStackPrefab": {"movementEase": 2}})", "gemStackPrefab",
-                     "movementEase"},
-        BadValueCase{R"({"powerupWiderPrefab": {"color": [2, 0, 0]}})", "powerupWiderPrefab",
-                     "color[0]"},
-        BadValueCase{R"({"powerupThinnerPrefab": {"colour": [1, 1, 1]}})", "powerupThinnerPrefab",
-                     "colour"},
-        BadValueCase{R"({"boosterPrefabs": {"Time": {"boosterDuration": -1}}})",
+        BadValueCase{"ColourOutOfRange", R"({"powerupWiderPrefab": {"color": [2, 0, 0]}})",
+                     "powerupWiderPrefab", "color[0]"},
+        BadValueCase{"MisspelledColour", R"({"powerupThinnerPrefab": {"colour": [1, 1, 1]}})",
+                     "powerupThinnerPrefab", "colour"},
+        BadValueCase{"NegativeBoosterTime",
+                     R"({"boosterPrefabs": {"Time": {"boosterDuration": -1}}})",
                      "boosterPrefabs.Time", "boosterDuration"},
-        BadValueCase{R"({"boosterPrefabs": {"Shield": 1}})", "boosterPrefabs", "Shield"},
-        BadValueCase{R"({"boosterPrefabs": {"Speed": {}}})", "boosterPrefabs", "Speed"},
-        BadValueCase{R"({"boosterPrefabs": []})", "", "boosterPrefabs"},
-        BadValueCase{R"({"pickupRing": {}})", "", "pickupRing"}, BadValueCase{R"([])", "", ""}));
+        BadValueCase{"BoosterNotAnObject", R"({"boosterPrefabs": {"Shield": 1}})", "boosterPrefabs",
+                     "Shield"},
+        BadValueCase{"UnknownBooster", R"({"boosterPrefabs": {"Speed": {}}})", "boosterPrefabs",
+                     "Speed"},
+        BadValueCase{"BoostersNotAnObject", R"({"boosterPrefabs": []})", "", "boosterPrefabs"},
+        BadValueCase{"UnknownTemplate", R"({"pickupRing": {}})", "", "pickupRing"},
+        BadValueCase{"NotAnObject", R"([])", "", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PickupTemplates, EachCarriesItsComponentWithItsTriggerOnTheRootAboveTheTrack) {
     eng::World world;

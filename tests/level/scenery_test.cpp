@@ -192,6 +192,11 @@ struct ControllerCase {
     bool hidesForTheTown;
 };
 
+void PrintTo(const ControllerCase& c, std::ostream* out) {
+    *out << c.name << (c.drops ? " sinks with a curving track" : " stays")
+         << (c.hidesForTheTown ? ", hides for the town" : "");
+}
+
 class SceneryController : public ::testing::TestWithParam<ControllerCase> {};
 
 // Ground and water sink with a track that curves down; floating scenery stays. What
@@ -278,10 +283,15 @@ INSTANTIATE_TEST_SUITE_P(Stock, SceneryBesideARealTrack, ::testing::ValuesIn(kSt
                          [](const auto& test) { return test.param; });
 
 struct BadValueCase {
+    const char* name;
     const char* text;
     const char* path;
     const char* field;
 };
+
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.text;
+}
 
 class BadSceneryJson : public ::testing::TestWithParam<BadValueCase> {};
 
@@ -305,19 +315,27 @@ TEST_P(BadSceneryJson, IsReportedWithFileAndFieldAndEveryTemplateStillBuilds) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSceneryJson,
     ::testing::Values(
-        BadValueCase{R"({"sceneryCity": {"spacing": 0}})", "sceneryCity", "spacing"},
-        BadValueCase{R"({"sceneryCity": {"height": 9}})", "sceneryCity", "height"},
-        BadValueCase{R"({"sceneryCity": {"seed": "red"}})", "sceneryCity", "seed"},
-        BadValueCase{R"({"sceneryForest": {"colors": []}})", "sceneryForest", "colors"},
-        BadValueCase{R"({"sceneryForest": {"colors": [[0, 1, 0], [2, 0, 0]]}})", "sceneryForest",
-                     "colors[1][0]"},
-        BadValueCase{R"({"sceneryOcean": {"groundColor": "blue"}})", "sceneryOcean", "groundColor"},
-        BadValueCase{R"({"sceneryOcean": {"style": "Volcano"}})", "sceneryOcean", "style"},
-        BadValueCase{R"({"sceneryOcean": {"colour": [1, 1, 1]}})", "sceneryOcean", "colour"},
+        BadValueCase{"NoSpacing", R"({"sceneryCity": {"spacing": 0}})", "sceneryCity", "spacing"},
+        BadValueCase{"TooHigh", R"({"sceneryCity": {"height": 9}})", "sceneryCity", "height"},
+        BadValueCase{"SeedAsText", R"({"sceneryCity": {"seed": "red"}})", "sceneryCity", "seed"},
+        BadValueCase{"NoColours", R"({"sceneryForest": {"colors": []}})", "sceneryForest",
+                     "colors"},
+        BadValueCase{"ColourOutOfRange", R"({"sceneryForest": {"colors": [[0, 1, 0], [2, 0, 0]]}})",
+                     "sceneryForest", "colors[1][0]"},
+        BadValueCase{"GroundColourAsText", R"({"sceneryOcean": {"groundColor": "blue"}})",
+                     "sceneryOcean", "groundColor"},
+        BadValueCase{"UnknownStyle", R"({"sceneryOcean": {"style": "Volcano"}})", "sceneryOcean",
+                     "style"},
+        BadValueCase{"MisspelledColour", R"({"sceneryOcean": {"colour": [1, 1, 1]}})",
+                     "sceneryOcean", "colour"},
         // Dense enough to break the frame budget: the stock spacing is used instead.
-        BadValueCase{R"({"sceneryForest": {"spacing": 6}})", "sceneryForest", "spacing"},
-        BadValueCase{R"({"sceneryMoon": {"colors": [[1, 1, 1]]}})", "sceneryMoon", "style"},
-        BadValueCase{R"({"sceneryOcean": 3})", "", "sceneryOcean"}, BadValueCase{R"([])", "", ""}));
+        BadValueCase{"TooDenseForTheFrame", R"({"sceneryForest": {"spacing": 6}})", "sceneryForest",
+                     "spacing"},
+        BadValueCase{"NewNameWithoutAStyle", R"({"sceneryMoon": {"colors": [[1, 1, 1]]}})",
+                     "sceneryMoon", "style"},
+        BadValueCase{"SceneryNotAnObject", R"({"sceneryOcean": 3})", "", "sceneryOcean"},
+        BadValueCase{"NotAnObject", R"([])", "", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SceneryTemplates, ARecordOfANewNameWithItsStyleAddsATemplate) {
     eng::World world;

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "level/track_fixture.hpp"
+#include "support/case_names.hpp"
 
 namespace {
 
@@ -18,6 +19,18 @@ struct StraightCase {
     float levelLength, startingSpace, endingSpace, startPadding;
     size_t sections;
 };
+
+void PrintTo(const StraightCase& c, std::ostream* out) {
+    *out << "a level of " << c.levelLength << " with " << c.startingSpace << " space before, "
+         << c.endingSpace << " after and " << c.startPadding << " padding: " << c.sections
+         << " sections";
+}
+
+// "Length100Padding5"
+std::string lengthAndPadding(const ::testing::TestParamInfo<StraightCase>& info) {
+    return "Length" + numberName(info.param.levelLength) + "Padding" +
+           numberName(info.param.startPadding);
+}
 
 class StraightTrack : public TrackFixture, public ::testing::WithParamInterface<StraightCase> {};
 
@@ -50,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Planners, StraightTrack,
                          ::testing::Values(StraightCase{100, 10, 10, 5, 24},
                                            StraightCase{100, 10, 10, 50, 24},
                                            StraightCase{12, 0, 0, 5, 3},
-                                           StraightCase{0, 0, 0, 5, 1}));
+                                           StraightCase{0, 0, 0, 5, 1}),
+                         lengthAndPadding);
 
 TEST_F(TrackFixture, CurvesAlternateDownThenUpAndLowerTheTrack) {
     generate(100, 10, 10, {20, 60});
@@ -162,6 +176,7 @@ TEST_F(TrackFixture, ASecondInitLevelLeavesTheTrackAlone) {
 }
 
 struct EndSequenceCase {
+    const char* name;
     bool mixed;
     int sequenceCounter;
     bool forcePinata;
@@ -169,6 +184,12 @@ struct EndSequenceCase {
     LevelController::LevelType levelType;
     LevelController::EndSequenceType expected;
 };
+
+void PrintTo(const EndSequenceCase& c, std::ostream* out) {
+    *out << c.name << " (mixed " << c.mixed << ", counter " << c.sequenceCounter
+         << ", force pinata " << c.forcePinata << ", gem collect pinata " << c.gemCollectPinata
+         << ", level type " << static_cast<int>(c.levelType) << ")";
+}
 
 class EndSequenceOverride : public TrackFixture,
                             public ::testing::WithParamInterface<EndSequenceCase> {};
@@ -188,12 +209,17 @@ using LT = LevelController::LevelType;
 using ET = LevelController::EndSequenceType;
 INSTANTIATE_TEST_SUITE_P(
     Switches, EndSequenceOverride,
-    ::testing::Values(EndSequenceCase{false, 0, false, false, LT::Default, ET::Default},
-                      EndSequenceCase{false, 0, true, false, LT::Default, ET::Pinata},
-                      EndSequenceCase{true, 2, false, false, LT::Default, ET::Pinata},
-                      EndSequenceCase{true, 3, true, false, LT::Default, ET::Default},
-                      EndSequenceCase{false, 0, true, false, LT::GemCollect, ET::Default},
-                      EndSequenceCase{false, 0, false, true, LT::GemCollect, ET::Pinata}));
+    ::testing::Values(
+        EndSequenceCase{"NoSwitches", false, 0, false, false, LT::Default, ET::Default},
+        EndSequenceCase{"ForcedToPinata", false, 0, true, false, LT::Default, ET::Pinata},
+        EndSequenceCase{"MixedOnAPinataTurn", true, 2, false, false, LT::Default, ET::Pinata},
+        EndSequenceCase{"MixedOnADefaultTurnOutranksTheForce", true, 3, true, false, LT::Default,
+                        ET::Default},
+        EndSequenceCase{"GemCollectIgnoresTheForce", false, 0, true, false, LT::GemCollect,
+                        ET::Default},
+        EndSequenceCase{"GemCollectWithItsOwnSwitch", false, 0, false, true, LT::GemCollect,
+                        ET::Pinata}),
+    ByCaseName());
 
 TEST_F(TrackFixture, SkeletonControlModeFollowsTheForceSwitch) {
     manager->config.skeletonControlMode = LevelController::SkeletonControlMode::HeightOnly;

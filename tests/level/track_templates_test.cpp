@@ -15,10 +15,15 @@ namespace {
 using nlohmann::json;
 
 struct BadValueCase {
+    const char* name;
     const char* text;
     const char* path;
     const char* field;
 };
+
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.text;
+}
 
 class BadTrackJson : public ::testing::TestWithParam<BadValueCase> {};
 
@@ -42,16 +47,22 @@ TEST_P(BadTrackJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadTrackJson,
     ::testing::Values(
-        BadValueCase{R"({"trackSection": {"length": 0}})", "trackSection", "length"},
-        BadValueCase{R"({"trackSection": {"width": "wide"}})", "trackSection", "width"},
-        BadValueCase{R"({"trackSection": {"color": [2, 0, 0]}})", "trackSection", "color[0]"},
-        BadValueCase{R"({"trackCurvePlotter": {"segmentCount": 0}})", "trackCurvePlotter",
-                     "segmentCount"},
-        BadValueCase{R"({"trackCurvePlotter": {"radius": -8}})", "trackCurvePlotter", "radius"},
-        BadValueCase{R"({"trackCurvePlotter": {"colour": [1, 1, 1]}})", "trackCurvePlotter",
-                     "colour"},
-        BadValueCase{R"({"trackCurvePlotter": 3})", "", "trackCurvePlotter"},
-        BadValueCase{R"({"trackRamp": {}})", "", "trackRamp"}, BadValueCase{R"([])", "", ""}));
+        BadValueCase{"NoSectionLength", R"({"trackSection": {"length": 0}})", "trackSection",
+                     "length"},
+        BadValueCase{"WidthAsText", R"({"trackSection": {"width": "wide"}})", "trackSection",
+                     "width"},
+        BadValueCase{"ColourOutOfRange", R"({"trackSection": {"color": [2, 0, 0]}})",
+                     "trackSection", "color[0]"},
+        BadValueCase{"NoCurveSegments", R"({"trackCurvePlotter": {"segmentCount": 0}})",
+                     "trackCurvePlotter", "segmentCount"},
+        BadValueCase{"NegativeRadius", R"({"trackCurvePlotter": {"radius": -8}})",
+                     "trackCurvePlotter", "radius"},
+        BadValueCase{"MisspelledColour", R"({"trackCurvePlotter": {"colour": [1, 1, 1]}})",
+                     "trackCurvePlotter", "colour"},
+        BadValueCase{"PlotterNotAnObject", R"({"trackCurvePlotter": 3})", "", "trackCurvePlotter"},
+        BadValueCase{"UnknownTemplate", R"({"trackRamp": {}})", "", "trackRamp"},
+        BadValueCase{"NotAnObject", R"([])", "", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(TrackTemplates, TuningValuesReachTheTemplates) {
     eng::World world;

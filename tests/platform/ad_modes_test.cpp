@@ -214,12 +214,13 @@ TEST_F(ServicesTest, TheApplicationKeyAndOtherCallsAreRecorded) {
 }
 
 struct BehaviourRequest {
+    const char* name;
     const char* json;
     bool ok;
 };
 
 void PrintTo(const BehaviourRequest& r, std::ostream* os) {
-    *os << r.json;
+    *os << r.name << ": " << r.json;
 }
 
 class AdBehaviourRequests : public ::testing::TestWithParam<BehaviourRequest> {};
@@ -244,12 +245,14 @@ TEST_P(AdBehaviourRequests, SetEveryFieldOrNoneWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, AdBehaviourRequests,
     ::testing::Values(
-        BehaviourRequest{R"({"op":"ads","rewarded":"closeEarly","interstitial":"noFill",
+        BehaviourRequest{"EveryField",
+                         R"({"op":"ads","rewarded":"closeEarly","interstitial":"noFill",
                             "banner":"fail","latency":0.5,"length":2,"autoClose":false})",
                          true},
-        BehaviourRequest{R"({"rewarded":"closeEarly","latency":-1})", false},
-        BehaviourRequest{R"({"rewarded":"later"})", false},
-        BehaviourRequest{R"({"rewarded":"closeEarly","banner":true})", false},
-        BehaviourRequest{R"({"rewarded":"closeEarly","autoClose":"yes"})", false},
-        BehaviourRequest{R"({"rewarded":"closeEarly","speed":2})", false},
-        BehaviourRequest{R"([1,2])", false}));
+        BehaviourRequest{"NegativeLatency", R"({"rewarded":"closeEarly","latency":-1})", false},
+        BehaviourRequest{"UnknownMode", R"({"rewarded":"later"})", false},
+        BehaviourRequest{"ModeNotAText", R"({"rewarded":"closeEarly","banner":true})", false},
+        BehaviourRequest{"SwitchNotABool", R"({"rewarded":"closeEarly","autoClose":"yes"})", false},
+        BehaviourRequest{"UnknownField", R"({"rewarded":"closeEarly","speed":2})", false},
+        BehaviourRequest{"NotAnObject", R"([1,2])", false}),
+    [](const auto& p) { return std::string(p.param.name); });

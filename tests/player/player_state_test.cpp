@@ -21,8 +21,68 @@ struct StateCase {
     Particles particles;
 };
 
+std::string stateName(State state) {
+    static const char* const kNames[] = {"Idle",
+                                         "Run",
+                                         "Sprint",
+                                         "Walk",
+                                         "Jump",
+                                         "Slide",
+                                         "Dance",
+                                         "Sad",
+                                         "Died",
+                                         "FinalJumpToEnd",
+                                         "EndRun",
+                                         "EndFall",
+                                         "BossJump",
+                                         "BossHit",
+                                         "BonusLevelComplete",
+                                         "WaitingToFight",
+                                         "Fighting",
+                                         "SlidingOnIncline",
+                                         "PinataLevelComplete",
+                                         "PinataLevelCompleteEarly",
+                                         "JumpingToZipLine",
+                                         "OnZipLine",
+                                         "JumpingOffZipLine",
+                                         "JumpingOverBrickWall",
+                                         "HittingBrickWall"};
+    size_t i = static_cast<size_t>(state);
+    return i < std::size(kNames) ? kNames[i] : "State" + std::to_string(i);
+}
+
+std::string modeName(Mode mode) {
+    static const char* const kNames[] = {
+        "LivePlayer",       "NPC",        "ShopDemo", "Collectible",
+        "CollectibleMatch", "MetaWalker", "MetaKiosk"};
+    size_t i = static_cast<size_t>(mode);
+    return i < std::size(kNames) ? kNames[i] : "Mode" + std::to_string(i);
+}
+
 std::ostream& operator<<(std::ostream& out, const StateCase& c) {
-    return out << "state " << static_cast<int>(c.state);
+    out << stateName(c.state) << ": speed ";
+    if (c.speed) {
+        out << *c.speed;
+    } else {
+        out << "kept";
+    }
+    out << ", animation ";
+    if (c.mode) {
+        out << *c.mode;
+    } else {
+        out << "kept";
+    }
+    const char* particles[] = {"hidden", "shown", "untouched"};
+    return out << ", slide particles " << particles[static_cast<int>(c.particles)];
+}
+
+void PrintTo(const std::pair<Mode, StateCase>& row, std::ostream* out) {
+    *out << modeName(row.first) << " " << row.second;
+}
+
+// "CollectibleRun": the figure's mode and the state it enters.
+std::string modeAndState(const ::testing::TestParamInfo<std::pair<Mode, StateCase>>& info) {
+    return modeName(info.param.first) + stateName(info.param.second.state);
 }
 
 class StateTableTest : public CharacterTest,
@@ -94,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         live({State::JumpingToZipLine, keep, 9, U}), live({State::OnZipLine, keep, 50, U}),
         live({State::JumpingOffZipLine, keep, 9, U}),
         live({State::JumpingOverBrickWall, keep, 9, U}),
-        live({State::HittingBrickWall, keep, keep, U})));
+        live({State::HittingBrickWall, keep, keep, U})),
+    modeAndState);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TeamMateStates,
@@ -115,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         mate({State::PinataLevelCompleteEarly, keep, keep, U}),
         mate({State::JumpingToZipLine, keep, keep, U}),
         mate({State::JumpingOffZipLine, keep, keep, U}),
-        mate({State::JumpingOverBrickWall, keep, keep, U})));
+        mate({State::JumpingOverBrickWall, keep, keep, U})),
+    modeAndState);
 
 TEST_F(CharacterTest, MetaAndDisplayFiguresTakeOnlyTheirOwnStates) {
     struct Case {

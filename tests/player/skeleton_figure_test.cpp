@@ -3,6 +3,7 @@
 #include <set>
 
 #include "player/skeleton_fixture.hpp"
+#include "support/case_names.hpp"
 
 using eng::Node;
 using eng::Vec3;
@@ -99,7 +100,7 @@ struct WidthCase {
 };
 
 void PrintTo(const WidthCase& c, std::ostream* os) {
-    *os << "width " << c.width;
+    *os << "width " << c.width << ": limbs spread by " << c.xMultiplier << ", lifted by " << c.lift;
 }
 
 class SkeletonWidthTest : public SkeletonTest, public ::testing::WithParamInterface<WidthCase> {};
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, SkeletonWidthTest,
                                            WidthCase{0.3f, 1.9f, 0, 0.3f, 0.3f},
                                            WidthCase{1, 4, 0.35f, 1, 0.6f},
                                            // Above 1 the segments thicken but spread no further.
-                                           WidthCase{2, 4, 0.35f, 2, 0.6f}));
+                                           WidthCase{2, 4, 0.35f, 2, 0.6f}),
+                         [](const auto& c) { return "Width" + numberName(c.param.width); });
 
 TEST_F(SkeletonTest, FeetRestOnTheGroundAtEveryWidth) {
     ASSERT_TRUE(skeleton->InitSkeleton(&host));

@@ -2,9 +2,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/test_util.hpp"
 #include "engine/ui/label.hpp"
 #include "level/level_controller.hpp"
 #include "player/character_fixture.hpp"
+#include "support/case_names.hpp"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -77,9 +79,15 @@ TEST_F(TownTest, TouchDownStartsRunningAndClearsTheLevelLabel) {
 }
 
 struct JoystickCase {
+    const char* name;
     Vec2 drag;      // screen pixels from the anchor
     Vec3 expected;  // world heading once it has settled
 };
+
+void PrintTo(const JoystickCase& c, std::ostream* out) {
+    *out << c.name << ": a drag of (" << c.drag.x << ", " << c.drag.y << ") px heads "
+         << vecText(c.expected);
+}
 
 class JoystickDirection : public TownTest, public ::testing::WithParamInterface<JoystickCase> {};
 
@@ -90,12 +98,14 @@ TEST_P(JoystickDirection, HeadingSettlesOnTheDragDirection) {
     EXPECT_NEAR(heading().y, 0, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenToWorld, JoystickDirection,
-                         ::testing::Values(JoystickCase{{120, 0}, {1, 0, 0}},
-                                           JoystickCase{{-30, 0}, {-1, 0, 0}},
-                                           JoystickCase{{0, 50}, {0, 0, 1}},
-                                           JoystickCase{{0.2f, -80}, {0.0025f, 0, -1}},
-                                           JoystickCase{{40, 40}, {0.70711f, 0, 0.70711f}}));
+INSTANTIATE_TEST_SUITE_P(
+    ScreenToWorld, JoystickDirection,
+    ::testing::Values(JoystickCase{"Right", {120, 0}, {1, 0, 0}},
+                      JoystickCase{"Left", {-30, 0}, {-1, 0, 0}},
+                      JoystickCase{"Up", {0, 50}, {0, 0, 1}},
+                      JoystickCase{"DownAHairRight", {0.2f, -80}, {0.0025f, 0, -1}},
+                      JoystickCase{"UpAndRight", {40, 40}, {0.70711f, 0, 0.70711f}}),
+    ByCaseName());
 
 TEST_F(TownTest, TurnEasesAQuarterOfTheWayEachFrame) {
     touchDown();
@@ -125,6 +135,10 @@ struct DeadZoneCase {
     bool turns;
 };
 
+void PrintTo(const DeadZoneCase& c, std::ostream* out) {
+    *out << "a drag of " << c.dragX << " px " << (c.turns ? "turns" : "does not turn");
+}
+
 class JoystickDeadZone : public TownTest, public ::testing::WithParamInterface<DeadZoneCase> {};
 
 TEST_P(JoystickDeadZone, OnlyDragsPastHalfAPixelTurn) {
@@ -138,7 +152,10 @@ TEST_P(JoystickDeadZone, OnlyDragsPastHalfAPixelTurn) {
 
 INSTANTIATE_TEST_SUITE_P(Drags, JoystickDeadZone,
                          ::testing::Values(DeadZoneCase{0.4f, false}, DeadZoneCase{0.5f, false},
-                                           DeadZoneCase{0.6f, true}));
+                                           DeadZoneCase{0.6f, true}),
+                         [](const auto& c) {
+                             return "Drag" + numberName(c.param.dragX) + "Pixels";
+                         });
 
 TEST_F(TownTest, LiftingTheFingerStops) {
     touchDown();
@@ -180,6 +197,15 @@ struct BarrierCase {
     bool blocks;
 };
 
+void PrintTo(const BarrierCase& c, std::ostream* out) {
+    *out << c.layer << " " << c.ahead << " m ahead " << (c.blocks ? "blocks" : "does not block");
+}
+
+// "MetaBarrier0_4mAhead"
+std::string layerAndDistance(const ::testing::TestParamInfo<BarrierCase>& info) {
+    return info.param.layer + numberName(info.param.ahead) + "mAhead";
+}
+
 class BarrierAhead : public TownTest, public ::testing::WithParamInterface<BarrierCase> {};
 
 TEST_P(BarrierAhead, CloseBarrierStopsForwardMotion) {
@@ -194,7 +220,8 @@ TEST_P(BarrierAhead, CloseBarrierStopsForwardMotion) {
 INSTANTIATE_TEST_SUITE_P(Distances, BarrierAhead,
                          ::testing::Values(BarrierCase{0.4f, "MetaBarrier", true},
                                            BarrierCase{0.6f, "MetaBarrier", false},
-                                           BarrierCase{0.4f, "Track", false}));
+                                           BarrierCase{0.4f, "Track", false}),
+                         layerAndDistance);
 
 TEST_F(TownTest, BlockedPlayerStillTurnsAndLeavesAlongTheBarrier) {
     box("MetaBarrier", {0, 1, 0.9f}, {40, 2, 1});  // face 0.4 ahead
@@ -214,6 +241,10 @@ struct WallCase {
     float pushed;  // the character's x after one frame
 };
 
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << "a wall face at x " << c.wallX << " leaves the runner at x " << c.pushed;
+}
+
 class WallBeside : public TownTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(WallBeside, NearWallPushesOutToTheSideReach) {
@@ -228,7 +259,8 @@ TEST_P(WallBeside, NearWallPushesOutToTheSideReach) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, WallBeside,
                          ::testing::Values(WallCase{0.2f, -0.3f}, WallCase{-0.2f, 0.3f},
-                                           WallCase{0.6f, 0}, WallCase{-0.6f, 0}));
+                                           WallCase{0.6f, 0}, WallCase{-0.6f, 0}),
+                         [](const auto& c) { return "WallAtX" + numberName(c.param.wallX); });
 
 TEST_F(TownTest, WallFollowsTheHeadingNotTheWorldAxes) {
     // Facing +x, the right-hand side is world -z.

@@ -4,6 +4,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "render/sprite_atlas.hpp"
 #include "scene_fixture.hpp"
+#include "support/case_names.hpp"
 
 using namespace eng;
 
@@ -53,6 +54,12 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.image << (c.facing == render::SpriteFacing::Camera ? " facing the camera" : "");
 }
 
+// "CircleFacingTheCamera"
+std::string imageAndFacing(const ::testing::TestParamInfo<ShapeCase>& info) {
+    const ShapeCase& c = info.param;
+    return camelName(c.image) + (c.facing == render::SpriteFacing::Camera ? "FacingTheCamera" : "");
+}
+
 class SceneSpriteShapeTest : public SceneSpriteTest,
                              public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -77,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"circle", render::SpriteFacing::Camera, {0, 25, 0}, false},
                       ShapeCase{"rounded-rect", render::SpriteFacing::Node, Vec3(0), false},
                       // Unknown: the plain rectangle, as in the UI.
-                      ShapeCase{"no-such-sprite", render::SpriteFacing::Node, Vec3(0), true}));
+                      ShapeCase{"no-such-sprite", render::SpriteFacing::Node, Vec3(0), true}),
+    imageAndFacing);
 
 TEST_F(SceneSpriteTest, ImagesKeepTheirWayUpAndRound) {
     Camera& cam = camera({0, 0, -4});
@@ -134,4 +142,7 @@ TEST_P(SceneSpriteGateTest, PanelWithArrowsReadsFromTheRunnersCamera) {
     EXPECT_EQ(scene->stats().drawCalls, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, SceneSpriteGateTest, ::testing::Values(-1.5f, 1.5f));
+INSTANTIATE_TEST_SUITE_P(Lanes, SceneSpriteGateTest, ::testing::Values(-1.5f, 1.5f),
+                         [](const auto& lane) {
+                             return std::string(lane.param < 0 ? "LeftLane" : "RightLane");
+                         });

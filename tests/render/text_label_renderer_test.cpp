@@ -74,6 +74,10 @@ struct HiddenCase {
     void (*hide)(eng::TextLabel&);
 };
 
+void PrintTo(const HiddenCase& c, std::ostream* out) {
+    *out << "a label that is " << c.why;
+}
+
 std::string caseName(const ::testing::TestParamInfo<HiddenCase>& c) {
     return c.param.why;
 }

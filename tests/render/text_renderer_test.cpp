@@ -1,13 +1,23 @@
 #include "render/text_font_finder.hpp"
+#include "support/case_names.hpp"
 #include "ui_draw_fixture.hpp"
 
 using eng::Vec2;
 
-class ChineseLabelTest : public UiDrawTest, public ::testing::WithParamInterface<const char*> {};
+struct TitleCase {
+    const char* name;  // what the title says, in English
+    const char* text;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.name << ": \"" << c.text << "\"";
+}
+
+class ChineseLabelTest : public UiDrawTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(ChineseLabelTest, DrawsInkWhereTheLabelStands) {
     REQUIRE_INSTALLED_FONT();
-    label(canvas(), {100, 100}, {180, 60}, GetParam());  // pixels 10..189 x 70..129
+    label(canvas(), {100, 100}, {180, 60}, GetParam().text);  // pixels 10..189 x 70..129
     Picture p = draw();
     EXPECT_GT(p.inkCount(10, 70, 190, 130), 200);
     eng::Rect ink = p.inkBox();
@@ -20,12 +30,33 @@ TEST_P(ChineseLabelTest, DrawsInkWhereTheLabelStands) {
     EXPECT_NEAR(ink.center().y, 100, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelTitles, ChineseLabelTest, ::testing::Values("关卡 1", "奖励关卡"));
+INSTANTIATE_TEST_SUITE_P(LevelTitles, ChineseLabelTest,
+                         ::testing::Values(TitleCase{"Level1", "关卡 1"},
+                                           TitleCase{"BonusLevel", "奖励关卡"}),
+                         ByCaseName());
 
 struct AlignCase {
     eng::TextAlign align;
     float expectedLeft, expectedRight;  // where the ink should reach, -1: anywhere
 };
+
+std::string alignName(eng::TextAlign align) {
+    switch (align) {
+        case eng::TextAlign::Left:
+            return "Left";
+        case eng::TextAlign::Center:
+            return "Center";
+        case eng::TextAlign::Right:
+            return "Right";
+    }
+    return "Align" + std::to_string(static_cast<int>(align));
+}
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << alignName(c.align);
+    if (c.expectedLeft >= 0) *out << ", ink from x " << c.expectedLeft;
+    if (c.expectedRight >= 0) *out << ", ink to x " << c.expectedRight;
+}
 
 class TextAlignTest : public UiDrawTest, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -48,7 +79,8 @@ TEST_P(TextAlignTest, LinesAlignInTheRectangle) {
 INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignTest,
                          ::testing::Values(AlignCase{eng::TextAlign::Left, 20, -1},
                                            AlignCase{eng::TextAlign::Center, -1, -1},
-                                           AlignCase{eng::TextAlign::Right, -1, 180}));
+                                           AlignCase{eng::TextAlign::Right, -1, 180}),
+                         [](const auto& c) { return alignName(c.param.align); });
 
 TEST_F(UiDrawTest, LineBreakStacksLinesOneFontSizeApart) {
     REQUIRE_INSTALLED_FONT();

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "support/case_names.hpp"
 #include "ui_draw_fixture.hpp"
 
 using eng::Color;
@@ -34,6 +35,30 @@ struct FillCase {
     Vec2 dark;
 };
 
+std::string fillName(eng::ImageFill fill) {
+    switch (fill) {
+        case eng::ImageFill::Whole:
+            return "Whole";
+        case eng::ImageFill::LeftToRight:
+            return "LeftToRight";
+        case eng::ImageFill::BottomToTop:
+            return "BottomToTop";
+        case eng::ImageFill::Radial:
+            return "Radial";
+    }
+    return "Fill" + std::to_string(static_cast<int>(fill));
+}
+
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << fillName(c.fill) << " filled to " << c.amount << ", " << c.expectedInk
+         << " pixels of ink";
+}
+
+// "Radial0_25": the fill and how far it goes.
+std::string fillAndAmount(const ::testing::TestParamInfo<FillCase>& info) {
+    return fillName(info.param.fill) + numberName(info.param.amount);
+}
+
 class UiFillTest : public UiDrawTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(UiFillTest, FillAmountShowsThatPartOfTheImage) {
@@ -65,11 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{eng::ImageFill::Radial, 0.75f, 7500, Vec2{25, 25}, {25, 75}},
                       FillCase{eng::ImageFill::LeftToRight, 0.0f, 0, std::nullopt, {50, 50}},
                       // Whole ignores the amount.
-                      FillCase{eng::ImageFill::Whole, 0.5f, 10000, Vec2{90, 90}, {-10, -10}}));
+                      FillCase{eng::ImageFill::Whole, 0.5f, 10000, Vec2{90, 90}, {-10, -10}}),
+    fillAndAmount);
 
 struct AlphaCase {
     float groupAlpha, imageAlpha, expected;
 };
+
+void PrintTo(const AlphaCase& c, std::ostream* out) {
+    *out << "group alpha " << c.groupAlpha << ", image alpha " << c.imageAlpha << ": "
+         << c.expected;
+}
+
+// "Group0_5Image1"
+std::string groupAndImageAlpha(const ::testing::TestParamInfo<AlphaCase>& info) {
+    return "Group" + numberName(info.param.groupAlpha) + "Image" +
+           numberName(info.param.imageAlpha);
+}
 
 class UiAlphaTest : public UiDrawTest, public ::testing::WithParamInterface<AlphaCase> {};
 
@@ -85,7 +122,8 @@ TEST_P(UiAlphaTest, CanvasGroupAlphaBlendsOverWhatIsBelow) {
 
 INSTANTIATE_TEST_SUITE_P(Alphas, UiAlphaTest,
                          ::testing::Values(AlphaCase{0.5f, 1, 0.5f}, AlphaCase{0.5f, 0.5f, 0.25f},
-                                           AlphaCase{1, 0.5f, 0.5f}));
+                                           AlphaCase{1, 0.5f, 0.5f}),
+                         groupAndImageAlpha);
 
 TEST_F(UiDrawTest, LaterElementsDrawOverEarlierOnes) {
     eng::Node& root = canvas();

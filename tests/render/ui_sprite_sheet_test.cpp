@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/sprite_atlas.hpp"
+#include "support/case_names.hpp"
 
 namespace {
 
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(UiIcons, SpriteShapeTest,
                          ::testing::Values("icon-spinner", "icon-no-wifi", "badge-more-games",
                                            "icon-play", "icon-video", "icon-gem", "icon-settings",
                                            "icon-shop", "circle", "circle-outline",
-                                           "rounded-rect-outline"));
+                                           "rounded-rect-outline"),
+                         [](const auto& sprite) { return camelName(sprite.param); });
 
 TEST(SpriteSheet, PlainSpriteIsOpaqueWhiteAndSpritesDoNotOverlap) {
     const render::Sprite& plain = sheet().sprites.at("");

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/math.hpp"
+#include "support/case_names.hpp"
 #include "test_util.hpp"
 
 using namespace eng;
@@ -9,6 +10,16 @@ struct EulerCase {
     Vec3 built;
     Vec3 readBack;
 };
+
+void PrintTo(const EulerCase& c, std::ostream* out) {
+    *out << "built from " << vecText(c.built) << ", read back as " << vecText(c.readBack);
+}
+
+// "Built_Minus20_0_0": the angles the rotation was built from.
+std::string builtFrom(const ::testing::TestParamInfo<EulerCase>& info) {
+    const Vec3& b = info.param.built;
+    return "Built_" + numberName(b.x) + "_" + numberName(b.y) + "_" + numberName(b.z);
+}
 
 class EulerReadBack : public ::testing::TestWithParam<EulerCase> {};
 
@@ -25,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{100, 0, 0}, {80, 180, 180}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
                       EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{0, 370, 0}, {0, 10, 0}},
                       EulerCase{{30, 200, -45}, {30, 200, 315}},
-                      EulerCase{{90, 30, 0}, {90, 30, 0}}));
+                      EulerCase{{90, 30, 0}, {90, 30, 0}}),
+    builtFrom);
 
 TEST(Euler, AppliesZThenXThenY) {
     // Roll first, then pitch, then yaw: the nose ends where pitch then yaw put it.

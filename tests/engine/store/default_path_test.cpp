@@ -45,6 +45,14 @@ const EnvCase kEnvCases[] = {
     {"Neither", false, false, false, ""},
 };
 
+void PrintTo(const EnvCase& c, std::ostream* out) {
+    *out << c.name << " (XDG_DATA_HOME "
+         << (!c.dataHomeSet       ? "unset"
+             : c.dataHomeRelative ? "relative"
+                                  : "set")
+         << ", HOME " << (c.homeSet ? "set" : "unset") << ")";
+}
+
 class DefaultPath : public StoreFolder, public ::testing::WithParamInterface<EnvCase> {};
 
 }  // namespace

@@ -77,6 +77,10 @@ const Damage kDamages[] = {
      }},
 };
 
+void PrintTo(const Damage& d, std::ostream* out) {
+    *out << d.name;
+}
+
 class DamagedStore : public StoreFolder, public ::testing::WithParamInterface<Damage> {};
 class StoreRecovery : public StoreFolder {};
 
@@ -207,6 +211,10 @@ const Place kUnusablePlaces[] = {
      },
      true},
 };
+
+void PrintTo(const Place& p, std::ostream* out) {
+    *out << p.name;
+}
 
 class UnusablePlace : public StoreFolder, public ::testing::WithParamInterface<Place> {};
 

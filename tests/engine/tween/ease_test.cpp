@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "support/case_names.hpp"
+
 using namespace eng;
 
 namespace {
@@ -37,6 +39,15 @@ struct EasePoint {
     float t, expected;
 };
 
+void PrintTo(const EasePoint& p, std::ostream* out) {
+    *out << easeName(p.ease) << " at " << p.t << " is " << p.expected;
+}
+
+// "InQuadAt0_5"
+std::string curveAndTime(const ::testing::TestParamInfo<EasePoint>& info) {
+    return std::string(easeName(info.param.ease)) + "At" + numberName(info.param.t);
+}
+
 class EaseValues : public ::testing::TestWithParam<EasePoint> {};
 
 TEST_P(EaseValues, MatchTheStandardCurves) {
@@ -58,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         EasePoint{Ease::InOutBack, 0.25f, -0.0996818f}, EasePoint{Ease::OutBounce, 0.5f, 0.765625f},
         EasePoint{Ease::InBounce, 0.5f, 0.234375f}, EasePoint{Ease::InOutBounce, 0.25f, 0.1171875f},
         EasePoint{Ease::OutElastic, 0.1f, 1.8461399f}, EasePoint{Ease::InElastic, 0.9f, 0.3461394f},
-        EasePoint{Ease::InOutElastic, 0.5f, 0.5f}));
+        EasePoint{Ease::InOutElastic, 0.5f, 0.5f}),
+    curveAndTime);
 
 TEST(EaseTest, UnknownNamesAreReported) {
     EXPECT_FALSE(easeFromName("OutQuadd").has_value());

@@ -1,3 +1,4 @@
+#include "support/case_names.hpp"
 #include "tween_fixture.hpp"
 
 using namespace eng;
@@ -7,6 +8,23 @@ struct LoopCase {
     float atQuarterIntoSecondLoop;
     float atEnd;
 };
+
+std::string loopModeName(LoopMode mode) {
+    switch (mode) {
+        case LoopMode::Restart:
+            return "Restart";
+        case LoopMode::Yoyo:
+            return "Yoyo";
+        case LoopMode::Incremental:
+            return "Incremental";
+    }
+    return "LoopMode" + std::to_string(static_cast<int>(mode));
+}
+
+void PrintTo(const LoopCase& c, std::ostream* out) {
+    *out << loopModeName(c.mode) << ": " << c.atQuarterIntoSecondLoop
+         << " a quarter into the second loop, " << c.atEnd << " at the end";
+}
 
 class LoopModes : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -29,7 +47,8 @@ TEST_P(LoopModes, ValuesThroughTheSecondLoopAndAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Tweens, LoopModes,
                          ::testing::Values(LoopCase{LoopMode::Restart, 0.25f, 1.0f},
                                            LoopCase{LoopMode::Yoyo, 0.75f, 0.0f},
-                                           LoopCase{LoopMode::Incremental, 1.25f, 2.0f}));
+                                           LoopCase{LoopMode::Incremental, 1.25f, 2.0f}),
+                         [](const auto& c) { return loopModeName(c.param.mode); });
 
 TEST_F(TweenTest, YoyoPlaysTheEasedCurveBackwards) {
     float value = -1;

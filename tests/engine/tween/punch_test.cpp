@@ -1,5 +1,6 @@
 #include "engine/tween/punch.hpp"
 
+#include "support/case_names.hpp"
 #include "tween_fixture.hpp"
 
 using namespace eng;
@@ -13,6 +14,11 @@ struct PunchCase {
     std::vector<Vec3> waypoints;
     std::vector<float> segmentEnds;
 };
+
+void PrintTo(const PunchCase& c, std::ostream* out) {
+    *out << c.name << ": punch " << vecText(c.punch) << " over " << c.seconds << " s, vibrato "
+         << c.vibrato << ", elasticity " << c.elasticity;
+}
 
 class PunchWaypoints : public ::testing::TestWithParam<PunchCase> {};
 
@@ -57,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   0,
                   {{0, 3, 0}, {0, 0, 0}, {0, 1.5f, 0}, {0, 0, 0}},
-                  {0.1f, 0.3f, 0.6f, 1}}));
+                  {0.1f, 0.3f, 0.6f, 1}}),
+    ByCaseName());
 
 TEST(PunchPathTest, EverySegmentEasesOutQuadOnItsOwn) {
     PunchPath path({1, 0, 0}, 0.25f, 10, 1);

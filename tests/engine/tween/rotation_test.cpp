@@ -1,3 +1,4 @@
+#include "support/case_names.hpp"
 #include "tween_fixture.hpp"
 
 using namespace eng;
@@ -8,6 +9,11 @@ struct EulerCase {
     EulerPath path;
     Vec3 halfway;  // Euler angles at half time (linear)
 };
+
+void PrintTo(const EulerCase& c, std::ostream* out) {
+    *out << c.name << ": " << vecText(c.start) << " to " << vecText(c.target)
+         << (c.path == EulerPath::WholeAngle ? " by the whole angle" : " the shortest way");
+}
 
 class EulerPaths : public TweenTest, public ::testing::WithParamInterface<EulerCase> {};
 
@@ -45,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {10, 350, 0},
                   {30, 30, 40},
                   EulerPath::Shortest,
-                  {20, 10, 20}}));
+                  {20, 10, 20}}),
+    ByCaseName());
 
 TEST_F(TweenTest, EulerTweenWritesComponentsNotAnOrientationBlend) {
     // Through (0, 0, 0) on the way from yaw 170 to yaw -170 would be the long way round:

@@ -1,3 +1,4 @@
+#include "support/case_names.hpp"
 #include "tween_fixture.hpp"
 
 using namespace eng;
@@ -126,6 +127,10 @@ struct MisuseCase {
     std::function<void(Tweens&, SequenceBuilder&, TweenHandle playing)> misuse;
 };
 
+void PrintTo(const MisuseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SequenceMisuse : public TweenTest, public ::testing::WithParamInterface<MisuseCase> {};
 
 // Each misuse is reported and leaves the sequence and the tween as they were.
@@ -160,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      TweenHandle fresh = lib.value(0, 1, 1, nullptr);
                                      lib.sequence().then(fresh);
                                      lib.sequence().then(fresh);
-                                 }}));
+                                 }}),
+    ByCaseName());
 
 TEST_F(TweenTest, EndlessTweenInASequencePlaysItsLoopOnce) {
     float v = -1;
