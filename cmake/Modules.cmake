@@ -33,11 +33,14 @@ function(bonerun_test_suite name dir)
   # Tests find the tree's scripts and the built programs through these.
   target_compile_definitions(${name} PRIVATE BONERUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+  # Each case is listed under the name its suite gives it, never under a printed value.
   if(name STREQUAL "test_render" OR name STREQUAL "test_app")
     # The software GL driver and fontconfig keep allocations until exit, from libraries
     # loaded at run time that leak checking cannot name; memory errors are still caught.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   endif()
+  set_property(GLOBAL APPEND PROPERTY BONERUN_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
 endfunction()
