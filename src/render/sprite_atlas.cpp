@@ -98,8 +98,9 @@ SpriteSheet paintSpriteSheet(int width, int height) {
     return sheet;
 }
 
-SpriteAtlas::SpriteAtlas() {
-    SpriteSheet sheet = paintSpriteSheet();
+SpriteAtlas::SpriteAtlas() : SpriteAtlas(paintSpriteSheet()) {}
+
+SpriteAtlas::SpriteAtlas(const SpriteSheet& sheet) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -111,7 +112,7 @@ SpriteAtlas::SpriteAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     // The pixels live on the GPU now; only the places are kept.
-    table_ = SpriteTable(std::move(sheet.sprites));
+    table_ = SpriteTable(sheet.sprites);
 }
 
 SpriteAtlas::~SpriteAtlas() {

@@ -32,6 +32,8 @@ SpriteSheet paintSpriteSheet(int width = 1024, int height = 1024);
 class SpriteAtlas {
   public:
     SpriteAtlas();  // needs a current GL context
+    // An atlas of sprites painted before, for many atlases of the same pixels.
+    explicit SpriteAtlas(const SpriteSheet& sheet);
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;

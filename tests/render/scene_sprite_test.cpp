@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "engine/gfx/sprite_renderer.hpp"
+#include "painted_sprites.hpp"
 #include "render/sprite_atlas.hpp"
 #include "scene_fixture.hpp"
 #include "support/case_names.hpp"
@@ -21,9 +22,11 @@ class SceneSpriteTest : public SceneFixture {
     void SetUp() override {
         SceneFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        static render::SpriteAtlas atlas;  // shared: painting it takes a while
-        scene->useSprites(&atlas);
+        atlas = std::make_unique<render::SpriteAtlas>(paintedSprites());
+        scene->useSprites(atlas.get());
     }
+
+    std::unique_ptr<render::SpriteAtlas> atlas;
 
     // A wall of one colour behind everything, so that uncovered pixels are known.
     void backdrop(Color color, float z = 6) {

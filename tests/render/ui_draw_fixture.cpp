@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gl_test_context.hpp"
+#include "painted_sprites.hpp"
 #include "render/gl.hpp"
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
@@ -85,14 +86,14 @@ void UiDrawTest::SetUp() {
     if (!testGlContext(why)) GTEST_SKIP() << "no OpenGL ES 3 context: " << why;
     world.setScreenSize({kSize, kSize});
     target = std::make_unique<OffscreenTarget>(kSize, kSize);
-    static render::SpriteAtlas atlas;
-    sprites = &atlas;
+    sprites = std::make_unique<render::SpriteAtlas>(paintedSprites());
     if (render::FontLibrary* fonts = installedFonts())
         text = std::make_unique<render::TextRenderer>(*fonts);
 }
 
 void UiDrawTest::TearDown() {
     text.reset();
+    sprites.reset();
     target.reset();
 }
 

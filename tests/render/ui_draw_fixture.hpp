@@ -88,7 +88,7 @@ class UiDrawTest : public ::testing::Test {
     eng::World world;
     eng::Ui& ui = eng::Ui::install(world);
     std::unique_ptr<OffscreenTarget> target;
-    render::SpriteAtlas* sprites = nullptr;      // shared: painting it takes a while
+    std::unique_ptr<render::SpriteAtlas> sprites;
     std::unique_ptr<render::TextRenderer> text;  // null without an installed font
 };
 

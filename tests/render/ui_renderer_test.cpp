@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "painted_sprites.hpp"
 #include "support/case_names.hpp"
 #include "ui_draw_fixture.hpp"
 
@@ -167,6 +168,21 @@ TEST_F(UiDrawTest, UnknownSpriteDrawsAPlainRectangleAndIsReportedOnce) {
     for (const auto& line : log.lines)
         if (line.text.find("no-such-sprite") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(UiDrawTest, EachAtlasReportsAnUnknownSpriteOnItsOwn) {
+    image(canvas(), {100, 100}, {50, 50}, "no-such-sprite");
+    LogCapture log;
+    draw();
+    // A new atlas of the same painted sprites has reported nothing yet.
+    sprites = std::make_unique<render::SpriteAtlas>(paintedSprites());
+    Picture p = draw();
+    draw();
+    EXPECT_EQ(p.inkCount(0, 0, kSize, kSize), 50 * 50);
+    int reports = 0;
+    for (const auto& line : log.lines)
+        if (line.text.find("no-such-sprite") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 2);
 }
 
 TEST_F(UiDrawTest, SpritesKeepTheirShape) {

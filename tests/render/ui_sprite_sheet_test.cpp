@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "painted_sprites.hpp"
 #include "render/sprite_atlas.hpp"
 #include "support/case_names.hpp"
 
 namespace {
 
 const render::SpriteSheet& sheet() {
-    static const render::SpriteSheet painted = render::paintSpriteSheet();
-    return painted;
+    return paintedSprites();
 }
 
 // Share of the sprite's cell covered (alpha-weighted).
