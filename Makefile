@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test build deps configure format bench asan clean
+.PHONY: run test test-shuffled build deps configure format bench asan clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,28 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+# Every test program once with its tests in a shuffled order, to catch a test that leans on
+# what an earlier one left behind. The seed is printed; SEED=n plays the same order again.
+# The programs run as ctest runs them: the render and app tests make their own offscreen
+# context, and leak checking is off for them as in cmake/Modules.cmake.
+ifeq ($(origin SEED),undefined)
+SEED := $(shell echo $$(( $$(od -An -N2 -tu2 /dev/urandom) % 99999 + 1 )))
+endif
+test-shuffled: build
+	@echo "make test-shuffled: seed $(SEED) (make test-shuffled SEED=$(SEED) repeats this order)"
+	@failed=""; \
+	for program in $(BUILD)/tests/test_*; do \
+		[ -f "$$program" ] && [ -x "$$program" ] || continue; \
+		case "$$(basename "$$program")" in \
+			test_render|test_app) asan=detect_leaks=0 ;; \
+			*) asan="$${ASAN_OPTIONS:-}" ;; \
+		esac; \
+		echo "== $$program"; \
+		ASAN_OPTIONS="$$asan" "$$program" --gtest_shuffle --gtest_random_seed=$(SEED) \
+			--gtest_brief=1 || failed="$$failed $$(basename "$$program")"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test-shuffled: failed with seed $(SEED):$$failed"; exit 1; fi
 
 asan:
 	$(MAKE) test PRESET=asan
