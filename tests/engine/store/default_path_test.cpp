@@ -46,11 +46,9 @@ const EnvCase kEnvCases[] = {
 };
 
 void PrintTo(const EnvCase& c, std::ostream* out) {
-    *out << c.name << " (XDG_DATA_HOME "
-         << (!c.dataHomeSet       ? "unset"
-             : c.dataHomeRelative ? "relative"
-                                  : "set")
-         << ", HOME " << (c.homeSet ? "set" : "unset") << ")";
+    const char* dataHome = !c.dataHomeSet ? "unset" : c.dataHomeRelative ? "relative" : "set";
+    *out << c.name << " (XDG_DATA_HOME " << dataHome << ", HOME " << (c.homeSet ? "set" : "unset")
+         << ")";
 }
 
 class DefaultPath : public StoreFolder, public ::testing::WithParamInterface<EnvCase> {};
