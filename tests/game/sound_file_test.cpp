@@ -116,6 +116,10 @@ struct BadSound {
     const char* problem;  // what is reported, after "sounds.json: "
 };
 
+void PrintTo(const BadSound& bad, std::ostream* out) {
+    *out << bad.what << ": " << bad.sound;
+}
+
 class BadSoundEntry : public testing::TestWithParam<BadSound> {};
 
 TEST_P(BadSoundEntry, IsReportedByFieldAndLeftOut) {
