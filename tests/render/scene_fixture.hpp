@@ -71,8 +71,8 @@ class SceneFixture : public ::testing::Test {
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     }
     // Where the camera puts a world point (screen y is counted from the bottom).
-    eng::Color pixelAt(const eng::Camera& cam, eng::Vec3 world) const {
-        eng::Vec3 s = cam.worldToScreenPoint(world);
+    eng::Color pixelAt(const eng::Camera& cam, eng::Vec3 point) const {
+        eng::Vec3 s = cam.worldToScreenPoint(point);
         return pixel(int(s.x), kSize - 1 - int(s.y));
     }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/pointer_view.hpp"
 #include "engine/core/random.hpp"
 
 namespace eng {
@@ -63,10 +63,7 @@ class World {
     Node* find(std::string_view name) const;
     // The scene's top-level nodes, as a view: nothing is copied. Do not create or destroy
     // root nodes while walking it.
-    auto roots() const {
-        return std::views::transform(roots_,
-                                     [](const std::unique_ptr<Node>& node) { return node.get(); });
-    }
+    PointerView<Node> roots() const { return PointerView<Node>(roots_); }
 
     // Templates: named blueprints built by code, copied by instantiate.
     Node& defineTemplate(const std::string& name);

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <ranges>
+#include <vector>
+
 #include "engine/core/world.hpp"
 #include "test_util.hpp"
 
@@ -90,6 +94,29 @@ TEST_F(NodeTest, ChildrenKeepOrderAndReparentedNodesGoLast) {
     // A node can never become its own ancestor.
     p.setParent(&a);
     EXPECT_EQ(p.parent(), nullptr);
+}
+
+// The scene's top level, walked without copying: it follows reparenting at once and never
+// shows templates or nodes below the top.
+TEST_F(NodeTest, RootsAreTheTopLevelNodesInOrder) {
+    static_assert(std::ranges::forward_range<decltype(world.roots())>);
+    auto rootList = [&] {
+        std::vector<Node*> list;
+        for (Node* root : world.roots())
+            list.push_back(root);
+        return list;
+    };
+    Node& a = make("a");
+    Node& b = make("b", &a);
+    Node& c = make("c");
+    world.createTemplateNode("blueprint");
+    EXPECT_EQ(rootList(), (std::vector<Node*>{&a, &c}));
+    EXPECT_EQ(world.roots().size(), 2u);
+
+    b.setParent(nullptr);
+    c.setParent(&a);
+    EXPECT_EQ(rootList(), (std::vector<Node*>{&a, &b}));
+    EXPECT_EQ(std::ranges::count(world.roots(), &c), 0);
 }
 
 TEST_F(NodeTest, FindsByNameAndPath) {
