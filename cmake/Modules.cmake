@@ -1,6 +1,19 @@
 # Warnings for our own code only.
 add_library(bonerun_warnings INTERFACE)
-target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local)
+target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic)
+# A local hiding another local; clang has no -Wshadow=local, its -Wshadow is the nearest.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(bonerun_warnings INTERFACE -Wshadow)
+else()
+  target_compile_options(bonerun_warnings INTERFACE -Wshadow=local)
+endif()
+# On by default: the compilers we build with (GCC 12, clang 14) report nothing on our
+# code, so a new warning fails the local build the same way it fails CI. A newer
+# compiler with new warnings can build with -DBONERUN_WERROR=OFF.
+option(BONERUN_WERROR "Treat warnings in our own code as errors" ON)
+if(BONERUN_WERROR)
+  target_compile_options(bonerun_warnings INTERFACE -Werror)
+endif()
 # GCC 12 reports overlapping copies inside its own std::string at -O3 (a known false
 # positive of that compiler); our code is not where it points.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

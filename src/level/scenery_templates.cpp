@@ -69,7 +69,9 @@ struct ScenerySettings {
     int seed = 1;
     float spacing = 24;  // between neighbours along a row; the mesh count follows from it
     float height = 1;    // scales the tall pieces; those near the track keep their size
-    std::vector<Color> colors{{0.98f, 0.98f, 1, 1}};
+    // One colour, built without an initializer list: GCC 12 at -O3 wrongly reports the
+    // list's backing array as maybe-uninitialized here.
+    std::vector<Color> colors = std::vector<Color>(1, Color{0.98f, 0.98f, 1, 1});
     Color accentColor{0.9f, 0.9f, 0.9f, 1};
     Color groundColor{0.5f, 0.5f, 0.5f, 1};
 };
