@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format bench asan clean
+.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan clean
 
 deps:
 	@scripts/install-deps
@@ -50,14 +50,23 @@ test-shuffled: build
 	done; \
 	if [ -n "$$failed" ]; then echo "make test-shuffled: failed with seed $(SEED):$$failed"; exit 1; fi
 
+# Tests under AddressSanitizer and UBSan, built by GCC (asan) or by clang (clang-asan,
+# which CI uses: one build that is both the sanitizer run and the clang check).
 asan:
 	$(MAKE) test PRESET=asan
+
+clang-asan:
+	$(MAKE) test PRESET=clang-asan
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
 	@git ls-files -co --exclude-standard '*.cpp' '*.hpp' | xargs -r clang-format -i
+
+# Fails, naming each place, when a tracked file is not as clang-format would write it.
+format-check: deps
+	@git ls-files '*.cpp' '*.hpp' | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build
