@@ -16,7 +16,9 @@
 //     LandingPlatform              z 19.5-24, LandingPoint at z 20
 //     EndPoint                     where the first step starts (z 24)
 //     CameraWaypoint               the fly-over's stop over the staircase
-#include <nlohmann/json.hpp>
+#include <filesystem>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/clip_loader.hpp"
 #include "engine/core/world.hpp"

@@ -5,7 +5,7 @@
 // attached to the engine's world before, and outlive, the application.
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/engine.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The pooled particle-effect templates (gem sparkles, power-up bursts, dead-head debris,
 // collect flashes), built from content/templates/effects.json.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
 #include "game/content/problems.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // Value names of the level enumerations that level files use.
-#include "game/content/field_reader.hpp"
+#include "game/content/enum_names.hpp"
 #include "level/level_controller.hpp"
 #include "level/zip_line_item_controller.hpp"
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "game/content/field_reader.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "game/content/json_file.hpp"
 #include "player/character_template.hpp"

@@ -12,13 +12,16 @@
 #include <filesystem>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "game/content/field_reader.hpp"
 #include "game/content/problems.hpp"
 #include "level/level_controller.hpp"
 #include "level/level_enum_names.hpp"
 #include "track_items/track_item_enum_names.hpp"
+
+namespace content {
+class FieldReader;
+}  // namespace content
 
 // Record readers, found by the field reader.
 void readFields(content::FieldReader& reader, ZipLineController::ItemTypeCount& record);

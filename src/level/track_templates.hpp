@@ -1,7 +1,7 @@
 #pragma once
 // The track-piece templates: the straight section and the vertical curve (with its chord
 // segment and incline triggers), built from content/templates/track.json.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
 #include "game/content/problems.hpp"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 std::string_view modeName(RewardedMode mode) {

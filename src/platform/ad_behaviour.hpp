@@ -2,7 +2,7 @@
 // How the simulated ad network behaves: what each kind of ad does when asked for, how
 // long the network takes to answer and how long an ad plays. The headless driver's "ads"
 // request sets these fields by the same names.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

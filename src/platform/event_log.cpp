@@ -2,9 +2,22 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 
 namespace platform {
+
+EventLog::EventLog() = default;
+EventLog::~EventLog() = default;
+
+size_t EventLog::size() const {
+    return entries_.size();
+}
+
+void EventLog::record(std::string_view service, std::string_view event) {
+    record(service, event, nlohmann::json::object());
+}
 
 void EventLog::record(std::string_view service, std::string_view event, nlohmann::json fields) {
     nlohmann::json entry = nlohmann::json::object();

@@ -33,20 +33,26 @@
 // A call the service refuses carries "error" with the reason. Haptic pulses have their
 // own list (LocalHaptics).
 #include <cstddef>
-#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform {
 
+// Declared with the JSON type only named, so the headers of the services stay light;
+// what touches the entries lives in the .cpp.
 class EventLog {
   public:
+    EventLog();
+    ~EventLog();
+
+    void record(std::string_view service, std::string_view event);
     // `fields` must be a JSON object (anything else is kept under "value").
-    void record(std::string_view service, std::string_view event,
-                nlohmann::json fields = nlohmann::json::object());
+    void record(std::string_view service, std::string_view event, nlohmann::json fields);
 
     const std::vector<nlohmann::json>& entries() const { return entries_; }
-    size_t size() const { return entries_.size(); }
+    size_t size() const;
     // The entries since the last drain as a JSON array, oldest first; empties the log.
     nlohmann::json drain();
 

@@ -1,5 +1,7 @@
 #include "platform/local_publisher.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 namespace {

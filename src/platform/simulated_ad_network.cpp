@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/button.hpp"
 #include "platform/ad_overlay.hpp"
 #include "platform/callback.hpp"

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/world.hpp"
 #include "platform/ad_behaviour.hpp"
 #include "platform/ad_network.hpp"

@@ -17,7 +17,7 @@
 //
 //   RotatingPlatform                RotatingPlatformController
 //     Rotator                       the disc and every slot (children, so they turn with it)
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
 #include "game/content/problems.hpp"

@@ -14,7 +14,7 @@
 //     PostLeft, PostRight          meshes (stay when the gate is taken)
 //     HitParticles                 hidden until the gate is taken
 //     TrackRaycastOrigin
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
 #include "game/content/problems.hpp"

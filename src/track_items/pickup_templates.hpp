@@ -4,7 +4,7 @@
 // surface, facing the runner (+z), its trigger on the root beside its component.
 #include <array>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
 #include "game/content/problems.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // Value names of the track objects' enumerations that level layouts use.
-#include "game/content/field_reader.hpp"
+#include "game/content/enum_names.hpp"
 #include "track_items/booster_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"

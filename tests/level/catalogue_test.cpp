@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "game/content/catalogue.hpp"
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"

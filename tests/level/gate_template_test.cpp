@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/test_util.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
 #include "level/level_file.hpp"
 

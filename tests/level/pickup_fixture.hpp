@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.hpp"
 #include "game/content/json_file.hpp"
 #include "game/effect_templates.hpp"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"

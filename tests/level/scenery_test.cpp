@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "level/track_fixture.hpp"
 #include "support/case_names.hpp"

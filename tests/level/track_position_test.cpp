@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "level/track_fixture.hpp"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/json_file.hpp"

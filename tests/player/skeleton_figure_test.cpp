@@ -2,6 +2,8 @@
 #include <ostream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "player/skeleton_fixture.hpp"
 #include "support/case_names.hpp"
 

@@ -3,6 +3,9 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "game/content/field_reader.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "game/content/json_file.hpp"
 #include "level/level_enum_names.hpp"

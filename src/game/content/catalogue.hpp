@@ -10,15 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/math.hpp"
-#include "game/content/field_reader.hpp"
 #include "game/content/problems.hpp"
 #include "game/game_manager_types.hpp"
 #include "level/level_controller.hpp"
 
 namespace content {
+
+class FieldReader;
 
 struct Catalogue {
     using LevelType = GameManagerTypes::LevelType;

@@ -28,33 +28,12 @@
 
 #include "engine/core/math.hpp"
 #include "engine/tween/ease.hpp"
+#include "game/content/enum_names.hpp"
 #include "game/content/problems.hpp"
 
 namespace content {
 
 using Json = nlohmann::json;
-
-template <class E>
-struct EnumName {
-    std::string_view name;
-    E value;
-};
-template <class E>
-using EnumNames = std::span<const EnumName<E>>;
-
-// An enumeration with a name table: `EnumNames<E> enumNames(E)` declared beside it.
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-    { enumNames(e) } -> std::convertible_to<EnumNames<E>>;
-};
-
-// The value's name, or empty when the table lacks it.
-template <NamedEnum E>
-std::string_view enumName(E value) {
-    for (const EnumName<E>& entry : enumNames(E{}))
-        if (entry.value == value) return entry.name;
-    return {};
-}
 
 // Bounds for numbers, checked after the type (inclusive).
 struct Limits {

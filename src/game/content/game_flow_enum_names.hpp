@@ -1,6 +1,6 @@
 #pragma once
 // Value names of the game-flow enumerations that content files use.
-#include "game/content/field_reader.hpp"
+#include "game/content/enum_names.hpp"
 #include "game/game_manager_types.hpp"
 
 content::EnumNames<GameManagerTypes::LevelType> enumNames(GameManagerTypes::LevelType);
