@@ -2,10 +2,15 @@
 add_library(bonerun_warnings INTERFACE)
 target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic)
 # A local hiding another local; clang has no -Wshadow=local, its -Wshadow is the nearest.
+# In a unity batch each file is included like a header, which trips two checks over the
+# other files' file-local names: clang's wider -Wshadow (GCC still checks local hiding in
+# those files) and GCC's -Wsubobject-linkage (test fixtures in an anonymous namespace).
+set(in_unity_batch "$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(bonerun_warnings INTERFACE -Wshadow)
+  target_compile_options(bonerun_warnings INTERFACE -Wshadow $<${in_unity_batch}:-Wno-shadow>)
 else()
-  target_compile_options(bonerun_warnings INTERFACE -Wshadow=local)
+  target_compile_options(bonerun_warnings INTERFACE -Wshadow=local
+    $<${in_unity_batch}:-Wno-subobject-linkage>)
 endif()
 # On by default: the compilers we build with (GCC 12, clang 14) report nothing on our
 # code, so a new warning fails the local build the same way it fails CI. A newer
@@ -99,11 +104,6 @@ function(bonerun_test_suite name dir)
   if(BONERUN_UNITY)
     # Batches keep both cores busy on the larger programs.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # Fixtures in a file's anonymous namespace are fine; GCC only objects because in a
-    # batch the file is included like a header.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
   endif()
   if(bonerun_render IN_LIST ARGN OR bonerun_app IN_LIST ARGN)
     bonerun_precompile(${name} window_test)
