@@ -1,16 +1,13 @@
 # Warnings for our own code only.
 add_library(bonerun_warnings INTERFACE)
 target_compile_options(bonerun_warnings INTERFACE -Wall -Wextra -Wpedantic)
-# A local hiding another local; clang has no -Wshadow=local, its -Wshadow is the nearest.
-# In a unity batch each file is included like a header, which trips two checks over the
-# other files' file-local names: clang's wider -Wshadow (GCC still checks local hiding in
-# those files) and GCC's -Wsubobject-linkage (test fixtures in an anonymous namespace).
-set(in_unity_batch "$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>")
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  target_compile_options(bonerun_warnings INTERFACE -Wshadow $<${in_unity_batch}:-Wno-shadow>)
-else()
+# A local hiding another local is checked by GCC only: clang has no -Wshadow=local, and
+# its -Wshadow also counts parameters named like a member, which our code allows.
+# In a unity batch each file is included like a header, so GCC's -Wsubobject-linkage
+# would object to test fixtures in a file's anonymous namespace; it is left out there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(bonerun_warnings INTERFACE -Wshadow=local
-    $<${in_unity_batch}:-Wno-subobject-linkage>)
+    $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
 endif()
 # On by default: the compilers we build with (GCC 12, clang 14) report nothing on our
 # code, so a new warning fails the local build the same way it fails CI. A newer
