@@ -68,9 +68,14 @@ std::string readMode(const nlohmann::json& value, const char* field, const char*
     return {};
 }
 
+// An hour is far longer than any ad or network answer, and keeps a mistyped value from
+// leaving the game waiting for ever.
+constexpr double kMaxSeconds = 3600;
+
 std::string readSeconds(const nlohmann::json& value, const char* field, double& out) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
-        return std::string("'") + field + "' must be a number of seconds >= 0";
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0 ||
+        value.get<double>() > kMaxSeconds)
+        return std::string("'") + field + "' must be a number of seconds from 0 to 3600";
     out = value.get<double>();
     return {};
 }

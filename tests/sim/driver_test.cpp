@@ -61,7 +61,7 @@ TEST(Driver, EveryMalformedRequestGetsAnErrorAndTheLoopGoesOn) {
         {R"({"op":"boot"})", "already booted"},
         {R"({"op":"step"})", "either"},
         {R"({"op":"step","frames":1,"seconds":1})", "either"},
-        {R"({"op":"step","frames":-2})", "negative"},
+        {R"({"op":"step","frames":-2})", "'frames' must be a whole number from 0"},
         {R"({"op":"step","frames":1.5})", "whole"},
         {R"({"op":"step","seconds":-1})", "seconds"},
         {R"({"op":"until","cond":"frame=>3"})", "path op value"},

@@ -16,6 +16,7 @@
 #include "meta/meta_button_popup_controller.hpp"
 #include "platform/local_services.hpp"
 #include "sim/condition.hpp"
+#include "sim/request_fields.hpp"
 
 namespace sim {
 
@@ -23,40 +24,21 @@ using nlohmann::json;
 
 namespace {
 
-struct RequestError {
-    std::string message;
-};
+// The largest values a request may carry: generous for any script, small enough that
+// nothing converts out of range or runs for ever.
+constexpr double kMaxSeconds = 3600;                // an hour of play in one request
+constexpr uint64_t kMaxFrames = 60 * 3600;          // the same hour in frames
+constexpr double kMaxPixels = 100000;               // screen sizes and pointer positions
+constexpr size_t kMaxNameLength = 256;              // targets, keys, fields, policies
+constexpr size_t kMaxConditionLength = 1024;        // an 'until' condition
+constexpr size_t kMaxStoredTextLength = 64 * 1024;  // a store string
 
-[[noreturn]] void fail(std::string message) {
-    throw RequestError{std::move(message)};
-}
-
-void allowOnly(const json& request, std::initializer_list<const char*> names) {
-    for (auto& [key, value] : request.items()) {
-        bool known = key == "op";
-        for (const char* n : names)
-            known = known || key == n;
-        if (!known)
-            fail("unknown field '" + key + "' for op '" + request["op"].get<std::string>() + "'");
-    }
-}
-
-double number(const json& request, const char* name, double minimum) {
-    const json& v = request[name];
-    if (!v.is_number()) fail(std::string("'") + name + "' must be a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || d < minimum)
-        fail(std::string("'") + name + "' must be at least " + std::to_string(minimum));
-    return d;
-}
-
-uint64_t wholeNumber(const json& request, const char* name) {
-    const json& v = request[name];
-    if (!v.is_number_integer() && !v.is_number_unsigned())
-        fail(std::string("'") + name + "' must be a whole number");
-    if (v.is_number_integer() && v.get<int64_t>() < 0)
-        fail(std::string("'") + name + "' must not be negative");
-    return v.get<uint64_t>();
+// A key of an object the game keeps by name: store and remote keys, components.
+const std::string& checkedName(const Field& object, const std::string& key) {
+    if (key.size() > kMaxNameLength)
+        fail(object.label() + " names must be at most " + std::to_string(kMaxNameLength) +
+             " bytes");
+    return key;
 }
 
 uint64_t framesFor(double seconds) {
@@ -130,67 +112,54 @@ json Driver::handle(const json& request) {
     }
 }
 
-json Driver::boot(const json& request) {
+json Driver::boot(const json& body) {
     if (session_.booted()) fail("already booted: send 'quit' first");
-    allowOnly(request, {"seed", "screen", "store", "remote", "sdkReadyAfter", "online", "config"});
+    const Request request(body);
+    request.allowOnly({"seed", "screen", "store", "remote", "sdkReadyAfter", "online", "config"});
     HostOptions b;
     json config = json::object();
-    if (request.contains("seed")) b.seed = wholeNumber(request, "seed");
-    if (request.contains("screen")) {
-        const json& s = request["screen"];
-        if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() ||
-            s[0].get<double>() < 1 || s[1].get<double>() < 1)
-            fail("'screen' must be [width, height] in pixels");
-        b.screen = {s[0].get<float>(), s[1].get<float>()};
+    if (request.has("seed"))
+        b.seed = request["seed"].whole(0, std::numeric_limits<uint64_t>::max());
+    if (request.has("screen")) {
+        const Field screen = request["screen"];
+        if (screen.array().size() != 2) fail(screen.label() + " must be [width, height] in pixels");
+        b.screen = {static_cast<float>(screen.element(0).number(1, kMaxPixels)),
+                    static_cast<float>(screen.element(1).number(1, kMaxPixels))};
     }
-    if (request.contains("store")) {
-        const json& st = request["store"];
-        if (!st.is_object()) fail("'store' must be an object with 'ints' and 'strings'");
-        for (auto& [key, value] : st.items()) {
+    if (request.has("store")) {
+        const Field store = request["store"];
+        for (auto& [key, value] : store.object().items()) {
             if (key != "ints" && key != "strings") fail("unknown field 'store." + key + "'");
-            if (!value.is_object()) fail("'store." + key + "' must be an object");
-            for (auto& [k, v] : value.items()) {
-                if (key == "ints") {
-                    if (!v.is_number_integer() ||
-                        v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                        v.get<int64_t>() > std::numeric_limits<int32_t>::max())
-                        fail("'store.ints." + k + "' must be a 32-bit integer");
-                } else if (!v.is_string()) {
-                    fail("'store.strings." + k + "' must be a string");
-                }
-            }
+            store.member(key).object();
         }
-        if (st.contains("ints"))
-            for (auto& [k, v] : st["ints"].items())
-                b.storeInts[k] = v.get<int32_t>();
-        if (st.contains("strings"))
-            for (auto& [k, v] : st["strings"].items())
-                b.storeStrings[k] = v.get<std::string>();
+        if (store.object().contains("ints"))
+            for (auto& [key, value] : store.object()["ints"].items())
+                b.storeInts[checkedName(store.member("ints"), key)] =
+                    store.member("ints").member(key).int32();
+        if (store.object().contains("strings"))
+            for (auto& [key, value] : store.object()["strings"].items())
+                b.storeStrings[checkedName(store.member("strings"), key)] =
+                    store.member("strings").member(key).text(kMaxStoredTextLength);
     }
-    if (request.contains("remote")) {
-        const json& r = request["remote"];
-        if (!r.is_object()) fail("'remote' must be an object of integers");
-        for (auto& [k, v] : r.items()) {
-            if (!v.is_number_integer()) fail("'remote." + k + "' must be an integer");
-            b.remote[k] = v.get<int>();
-        }
+    if (request.has("remote")) {
+        const Field remote = request["remote"];
+        for (auto& [key, value] : remote.object().items())
+            b.remote[checkedName(remote, key)] = remote.member(key).int32();
     }
-    if (request.contains("sdkReadyAfter")) {
-        if (request["sdkReadyAfter"].is_null())
+    if (request.has("sdkReadyAfter")) {
+        const Field after = request["sdkReadyAfter"];
+        if (after.isNull())
             b.sdkReadyAfter.reset();
         else
-            b.sdkReadyAfter = number(request, "sdkReadyAfter", 0);
+            b.sdkReadyAfter = after.number(0, kMaxSeconds);
     }
-    if (request.contains("online")) {
-        if (!request["online"].is_boolean()) fail("'online' must be true or false");
-        b.online = request["online"].get<bool>();
-    }
-    if (request.contains("config")) {
-        const json& c = request["config"];
-        if (!c.is_object()) fail("'config' must be an object of components");
-        for (auto& [component, fields] : c.items())
-            if (!fields.is_object()) fail("'config." + component + "' must be an object of fields");
-        config = c;
+    if (request.has("online")) b.online = request["online"].flag();
+    if (request.has("config")) {
+        // The fields themselves are checked against the content's own when it is read.
+        const Field fields = request["config"];
+        for (auto& [component, values] : fields.object().items())
+            fields.member(checkedName(fields, component)).object();
+        config = fields.object();
     }
     std::vector<std::string> problems = session_.boot(b, config);
     if (!problems.empty()) {
@@ -203,27 +172,29 @@ json Driver::boot(const json& request) {
     return frameReply(session_);
 }
 
-json Driver::step(const json& request) {
-    allowOnly(request, {"frames", "seconds"});
-    bool hasFrames = request.contains("frames"), hasSeconds = request.contains("seconds");
-    if (hasFrames == hasSeconds) fail("'step' takes either 'frames' or 'seconds'");
-    uint64_t frames =
-        hasFrames ? wholeNumber(request, "frames") : framesFor(number(request, "seconds", 0));
+json Driver::step(const json& body) {
+    const Request request(body);
+    request.allowOnly({"frames", "seconds"});
+    if (request.has("frames") == request.has("seconds"))
+        fail("'step' takes either 'frames' or 'seconds'");
+    const uint64_t frames = request.has("frames")
+                                ? request["frames"].whole(0, kMaxFrames)
+                                : framesFor(request["seconds"].number(0, kMaxSeconds));
     session_.step(frames);
     return frameReply(session_);
 }
 
-json Driver::until(const json& request) {
-    allowOnly(request, {"cond", "maxSeconds"});
-    if (!request.contains("cond") || !request["cond"].is_string())
-        fail("'until' needs a 'cond' string");
+json Driver::until(const json& body) {
+    const Request request(body);
+    request.allowOnly({"cond", "maxSeconds"});
     std::string error;
-    auto cond = parseCondition(request["cond"].get<std::string>(), error);
+    auto cond = parseCondition(request["cond"].text(kMaxConditionLength), error);
     if (!cond) fail(error);
     if (!Session::fieldNames().count(cond->field()))
         fail("condition path '" + cond->path + "' does not start with a snapshot field");
-    double maxSeconds = request.contains("maxSeconds") ? number(request, "maxSeconds", 0) : 60.0;
-    uint64_t maxFrames = framesFor(maxSeconds);
+    const double maxSeconds =
+        request.has("maxSeconds") ? request["maxSeconds"].number(0, kMaxSeconds) : 60.0;
+    const uint64_t maxFrames = framesFor(maxSeconds);
     std::set<std::string> fields{cond->field()};
     for (uint64_t frames = 0;; ++frames) {
         bool met = evaluate(*cond, session_.snapshot(fields, false), error);
@@ -236,22 +207,21 @@ json Driver::until(const json& request) {
     }
 }
 
-json Driver::pointer(const json& request) {
-    allowOnly(request, {"phase", "x", "y"});
-    if (!request.contains("phase") || !request["phase"].is_string())
-        fail("'pointer' needs a 'phase'");
-    const std::string phase = request["phase"].get<std::string>();
-    eng::Vec2 at{static_cast<float>(number(request, "x", -1e9)),
-                 static_cast<float>(number(request, "y", -1e9))};
+json Driver::pointer(const json& body) {
+    const Request request(body);
+    request.allowOnly({"phase", "x", "y"});
+    const std::string& phase = request["phase"].text(kMaxNameLength);
+    if (phase != "down" && phase != "move" && phase != "up")
+        fail("'phase' must be down, move or up");
+    const eng::Vec2 at{static_cast<float>(request["x"].number(-kMaxPixels, kMaxPixels)),
+                       static_cast<float>(request["y"].number(-kMaxPixels, kMaxPixels))};
     eng::Pointer& p = session_.engine().world().pointer();
     if (phase == "down")
         p.press(at);
     else if (phase == "move")
         p.move(at);
-    else if (phase == "up")
-        p.release(at);
     else
-        fail("'phase' must be down, move or up");
+        p.release(at);
     return {{"ok", true}};
 }
 
@@ -280,11 +250,10 @@ eng::Vec2 townCardOnScreen(Session& session) {
 
 }  // namespace
 
-json Driver::press(const json& request) {
-    allowOnly(request, {"target"});
-    if (!request.contains("target") || !request["target"].is_string())
-        fail("'press' needs a 'target' name");
-    const std::string target = request["target"].get<std::string>();
+json Driver::press(const json& body) {
+    const Request request(body);
+    request.allowOnly({"target"});
+    const std::string target = request["target"].text(kMaxNameLength);
     if (target == kTownCard) {
         session_.tap(townCardOnScreen(session_));
         return frameReply(session_);
@@ -300,17 +269,16 @@ json Driver::press(const json& request) {
     return frameReply(session_);
 }
 
-json Driver::query(const json& request) {
-    allowOnly(request, {"fields"});
+json Driver::query(const json& body) {
+    const Request request(body);
+    request.allowOnly({"fields"});
     std::set<std::string> fields;
-    if (request.contains("fields")) {
-        const json& f = request["fields"];
-        if (!f.is_array()) fail("'fields' must be an array of names");
-        for (const json& name : f) {
-            if (!name.is_string()) fail("'fields' must be an array of names");
-            if (!Session::fieldNames().count(name.get<std::string>()))
-                fail("unknown snapshot field '" + name.get<std::string>() + "'");
-            fields.insert(name.get<std::string>());
+    if (request.has("fields")) {
+        const Field names = request["fields"];
+        for (size_t i = 0; i < names.array().size(); ++i) {
+            const std::string& name = names.element(i).text(kMaxNameLength);
+            if (!Session::fieldNames().count(name)) fail("unknown snapshot field '" + name + "'");
+            fields.insert(name);
         }
     }
     json s = session_.snapshot(fields, true);
@@ -318,27 +286,26 @@ json Driver::query(const json& request) {
     return s;
 }
 
-json Driver::ads(const json& request) {
+json Driver::ads(const json& body) {
+    // The ad network reads its own fields, each checked with its range.
     platform::AdBehaviour behaviour = session_.services().simulatedAds().behaviour();
-    std::string error = platform::applyAdBehaviour(request, behaviour);
-    if (!error.empty()) fail(error);
+    std::string error = platform::applyAdBehaviour(body, behaviour);
+    if (!error.empty()) fail("ads: " + error);
     session_.services().simulatedAds().setBehaviour(behaviour);
     return {{"ok", true}};
 }
 
-json Driver::online(const json& request) {
-    allowOnly(request, {"value"});
-    if (!request.contains("value") || !request["value"].is_boolean())
-        fail("'online' needs a 'value' of true or false");
-    session_.services().localConnectivity().setOnline(request["value"].get<bool>());
+json Driver::online(const json& body) {
+    const Request request(body);
+    request.allowOnly({"value"});
+    session_.services().localConnectivity().setOnline(request["value"].flag());
     return {{"ok", true}};
 }
 
-json Driver::bot(const json& request) {
-    allowOnly(request, {"policy"});
-    if (!request.contains("policy") || !request["policy"].is_string())
-        fail("'bot' needs a 'policy': none, straight or greedy");
-    const std::string policy = request["policy"].get<std::string>();
+json Driver::bot(const json& body) {
+    const Request request(body);
+    request.allowOnly({"policy"});
+    const std::string policy = request["policy"].text(kMaxNameLength);
     if (policy != "straight" && policy != "none" && policy != "greedy")
         fail("unknown bot policy '" + policy + "' (none, straight or greedy)");
     if (!session_.booted()) fail("not booted");
@@ -362,14 +329,11 @@ json Driver::bot(const json& request) {
     return {{"ok", true}};
 }
 
-json Driver::quit(const json& request) {
-    allowOnly(request, {"crash"});
+json Driver::quit(const json& body) {
+    const Request request(body);
+    request.allowOnly({"crash"});
     if (!session_.booted()) fail("not booted");
-    bool crash = false;
-    if (request.contains("crash")) {
-        if (!request["crash"].is_boolean()) fail("'crash' must be true or false");
-        crash = request["crash"].get<bool>();
-    }
+    const bool crash = request.has("crash") && request["crash"].flag();
     session_.quit(crash);
     return {{"ok", true}};
 }
