@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace sim {
 
@@ -23,6 +24,10 @@ std::string range(const std::string& from, const std::string& to) {
 
 void fail(std::string message) {
     throw RequestError{std::move(message)};
+}
+
+bool Field::isNull() const {
+    return value_ && value_->is_null();
 }
 
 void Field::mustBe(const std::string& what) const {
@@ -97,6 +102,9 @@ Field Field::element(size_t index) const {
     return Field(op_, path_ + "." + std::to_string(index), index < a.size() ? &a[index] : nullptr);
 }
 
+Request::Request(const nlohmann::json& request)
+    : request_(request), op_(request.at("op").get<std::string>()) {}
+
 void Request::allowOnly(std::initializer_list<const char*> names) const {
     for (auto& [key, value] : request_.items()) {
         bool known = key == "op";
@@ -104,6 +112,10 @@ void Request::allowOnly(std::initializer_list<const char*> names) const {
             known = known || key == n;
         if (!known) fail("unknown field '" + key + "' for op '" + op_ + "'");
     }
+}
+
+bool Request::has(const char* name) const {
+    return request_.contains(name);
 }
 
 Field Request::operator[](const char* name) const {

@@ -3,9 +3,10 @@
 // each with its type and allowed range, so that a line out of range is refused with a
 // message naming the field and the range ("step: 'seconds' must be a number from 0 to
 // 3600") instead of being converted into something else.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace sim {
@@ -24,7 +25,7 @@ class Field {
         : op_(std::move(op)), path_(std::move(path)), value_(value) {}
 
     bool present() const { return value_ != nullptr; }
-    bool isNull() const { return value_ && value_->is_null(); }
+    bool isNull() const;
     // "op: 'path'", the start of every message about this value.
     std::string label() const { return op_ + ": '" + path_ + "'"; }
 
@@ -55,13 +56,12 @@ class Field {
 // The fields of one request object (whose "op" is a string).
 class Request {
   public:
-    explicit Request(const nlohmann::json& request)
-        : request_(request), op_(request.at("op").get<std::string>()) {}
+    explicit Request(const nlohmann::json& request);
 
     const std::string& op() const { return op_; }
     // Refuses any field but "op" and these.
     void allowOnly(std::initializer_list<const char*> names) const;
-    bool has(const char* name) const { return request_.contains(name); }
+    bool has(const char* name) const;
     Field operator[](const char* name) const;
 
   private:
