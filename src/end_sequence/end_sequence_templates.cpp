@@ -19,6 +19,7 @@
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
 
@@ -32,6 +33,8 @@ namespace {
 
 constexpr const char* kFile = "templates/end_sequence.json";
 constexpr const char* kClipFile = "clips/boss.json";
+// Far more colours than confetti needs.
+constexpr size_t kMostConfettiColors = 50;
 
 // ---- settings ----
 
@@ -147,7 +150,7 @@ void readLook(content::FieldReader& r, StageLook& l) {
     r.read("finishDark", l.finishDark);
     r.read("trampolineColor", l.trampolineColor);
     r.read("landingColor", l.landingColor);
-    r.read("confettiColors", l.confettiColors);
+    content::readAtMost(r, "confettiColors", l.confettiColors, kMostConfettiColors);
 }
 
 void readFlip(content::FieldReader& r, FlipSettings& f) {

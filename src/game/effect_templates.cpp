@@ -7,15 +7,21 @@
 #include "track_items/track_item_enum_names.hpp"
 
 using content::atLeast;
+using content::between;
 
 namespace {
 
+// Every particle alive is moved and drawn each frame: bursts, rates and lifetimes are
+// bounded well above any effect's needs.
+constexpr double kMostParticles = 1000;
+constexpr double kLongestSeconds = 60;
+
 void readFields(content::FieldReader& r, eng::ParticleEffect& e) {
-    r.read("burstCount", e.burstCount, atLeast(0));
-    r.read("ratePerSecond", e.ratePerSecond, atLeast(0));
-    r.read("duration", e.duration, atLeast(0));
+    r.read("burstCount", e.burstCount, between(0, kMostParticles));
+    r.read("ratePerSecond", e.ratePerSecond, between(0, kMostParticles));
+    r.read("duration", e.duration, between(0, kLongestSeconds));
     r.read("looping", e.looping);
-    r.read("lifetime", e.lifetime, atLeast(0.01));
+    r.read("lifetime", e.lifetime, between(0.01, 10));
     r.read("speed", e.speed, atLeast(0));
     r.read("size", e.size, atLeast(0));
     r.read("color", e.color);

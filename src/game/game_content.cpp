@@ -85,8 +85,9 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
 GameContent GameContent::load(const std::filesystem::path& dir, content::Problems& problems) {
     GameContent c;
     c.dir = dir;
-    // The checker reads and checks everything; its messages are the game's refusal.
-    for (const std::string& line : content::checkContent(dir))
+    // The checker reads and checks everything, templates and sounds too; the same messages
+    // are the game's refusal, so content the checker refuses never boots.
+    for (const std::string& line : checkGameContent(dir))
         problems.add({line, "", "", ""});
     if (!problems.empty()) return c;
 

@@ -1,12 +1,25 @@
 #include "game/game_manager_fields.hpp"
 
+#include "game/content/bounded_read.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 
 using content::atLeast;
 using content::between;
+using content::readAtMost;
+
+namespace {
+
+// Upper bounds: far above what the game is tuned with, low enough that no value makes a
+// pool or a list take all memory.
+constexpr double kLargestPool = 500;
+constexpr size_t kLongestList = 100;  // steps, distances, pinata sizes and colours, levels
+constexpr double kMostGemsPerHit = 1000;
+constexpr double kMostTeamMates = 1000;
+
+}  // namespace
 
 void readFields(content::FieldReader& r, GameplayConfig::CamDistanceForMatchCount& e) {
-    r.read("matchCount", e.matchCount, atLeast(0));
+    r.read("matchCount", e.matchCount, between(0, kMostTeamMates));
     r.read("camDistance", e.camDistance);
     r.read("rotation", e.rotation);
 }
@@ -14,7 +27,7 @@ void readFields(content::FieldReader& r, GameplayConfig::CamDistanceForMatchCoun
 void readFields(content::FieldReader& r, GameplayConfig::PinataScaleProperties& e) {
     r.read("minScale", e.minScale);
     r.read("maxScale", e.maxScale);
-    r.read("gemRewardCount", e.gemRewardCount, atLeast(0));
+    r.read("gemRewardCount", e.gemRewardCount, between(0, kMostGemsPerHit));
     r.read("glassHitSoundIndex", e.glassHitSoundIndex, atLeast(0));
 }
 
@@ -39,7 +52,7 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("overrideAbTest", gm.dev.overrideAbTest);
     r.read("abTestCohortOverrideValue", gm.dev.abTestCohortOverrideValue);
     r.read("enableDebugText", gm.dev.enableDebugText);
-    r.read("pregameAnimationSteps", gm.cast.pregameAnimationSteps);
+    readAtMost(r, "pregameAnimationSteps", gm.cast.pregameAnimationSteps, kLongestList);
 
     // Gameplay configuration (the ready handler overwrites some of these).
     r.read("playerSizeChangeMultiplier", gm.config.playerSizeChangeMultiplier, atLeast(0));
@@ -56,17 +69,19 @@ void readFields(content::FieldReader& r, GameManager& gm) {
            gm.config.usePinataEndSequenceForGemCollectBonusLevels);
     r.read("forceBonusLevelsToGems", gm.config.forceBonusLevelsToGems);
     r.read("enableEarlySkipOnBossKill", gm.config.enableEarlySkipOnBossKill);
-    r.read("numBossKillsBeforeEarlySkip", gm.config.numBossKillsBeforeEarlySkip, atLeast(0));
+    r.read("numBossKillsBeforeEarlySkip", gm.config.numBossKillsBeforeEarlySkip,
+           between(0, kMostTeamMates));
     r.read("disableEnvironments", gm.config.disableEnvironments);
     r.read("enableOverrideDefaultEnvironment", gm.config.enableOverrideDefaultEnvironment);
     r.read("overrideDefaultEnvironment", gm.config.overrideDefaultEnvironment);
     r.read("enableMetaGame", gm.config.enableMetaGame);
     r.read("allLevelsPlayMeta", gm.config.allLevelsPlayMeta);
-    r.read("camDistances", gm.config.camDistances);
-    r.read("pinataScaleProperties", gm.config.pinataScaleProperties);
-    r.read("pinataColors", gm.config.pinataColors);
+    readAtMost(r, "camDistances", gm.config.camDistances, kLongestList);
+    readAtMost(r, "pinataScaleProperties", gm.config.pinataScaleProperties, kLongestList);
+    readAtMost(r, "pinataColors", gm.config.pinataColors, kLongestList);
     r.read("bossBonusMultipler", gm.config.bossBonusMultipler);
-    r.read("levelsToRequestStoreReview", gm.catalogue.levelsToRequestStoreReview);
+    readAtMost(r, "levelsToRequestStoreReview", gm.catalogue.levelsToRequestStoreReview,
+               kLongestList);
 
     // Advertising and connectivity.
     r.read("interstitialAdFrequency", gm.ads.interstitialAdFrequency, atLeast(0));
@@ -83,11 +98,11 @@ void readFields(content::FieldReader& r, GameManager& gm) {
            atLeast(0));
 
     // Pools.
-    r.read("boneSegmentPoolSize", gm.pools.boneSegmentPoolSize, atLeast(0));
-    r.read("gemParticlePoolSize", gm.pools.gemParticlePoolSize, atLeast(0));
-    r.read("deadHeadParticlePoolSize", gm.pools.deadHeadParticlePoolSize, atLeast(0));
-    r.read("collectEffectPoolSize", gm.pools.collectEffectPoolSize, atLeast(0));
-    r.read("powerupParticlePoolSize", gm.pools.powerupParticlePoolSize, atLeast(0));
+    r.read("boneSegmentPoolSize", gm.pools.boneSegmentPoolSize, between(0, kLargestPool));
+    r.read("gemParticlePoolSize", gm.pools.gemParticlePoolSize, between(0, kLargestPool));
+    r.read("deadHeadParticlePoolSize", gm.pools.deadHeadParticlePoolSize, between(0, kLargestPool));
+    r.read("collectEffectPoolSize", gm.pools.collectEffectPoolSize, between(0, kLargestPool));
+    r.read("powerupParticlePoolSize", gm.pools.powerupParticlePoolSize, between(0, kLargestPool));
 
     // Sound, haptics, characters and UI.
     r.read("enableSound", gm.sounds.enableSound);

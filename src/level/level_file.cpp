@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "game/content/json_file.hpp"
@@ -13,6 +14,23 @@
 using content::FieldReader;
 using content::Problems;
 using Item = LevelController::LevelItem;
+
+namespace {
+
+// Upper bounds of a level's counts and lengths: well above anything a level needs, low
+// enough that a slip of the keyboard cannot make the track take all memory or minutes.
+constexpr size_t kMostItems = 500;
+constexpr size_t kMostCurves = 100;
+constexpr size_t kMostZipLines = 50;
+constexpr size_t kMostListed = 50;  // gates of an item, alternative types, zip-line kinds
+constexpr double kLongestLevel = 5000;
+constexpr double kLongestSpace = 1000;  // spaces, gaps and distances along the track
+constexpr double kMostGems = 200;       // gems of one item
+constexpr double kMostZipLineItems = 300;
+constexpr double kMostSteps = 200;
+constexpr double kHighestWall = 50;
+
+}  // namespace
 
 void readFields(FieldReader& r, ZipLineController::ItemTypeCount& record) {
     r.read("itemType", record.itemType);
@@ -27,7 +45,7 @@ void readFields(FieldReader& r, LevelController::ZipLineProperties& record) {
     r.read("startingItemDistance", record.startingItemDistance);
     r.read("endingItemDistance", record.endingItemDistance);
     r.read("enableMovement", record.enableMovement);
-    r.read("itemTypes", record.itemTypes);
+    content::readAtMost(r, "itemTypes", record.itemTypes, kMostListed);
     r.read("extraHeight", record.extraHeight);
     r.read("extraLength", record.extraLength);
     r.read("extraSpeed", record.extraSpeed);
@@ -48,7 +66,7 @@ void readFields(FieldReader& r, Item& item) {
     r.read("itemType", item.itemType);
     r.read("spaceAfer", item.spaceAfer);
     r.read("multiplierConfig", item.multiplierConfig);
-    r.read("multipliers", item.multipliers);
+    content::readAtMost(r, "multipliers", item.multipliers, kMostListed);
     r.read("coordinates", item.coordinates);
     r.read("barrierType", item.barrierType);
     r.read("barrierVerticalSize", item.barrierVerticalSize);
@@ -71,7 +89,7 @@ void readFields(FieldReader& r, Item& item) {
     r.read("jumpDistance", item.jumpDistance);
     r.read("jumpGemCount", item.jumpGemCount);
     r.read("gemVerticalOffset", item.gemVerticalOffset);
-    r.read("jumpAltObjectTypes", item.jumpAltObjectTypes);
+    content::readAtMost(r, "jumpAltObjectTypes", item.jumpAltObjectTypes, kMostListed);
     r.read("bombType", item.bombType);
     r.read("enableBombMovement", item.enableBombMovement);
     r.read("bombMoveDirection", item.bombMoveDirection);
@@ -79,7 +97,7 @@ void readFields(FieldReader& r, Item& item) {
     r.read("poolDepth", item.poolDepth);
     r.read("powerUpPattern", item.powerUpPattern);
     r.read("powerUpType", item.powerUpType);
-    r.read("powerUpAltTypes", item.powerUpAltTypes);
+    content::readAtMost(r, "powerUpAltTypes", item.powerUpAltTypes, kMostListed);
     r.read("powerUpHeight", item.powerUpHeight);
     r.read("enablePowerupMovement", item.enablePowerupMovement);
     r.read("powerupMoveDirection", item.powerupMoveDirection);
@@ -103,9 +121,9 @@ void readFields(FieldReader& r, LevelController::LevelPlanner& planner) {
     r.read("levelLength", planner.levelLength);
     r.read("startingSpace", planner.startingSpace);
     r.read("endingSpace", planner.endingSpace);
-    r.read("curvePositions", planner.curvePositions);
-    r.read("zipLines", planner.zipLines);
-    r.read("items", planner.items);
+    content::readAtMost(r, "curvePositions", planner.curvePositions, kMostCurves);
+    content::readAtMost(r, "zipLines", planner.zipLines, kMostZipLines);
+    content::readAtMost(r, "items", planner.items, kMostItems);
 }
 
 void readFields(FieldReader& r, LevelController& level) {
@@ -179,12 +197,13 @@ class RangeCheck {
 };
 
 void checkZipLine(const LevelController::ZipLineProperties& zip, RangeCheck& check) {
-    check.atLeast("itemCount", zip.itemCount, 0);
-    check.atLeast("itemCurveCount", zip.itemCurveCount, 0);
-    check.atLeast("startingItemDistance", zip.startingItemDistance, 0);
-    check.atLeast("endingItemDistance", zip.endingItemDistance, 0);
+    check.between("itemCount", zip.itemCount, 0, kMostZipLineItems);
+    check.between("itemCurveCount", zip.itemCurveCount, 0, kMostCurves);
+    check.between("startingItemDistance", zip.startingItemDistance, 0, kLongestSpace);
+    check.between("endingItemDistance", zip.endingItemDistance, 0, kLongestSpace);
     for (size_t i = 0; i < zip.itemTypes.size(); ++i)
-        check.atLeast(content::indexed("itemTypes", i) + ".count", zip.itemTypes[i].count, 0);
+        check.between(content::indexed("itemTypes", i) + ".count", zip.itemTypes[i].count, 0,
+                      kMostZipLineItems);
 }
 
 // What the game can lay on a track so far; a layout using anything else is refused rather
@@ -207,7 +226,7 @@ void checkPlaceable(const Item& item, RangeCheck& check) {
 }
 
 void checkItem(const Item& item, RangeCheck& check) {
-    check.atLeast("spaceAfer", item.spaceAfer, 0);
+    check.between("spaceAfer", item.spaceAfer, 0, kLongestSpace);
     checkPlaceable(item, check);
     if (item.itemType == Item::ItemType::Multiplier) {
         int gates = gateCount(item.multiplierConfig);
@@ -223,17 +242,17 @@ void checkItem(const Item& item, RangeCheck& check) {
                 check.report(content::indexed("multipliers", i) + ".value", "a Divide gate by 0");
         }
     }
-    check.atLeast("gemCount", item.gemCount, 0);
+    check.between("gemCount", item.gemCount, 0, kMostGems);
     check.atLeast("stackMovementDelay", item.stackMovementDelay, 0);
-    check.atLeast("jumpDistance", item.jumpDistance, 0);
-    check.atLeast("jumpGemCount", item.jumpGemCount, 0);
-    check.atLeast("poolLength", item.poolLength, 0);
+    check.between("jumpDistance", item.jumpDistance, 0, kLongestSpace);
+    check.between("jumpGemCount", item.jumpGemCount, 0, kMostGems);
+    check.between("poolLength", item.poolLength, 0, kLongestSpace);
     check.atLeast("poolDepth", item.poolDepth, 0);
     check.atLeast("powerUpMovementDelay", item.powerUpMovementDelay, 0);
     check.atLeast("brickWallAnimationDuration", item.brickWallAnimationDuration, 0);
-    check.atLeast("brickWallHeight", item.brickWallHeight, 0);
-    check.atLeast("brickWallGemCount", item.brickWallGemCount, 0);
-    check.atLeast("brickWallGemDistance", item.brickWallGemDistance, 0);
+    check.between("brickWallHeight", item.brickWallHeight, 0, kHighestWall);
+    check.between("brickWallGemCount", item.brickWallGemCount, 0, kMostGems);
+    check.between("brickWallGemDistance", item.brickWallGemDistance, 0, kLongestSpace);
 }
 
 // Boosters are never placed (they stay switched off) and are not spaced; zip-line
@@ -248,17 +267,17 @@ bool isPlaced(const Item& item) {
 void checkLevelLayout(const LevelController& level, std::string_view displayName,
                       Problems& problems) {
     RangeCheck top(problems, displayName, "");
-    top.atLeast("endSequenceStepCount", level.endSequenceStepCount, 1);
+    top.between("endSequenceStepCount", level.endSequenceStepCount, 1, kMostSteps);
     top.atLeast("stepValueIncrement", level.stepValueIncrement, 0);
-    top.atLeast("levelStartPadding", level.levelStartPadding, 0);
+    top.between("levelStartPadding", level.levelStartPadding, 0, kLongestSpace);
     top.between("collectibleMatchWidthHeight.x", level.collectibleMatchWidthHeight.x, 0, 1);
     top.between("collectibleMatchWidthHeight.y", level.collectibleMatchWidthHeight.y, -0.25, 10);
 
     const LevelController::LevelPlanner& planner = level.levelPlanner;
     RangeCheck plan(problems, displayName, "levelPlanner");
-    plan.atLeast("levelLength", planner.levelLength, 0);
-    plan.atLeast("startingSpace", planner.startingSpace, 0);
-    plan.atLeast("endingSpace", planner.endingSpace, 0);
+    plan.between("levelLength", planner.levelLength, 0, kLongestLevel);
+    plan.between("startingSpace", planner.startingSpace, 0, kLongestSpace);
+    plan.between("endingSpace", planner.endingSpace, 0, kLongestSpace);
 
     // The first piece must be a straight section, so nothing may be planned at 0.
     for (size_t i = 0; i < planner.curvePositions.size(); ++i) {

@@ -47,22 +47,25 @@ struct CurveSettings {
     float inclineTriggerDepth = 1;
 };
 
+// Sizes of the track's pieces, bounded well above any track's needs.
+constexpr double kLongest = 100;
+
 void readSlabLook(content::FieldReader& r, SlabLook& look) {
-    r.read("width", look.width, atLeast(0.5));
+    r.read("width", look.width, between(0.5, kLongest));
     r.read("thickness", look.thickness, between(0.01, 1));
-    r.read("kerbWidth", look.kerbWidth, atLeast(0));
-    r.read("kerbHeight", look.kerbHeight, atLeast(0));
+    r.read("kerbWidth", look.kerbWidth, between(0, kLongest));
+    r.read("kerbHeight", look.kerbHeight, between(0, kLongest));
     r.read("kerbColor", look.kerbColor);
 }
 
 void readFields(content::FieldReader& r, SectionSettings& s) {
-    r.read("length", s.length, atLeast(0.1));
+    r.read("length", s.length, between(0.1, kLongest));
     r.read("color", s.color);
     readSlabLook(r, s.look);
 }
 
 void readFields(content::FieldReader& r, CurveSettings& s) {
-    r.read("radius", s.radius, atLeast(0.1));
+    r.read("radius", s.radius, between(0.1, kLongest));
     r.read("curveDegrees", s.curveDegrees, between(0.1, 180));
     r.read("segmentCount", s.segmentCount, between(1, 360));
     r.read("color", s.color);

@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "meta/meta_block_section_controller.hpp"
 
@@ -19,6 +20,11 @@ content::EnumNames<Building::ResourceType> enumNames(Building::ResourceType);
 namespace {
 
 constexpr const char* kFile = "templates/blocks.json";
+// Generous for authors; every entry is built into the town at start.
+constexpr size_t kMostBlocks = 100;
+constexpr size_t kMostRoads = 100;
+constexpr size_t kMostTrees = 500;
+constexpr size_t kMostPlacements = 100;
 
 struct RoadSettings {
     eng::Vec2 center{0, 0};  // x, z
@@ -79,9 +85,9 @@ void readFields(content::FieldReader& r, BlockSettings& s) {
     r.read("roadColor", s.roadColor);
     r.read("sidewalkColor", s.sidewalkColor);
     r.read("fenceColor", s.fenceColor);
-    r.read("roads", s.roads);
-    r.read("trees", s.trees);
-    r.read("buildings", s.buildings);
+    content::readAtMost(r, "roads", s.roads, kMostRoads);
+    content::readAtMost(r, "trees", s.trees, kMostTrees);
+    content::readAtMost(r, "buildings", s.buildings, kMostPlacements);
 }
 
 bool inside(const eng::Vec2& p, const eng::Vec2& size) {
@@ -299,6 +305,7 @@ BlockTemplates buildBlockTemplates(eng::World& world, const nlohmann::json& json
         r.report("blocks", "expected an array, got " + content::describeType(*list));
         return out;
     }
+    if (!content::countWithin(*list, kMostBlocks, {problems, kFile, "", "blocks"})) return out;
     std::set<std::string> names;
     for (size_t i = 0; i < list->size(); ++i) {
         BlockSettings s;

@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_buildable_item_trigger_controller.hpp"
@@ -28,6 +29,8 @@ content::EnumNames<Building::ResourceType> enumNames(Building::ResourceType) {
 namespace {
 
 constexpr const char* kFile = "templates/buildings.json";
+// Far more kinds of building than a town shows; each is a template built at start.
+constexpr size_t kMostBuildings = 100;
 
 enum class Look { House = 0, Tower = 1 };
 
@@ -319,7 +322,8 @@ BuildingTemplates buildBuildingTemplates(eng::World& world, const nlohmann::json
         if (const nlohmann::json* list = r.take("buildings")) {
             if (!list->is_array()) {
                 r.report("buildings", "expected an array, got " + content::describeType(*list));
-            } else {
+            } else if (content::countWithin(*list, kMostBuildings,
+                                            {problems, kFile, "", "buildings"})) {
                 for (size_t i = 0; i < list->size(); ++i) {
                     BuildingSettings s;
                     if (content::readRecord((*list)[i], s, problems, kFile,

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr const char* kRigFile = "templates/rig.json";
 constexpr const char* kClipFile = "clips/character.json";
 constexpr const char* kCharacterFile = "templates/character.json";
+// Far more than a rig or a character needs.
+constexpr size_t kMostStates = 50;
+constexpr size_t kMostColors = 50;
 
 }  // namespace
 
@@ -33,8 +37,8 @@ void readFields(content::FieldReader& r, CharacterTuning& t) {
     r.read("damageShadowColor", t.damageShadowColor);
     r.read("powerupBaseColor", t.powerupBaseColor);
     r.read("powerupShadowColor", t.powerupShadowColor);
-    r.read("shieldBoosterColors", t.shieldBoosterColors);
-    r.read("shieldBoosterShadowColors", t.shieldBoosterShadowColors);
+    content::readAtMost(r, "shieldBoosterColors", t.shieldBoosterColors, kMostColors);
+    content::readAtMost(r, "shieldBoosterShadowColors", t.shieldBoosterShadowColors, kMostColors);
     r.read("metaWaitDurationBeforeThrowingResources", t.metaWaitDurationBeforeThrowingResources,
            atLeast(0));
 }
@@ -49,7 +53,7 @@ void readFields(content::FieldReader& r, RigTuning& t) {
     r.read("segmentWidth", t.segmentWidth, between(0, 1));
     r.read("crossFadeSeconds", t.crossFadeSeconds, atLeast(0));
     r.read("entryMode", t.entryMode);
-    r.read("states", t.states);
+    content::readAtMost(r, "states", t.states, kMostStates);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
@@ -31,6 +32,8 @@ using eng::Vec3;
 constexpr const char* kFile = "templates/barriers.json";
 constexpr int kRenderQueue = 1998;
 constexpr size_t kSizeCount = 4;  // bar variants, one per vertical size
+// Rings of slots on a rotating platform; each ring places its own items.
+constexpr size_t kMostRings = 16;
 
 // ---- settings ----
 
@@ -190,7 +193,7 @@ void readFields(content::FieldReader& r, RotatingBarSettings& s) {
 void readRings(content::FieldReader& r, const char* key, std::vector<SlotRing>& out, int minimum) {
     std::vector<SlotRing> rings;
     const size_t before = r.problems().size();
-    if (!r.read(key, rings) || r.problems().size() != before) return;
+    if (!content::readAtMost(r, key, rings, kMostRings) || r.problems().size() != before) return;
     int slots = 0;
     for (const SlotRing& ring : rings)
         slots += ring.count;

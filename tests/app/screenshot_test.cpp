@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include "support/run_command.hpp"
 
@@ -35,4 +36,32 @@ TEST(WindowProgram, SavesAScreenshotAfterAScript) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_GT(fs::file_size(shot), 1000u);
     fs::remove_all(dir);
+}
+
+// Content the checker refuses stops the window at start, with the checker's lines on stderr.
+TEST(WindowProgram, RefusesBadContentWithItsProblems) {
+    namespace fs = std::filesystem;
+    fs::path dir =
+        fs::temp_directory_path() / ("bonerun-bad-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
+    nlohmann::json manager = nlohmann::json::parse(std::ifstream(dir / "game_manager.json"));
+    manager["GameManager"]["pinataColors"] = nlohmann::json::array();
+    std::ofstream(dir / "game_manager.json") << manager.dump(2);
+
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                      BONERUN_BINARY_DIR + "/app/bonerun --store :memory: --size 180x320 " +
+                      "--frames 5 --content " + dir.string() + " 2>&1 >/dev/null";
+    CommandResult run = runCommand(cmd);
+    fs::remove_all(dir);
+    const std::string& err = run.output;  // stderr alone
+    if (err.find("cannot create an OpenGL ES") != std::string::npos ||
+        err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << err;
+    EXPECT_EQ(run.status, 1) << err;
+    EXPECT_NE(
+        err.find("bonerun: the content cannot be used:\n"
+                 "  game_manager.json: GameManager: pinataColors: needs at least one colour\n"),
+        std::string::npos)
+        << err;
 }

@@ -108,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                           c.levelSets.resize(1);
                           c.levelSets[0].specialLevels.clear();
                       },
-                      {"catalogue.json: markerCount: 0 is below the minimum 1"}},
+                      {"catalogue.json: markerCount: 0 is outside 1..100"}},
+        CatalogueCase{"FarTooManyMarkers",
+                      [](auto& c, auto&) { c.markerCount = 1000000; },
+                      {"catalogue.json: markerCount: 1000000 is outside 1..100"}},
         CatalogueCase{"NoLevelSets",
                       [](auto& c, auto&) { c.levelSets.clear(); },
                       {"catalogue.json: levelSets: at least one level set is needed"}},

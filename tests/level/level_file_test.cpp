@@ -272,6 +272,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A list far longer than any level needs is refused before its entries are read.
+TEST(LevelFile, FarTooLongListsAreRefusedWithTheirBound) {
+    struct Case {
+        const char* list;
+        Json entry;
+        size_t count;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"items", Json::object({{"itemType", 3}}), 501,
+         "bad.json: levelPlanner: items: 501 entries is outside 0..500"},
+        {"curvePositions", 5, 101,
+         "bad.json: levelPlanner: curvePositions: 101 entries is outside 0..100"},
+        {"zipLines", Json::object({{"position", 5}}), 51,
+         "bad.json: levelPlanner: zipLines: 51 entries is outside 0..50"},
+    };
+    for (const Case& c : cases) {
+        Json level = {{"levelPlanner", {{c.list, Json::array()}}}};
+        for (size_t i = 0; i < c.count; ++i)
+            level["levelPlanner"][c.list].push_back(c.entry);
+        EXPECT_EQ(levelProblems(level.dump()), std::vector<std::string>{c.message}) << c.list;
+    }
+}
+
 struct BadLayoutCase {
     const char* name;
     const char* json;
@@ -332,14 +356,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "start"},
         BadLayoutCase{"ZipLineCountBelowZero",
                       R"({"levelPlanner": {"zipLines": [{"itemTypes": [{"count": -2}]}]}})",
-                      "bad.json: levelPlanner.zipLines[0]: itemTypes[0].count: -2 is below the "
-                      "minimum 0"},
+                      "bad.json: levelPlanner.zipLines[0]: itemTypes[0].count: -2 is outside "
+                      "0..300"},
         BadLayoutCase{"NegativeLength", R"({"levelPlanner": {"levelLength": -10}})",
-                      "bad.json: levelPlanner: levelLength: -10 is below the minimum 0"},
+                      "bad.json: levelPlanner: levelLength: -10 is outside 0..5000"},
+        BadLayoutCase{"LevelFarTooLong", R"({"levelPlanner": {"levelLength": 2.8e8}})",
+                      "bad.json: levelPlanner: levelLength: 280000000 is outside 0..5000"},
+        BadLayoutCase{"StartingSpaceFarTooLong", R"({"levelPlanner": {"startingSpace": 1e7}})",
+                      "bad.json: levelPlanner: startingSpace: 10000000 is outside 0..1000"},
+        BadLayoutCase{"FarTooManyGems",
+                      R"({"levelPlanner": {"items": [{"itemType": 3, "gemCount": 3000000}]}})",
+                      "bad.json: levelPlanner.items[0]: gemCount: 3000000 is outside 0..200"},
+        BadLayoutCase{"FarTooManyZipLineItems",
+                      R"({"levelPlanner": {"zipLines": [{"position": 5, "itemCount": 100000}]}})",
+                      "bad.json: levelPlanner.zipLines[0]: itemCount: 100000 is outside 0..300"},
         BadLayoutCase{"NegativeGemCount",
                       R"({"levelPlanner": {"items": [{"itemType": 3}, {"itemType": 3},
                          {"itemType": 3, "gemCount": -1}]}})",
-                      "bad.json: levelPlanner.items[2]: gemCount: -1 is below the minimum 0"},
+                      "bad.json: levelPlanner.items[2]: gemCount: -1 is outside 0..200"},
         BadLayoutCase{"NoSpacing",
                       R"({"levelPlanner": {"items": [{"itemType": 3, "spaceAfer": 0},
                          {"itemType": 9, "spaceAfer": 20}]}})",
@@ -354,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "bad.json: levelPlanner: items: 13 team-mates but the runner has only 12 "
                       "follower slots"},
         BadLayoutCase{"NoSteps", R"({"endSequenceStepCount": 0})",
-                      "bad.json: endSequenceStepCount: 0 is below the minimum 1"},
+                      "bad.json: endSequenceStepCount: 0 is outside 1..200"},
         BadLayoutCase{"OpponentTooWide", R"({"collectibleMatchWidthHeight": [1.5, 0]})",
                       "bad.json: collectibleMatchWidthHeight.x: 1.5 is outside 0..1"},
         BadLayoutCase{"MisspeltKey",

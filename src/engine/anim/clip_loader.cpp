@@ -13,6 +13,11 @@ using nlohmann::json;
 
 namespace {
 
+// Upper bounds, far above any clip's needs, so that no file makes a rig pose take long.
+constexpr size_t kMostTracks = 64;   // one per joint, and a rig has about a dozen
+constexpr size_t kMostKeys = 1000;   // per track
+constexpr double kLongestClip = 60;  // seconds
+
 // Thrown inside the parser only, with the place of the fault already in the message.
 struct ContentError {
     std::string message;
@@ -68,6 +73,9 @@ JointTrack parseTrack(const json& j, const std::string& clipWhere, size_t index)
 
     const json& keys = required(j, "keys", where);
     if (!keys.is_array() || keys.empty()) fail(where, "\"keys\" must be a non-empty array");
+    if (keys.size() > kMostKeys)
+        fail(where, "\"keys\" has " + std::to_string(keys.size()) + " entries, outside 1.." +
+                        std::to_string(kMostKeys));
     for (size_t k = 0; k < keys.size(); ++k) {
         std::string keyWhere = where + "key " + std::to_string(k) + ": ";
         const json& key = keys[k];
@@ -100,12 +108,17 @@ std::shared_ptr<const RigClip> parseClip(const json& j, size_t index) {
     rejectUnknownFields(j, {"name", "length", "loop", "tracks"}, where);
 
     clip->length = number(required(j, "length", where), "length", where);
+    if (clip->length > kLongestClip)
+        fail(where, "\"length\" is outside 0.." + std::to_string(int(kLongestClip)) + " seconds");
     if (auto loop = j.find("loop"); loop != j.end()) {
         if (!loop->is_boolean()) fail(where, "\"loop\" must be true or false");
         clip->loop = loop->get<bool>();
     }
     const json& tracks = required(j, "tracks", where);
     if (!tracks.is_array()) fail(where, "\"tracks\" must be an array");
+    if (tracks.size() > kMostTracks)
+        fail(where, "\"tracks\" has " + std::to_string(tracks.size()) + " entries, outside 0.." +
+                        std::to_string(kMostTracks));
     for (size_t t = 0; t < tracks.size(); ++t)
         clip->tracks.push_back(parseTrack(tracks[t], where, t));
 

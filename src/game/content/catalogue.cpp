@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "game/content/json_file.hpp"
@@ -12,13 +13,25 @@
 
 namespace content {
 
+namespace {
+
+// Upper bounds, far above what the game ships with: every level named is read at start,
+// every marker is drawn on the progress bar.
+constexpr int kMostMarkers = 100;
+constexpr size_t kMostLevelsPerTrack = 1000;
+constexpr size_t kMostTracks = 100;
+constexpr size_t kMostLevelSets = 1000;
+constexpr size_t kMostEntries = 100;  // environments, end sequences and their assignments
+
+}  // namespace
+
 void readFields(FieldReader& r, Catalogue::LevelTrack& record) {
-    r.read("levels", record.levels);
+    readAtMost(r, "levels", record.levels, kMostLevelsPerTrack);
 }
 
 void readFields(FieldReader& r, Catalogue::SpecialLevelTrack& record) {
     r.read("levelType", record.levelType);
-    r.read("levels", record.levels);
+    readAtMost(r, "levels", record.levels, kMostLevelsPerTrack);
 }
 
 void readFields(FieldReader& r, Catalogue::SpecialLevelPosition& record) {
@@ -28,7 +41,7 @@ void readFields(FieldReader& r, Catalogue::SpecialLevelPosition& record) {
 
 void readFields(FieldReader& r, Catalogue::LevelSet& record) {
     r.read("environment", record.environment);
-    r.read("specialLevels", record.specialLevels);
+    readAtMost(r, "specialLevels", record.specialLevels, size_t{kMostMarkers});
 }
 
 void readFields(FieldReader& r, Catalogue::Skybox& record) {
@@ -49,15 +62,16 @@ void readFields(FieldReader& r, Catalogue::EndSequencePrefab& record) {
 }
 
 void readFields(FieldReader& r, Catalogue& catalogue) {
-    r.read("levelTracks", catalogue.levelTracks);
-    r.read("specialLevelTracks", catalogue.specialLevelTracks);
-    r.read("levelSets", catalogue.levelSets);
-    r.read("environments", catalogue.environments);
+    readAtMost(r, "levelTracks", catalogue.levelTracks, kMostTracks);
+    readAtMost(r, "specialLevelTracks", catalogue.specialLevelTracks, kMostTracks);
+    readAtMost(r, "levelSets", catalogue.levelSets, kMostLevelSets);
+    readAtMost(r, "environments", catalogue.environments, kMostEntries);
     r.read("defaultEnvironment", catalogue.defaultEnvironment);
     r.read("bonusLevelGemCollectEnvironment", catalogue.bonusLevelGemCollectEnvironment);
     r.read("bonusLevelTeamCollectEnvironment", catalogue.bonusLevelTeamCollectEnvironment);
-    r.read("endSequencePrefabs", catalogue.endSequencePrefabs);
-    r.read("endSequenceTypePrefabAssignments", catalogue.endSequenceTypePrefabAssignments);
+    readAtMost(r, "endSequencePrefabs", catalogue.endSequencePrefabs, kMostEntries);
+    readAtMost(r, "endSequenceTypePrefabAssignments", catalogue.endSequenceTypePrefabAssignments,
+               kMostEntries);
     r.read("markerCount", catalogue.markerCount);
 }
 
@@ -115,9 +129,10 @@ class CatalogueCheck {
     }
 
     void checkSetArithmetic() {
-        if (catalogue_.markerCount < 1)
+        if (catalogue_.markerCount < 1 || catalogue_.markerCount > kMostMarkers)
             report("", "markerCount",
-                   std::to_string(catalogue_.markerCount) + " is below the minimum 1");
+                   std::to_string(catalogue_.markerCount) + " is outside 1.." +
+                       std::to_string(kMostMarkers));
         if (catalogue_.levelSets.empty())
             report("", "levelSets", "at least one level set is needed");
     }

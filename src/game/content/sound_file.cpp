@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/content/bounded_read.hpp"
 #include "game/content/json_file.hpp"
 #include "game/game_sound_names.hpp"
 
@@ -18,6 +19,10 @@ constexpr float kHighestHz = 20000;  // pitches and filter cutoffs
 constexpr float kLoudestGain = 10;
 constexpr float kFastestWobble = 200;  // vibrato and tremolo rates, Hz
 constexpr int kHighestNote = 127;
+// Every note of every layer is synthesized at start: lists far longer than a sound needs
+// are refused.
+constexpr size_t kMostNotes = 64;
+constexpr size_t kMostLayers = 32;
 
 std::string seconds(float value) {
     std::ostringstream out;
@@ -75,7 +80,7 @@ void readPitch(FieldReader& r, LayerEntry& e) {
     r.read("frequency", v.hz, between(1, kHighestHz));
     int note = 0;
     if (r.read("note", note, between(0, kHighestNote))) v.hz = eng::noteHz(note);
-    if (r.read("notes", e.notes)) {
+    if (readAtMost(r, "notes", e.notes, kMostNotes)) {
         if (e.notes.empty()) r.report("notes", "empty; list at least one note");
         for (size_t i = 0; i < e.notes.size(); ++i)
             if (e.notes[i] < 0 || e.notes[i] > kHighestNote)
@@ -127,7 +132,7 @@ void readFields(FieldReader& r, SoundEntry& e) {
     if (r.read("noiseSeed", seed, atLeast(0))) s.seed = static_cast<uint32_t>(seed);
     if (!r.has("layers"))
         r.report("layers", "missing; a sound needs at least one layer");
-    else if (r.read("layers", e.layers) && e.layers.empty())
+    else if (readAtMost(r, "layers", e.layers, kMostLayers) && e.layers.empty())
         r.report("layers", "empty; a sound needs at least one layer");
 }
 
