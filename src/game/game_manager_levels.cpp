@@ -7,6 +7,7 @@
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "level/environment_mesh_controller.hpp"
 #include "platform/services.hpp"
 #include "ui/ui_level_progression_controller.hpp"
@@ -94,7 +95,7 @@ const LevelCatalogue::SpecialLevelTrack* GameManager::GetSpecialLevelTrack(Level
 
 void GameManager::PopulateNewLevelVariables() {
     eng::KeyValueStore& saved = store();
-    catalogue.levelSequenceCounter = saved.getInt(keys::LevelSequenceCounter, 1);
+    catalogue.levelSequenceCounter = stored::read(saved, keys::LevelSequenceCounter);
     if (dev.overrideLevel) {
         catalogue.currentLevelLoopIndex = 0;
         catalogue.currentLevelIndex = dev.overrideLevelNumber - 1;
@@ -104,8 +105,8 @@ void GameManager::PopulateNewLevelVariables() {
     }
 
     // The main track, wrapping into a new loop past its end.
-    catalogue.currentLevelIndex = saved.getInt(keys::LevelIndex, 0);
-    catalogue.currentLevelLoopIndex = saved.getInt(keys::LevelLoopIndex, 0);
+    catalogue.currentLevelIndex = stored::read(saved, keys::LevelIndex);
+    catalogue.currentLevelLoopIndex = stored::read(saved, keys::LevelLoopIndex);
     const std::vector<eng::Ref<eng::Node>>* main =
         catalogue.levelTrackIndex >= 0 &&
                 catalogue.levelTrackIndex < static_cast<int>(catalogue.levelTracks.size())
@@ -114,12 +115,10 @@ void GameManager::PopulateNewLevelVariables() {
     const int n = main ? sizeOf(*main) : 0;
     auto startNewLoop = [&] {
         catalogue.currentLevelIndex = 0;
-        ++catalogue.currentLevelLoopIndex;
+        catalogue.currentLevelLoopIndex = stored::add(catalogue.currentLevelLoopIndex, 1);
         saved.setInt(keys::LevelIndex, 0);
         saved.setInt(keys::LevelLoopIndex, catalogue.currentLevelLoopIndex);
     };
-    // A negative stored index is damage, not progress: start the track again.
-    if (catalogue.currentLevelIndex < 0) catalogue.currentLevelIndex = 0;
     if (catalogue.currentLevelIndex >= n && n > 0) startNewLoop();
 
     bool skipped = false;
@@ -137,8 +136,8 @@ void GameManager::PopulateNewLevelVariables() {
     }
 
     // The bonus tracks skip their unplayable levels the same way, without loops.
-    catalogue.currentGemCollectionLevelIndex = saved.getInt(keys::GemCollectLevelIndex, 0);
-    catalogue.currentTeamCollectionLevelIndex = saved.getInt(keys::TeamCollectLevelIndex, 0);
+    catalogue.currentGemCollectionLevelIndex = stored::read(saved, keys::GemCollectLevelIndex);
+    catalogue.currentTeamCollectionLevelIndex = stored::read(saved, keys::TeamCollectLevelIndex);
     for (const LevelCatalogue::SpecialLevelTrack& track : catalogue.specialLevelTracks) {
         bool gems = track.levelType == LevelType::GemCollect;
         if (!gems && track.levelType != LevelType::TeamCollect) continue;
@@ -162,7 +161,9 @@ void GameManager::PopulateNewLevelVariables() {
     if (!skipped && catalogue.levelSequenceCounter <= 1 &&
         (catalogue.currentLevelIndex > 0 || catalogue.currentLevelLoopIndex > 0)) {
         catalogue.levelSequenceCounter =
-            catalogue.currentLevelLoopIndex * n + catalogue.currentLevelIndex + 1;
+            stored::add(stored::add(stored::multiply(catalogue.currentLevelLoopIndex, n),
+                                    catalogue.currentLevelIndex),
+                        1);
         saved.setInt(keys::LevelSequenceCounter, catalogue.levelSequenceCounter);
     }
 
@@ -174,12 +175,13 @@ void GameManager::PopulateNewLevelVariables() {
 
 void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
     eng::KeyValueStore& saved = store();
-    const int levelIndex = saved.getInt(keys::LevelIndex, 0);
-    const int loopIndex = saved.getInt(keys::LevelLoopIndex, 0);
-    const int counter = saved.getInt(keys::LevelSequenceCounter, 1);
-    const int gemIndex = saved.getInt(keys::GemCollectLevelIndex, 0);
-    const int teamIndex = saved.getInt(keys::TeamCollectLevelIndex, 0);
-    saved.setInt(keys::LevelSequenceCounter, counter + 1);
+    const int levelIndex = stored::read(saved, keys::LevelIndex);
+    const int loopIndex = stored::read(saved, keys::LevelLoopIndex);
+    const int counter = stored::read(saved, keys::LevelSequenceCounter);
+    const int gemIndex = stored::read(saved, keys::GemCollectLevelIndex);
+    const int teamIndex = stored::read(saved, keys::TeamCollectLevelIndex);
+    // At its end the counter stays there: numbering must never run backwards.
+    saved.setInt(keys::LevelSequenceCounter, stored::add(counter, 1));
 
     if (incrementSequenceOnly) {
         catalogue.levelSequenceAdvanced = true;
@@ -194,9 +196,10 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
                               catalogue.levelTracks[static_cast<size_t>(catalogue.levelTrackIndex)]
                                   .levels)
                         : 0;
-                const bool wrap = n - 1 < levelIndex + 1;
-                saved.setInt(keys::LevelIndex, wrap ? 0 : levelIndex + 1);
-                saved.setInt(keys::LevelLoopIndex, wrap ? loopIndex + 1 : loopIndex);
+                const int nextIndex = stored::add(levelIndex, 1);
+                const bool wrap = n - 1 < nextIndex;
+                saved.setInt(keys::LevelIndex, wrap ? 0 : nextIndex);
+                saved.setInt(keys::LevelLoopIndex, wrap ? stored::add(loopIndex, 1) : loopIndex);
                 break;
             }
             case LevelType::GemCollect:
@@ -206,7 +209,7 @@ void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {
                 const LevelCatalogue::SpecialLevelTrack* track =
                     GetSpecialLevelTrack(catalogue.currentLevelSetProps.positionLevelType);
                 const int count = track ? sizeOf(track->levels) : 0;
-                const int next = (gems ? gemIndex : teamIndex) + 1;
+                const int next = stored::add(gems ? gemIndex : teamIndex, 1);
                 saved.setInt(gems ? keys::GemCollectLevelIndex : keys::TeamCollectLevelIndex,
                              next < count ? next : 0);
                 break;
@@ -374,5 +377,5 @@ void GameManager::LoadLevel() {
     ads.noTouchInterstitialTimerStartTime = realClock();
     catalogue.levelSequenceAdvanced = false;
     cast.useSavedPlayerSizeForNextLevel = false;
-    if (store().getInt(keys::PregrameAnimationComplete, 0) == 1) ShowCrossPromo();
+    if (stored::read(store(), keys::PregrameAnimationComplete) == 1) ShowCrossPromo();
 }

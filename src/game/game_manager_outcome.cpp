@@ -15,6 +15,7 @@
 #include "engine/ui/ui_tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "platform/services.hpp"
 #include "player/dropped_head_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
@@ -52,8 +53,7 @@ void fadeInPanelBackground(GameManager& gm, const eng::Ref<eng::Node>& panel) {
 // "Bonus_Level" would load the lost level again and a declined one would step onto the
 // bonus: after a loss the bonus waits until the level is won.
 bool bonusLevelIsNext(GameManager& gm) {
-    const int saved =
-        gm.store().getInt(keys::LevelSequenceCounter, keys::kLevelSequenceCounterDefault);
+    const int saved = stored::read(gm.store(), keys::LevelSequenceCounter);
     return saved > gm.catalogue.levelSequenceCounter && gm.IsNextLevelBonusLevel();
 }
 
@@ -405,7 +405,7 @@ void GameManager::OnPinataHit(int addCount) {
         WriteToDebugText("OnPinataHit ignored: " + std::to_string(addCount) + " gems");
         return;
     }
-    UpdateGemCount(wallet.currentGemCount + addCount);
+    UpdateGemCount(stored::add(wallet.currentGemCount, addCount));
 }
 
 void GameManager::OnPlayerStartingEndSequenceRun() {
@@ -424,7 +424,7 @@ void GameManager::OnPlayerHitBoss() {
 
 bool GameManager::AllowEarlySkipOnBossKill() {
     if (!config.enableEarlySkipOnBossKill) return false;
-    const int kills = store().getInt(keys::BossKillCount, keys::kBossKillCountDefault);
+    const int kills = stored::read(store(), keys::BossKillCount);
     if (kills < INT_MAX) store().setInt(keys::BossKillCount, kills + 1);
     return kills >= config.numBossKillsBeforeEarlySkip;
 }
@@ -450,7 +450,7 @@ void countBonus(GameManager& gm, const eng::Ref<eng::Label>& text, int total,
         const std::string shown = "x " + std::to_string(value);
         const bool changed = label && label->text != shown;
         if (label) label->text = shown;
-        m->UpdateGemCount(m->wallet.preEndSequenceGemCount + value);
+        m->UpdateGemCount(stored::add(m->wallet.preEndSequenceGemCount, value));
         if (changed) {
             m->DoHaptic(platform::HapticType::Selection);
             m->PlaySound(GameManager::GameSound::BonusAward);

@@ -11,6 +11,7 @@
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "platform/services.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/dropped_head_controller.hpp"
@@ -35,13 +36,13 @@ void GameManager::ResetControls() {
     if (aLevelHasBeenPlayed) world().system<eng::Tweens>()->killAll();
     show(ui.publisherCrossPromo, false);
     services().publisher().hideCrossPromo();
-    pregameAnimationComplete = store().getInt(keys::PregrameAnimationComplete, 0) == 1;
+    pregameAnimationComplete = stored::read(store(), keys::PregrameAnimationComplete) == 1;
     show(ui.shopButton, true);
     show(ui.upgradeButtonsContainer, true);
     show(ui.settingsButton, true);
     show(ui.alertIcon, false);
     if (auto* t = ui.bonusLevelTitleText.get()) t->node().setActive(false);
-    UpdateGemCount(store().getInt(keys::GemCount, 0));
+    UpdateGemCount(stored::read(store(), keys::GemCount));
     show(cast.animationCamera, false);
     if (auto* t = ui.timerText.get()) t->node().setActive(false);
     if (PlayerController* p = cast.player.get()) {
@@ -59,8 +60,8 @@ void GameManager::ResetControls() {
          {&ui.panelComplete, &ui.panelFail, &ui.panelSettings, &ui.panelBonusLevelPrompt,
           &ui.panelRevive, &ui.panelLockedForNoInternet, &ui.panelMetaItemsComplete})
         show(*panel, false);
-    sounds.enableHaptics = store().getInt(keys::EnableHaptics, 1) == 1;
-    sounds.enableSound = store().getInt(keys::EnableSound, 1) == 1;
+    sounds.enableHaptics = stored::read(store(), keys::EnableHaptics) == 1;
+    sounds.enableSound = stored::read(store(), keys::EnableSound) == 1;
     show(bonus.bonusControlsContainer, false);
     bonus.playerHitBoss = false;
     bonus.earnedBonusTotal = 0;

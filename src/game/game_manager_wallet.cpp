@@ -5,6 +5,7 @@
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 
 void GameManager::UpdateGemCount(int newCount) {
     wallet.currentGemCount = newCount;
@@ -23,23 +24,24 @@ void GameManager::UpdateGemCount(int newCount) {
 void GameManager::OnGemHit(const eng::Vec3& position) {
     EnableGemParticlesAtPosition(position);
     DoHaptic(platform::HapticType::MediumImpact, true);
-    UpdateGemCount(wallet.currentGemCount + 1);
+    UpdateGemCount(stored::add(wallet.currentGemCount, 1));
     PlaySound(GameSound::GemHit);
     if (bonus.enableCountingBonusGemHits) ++bonus.bonusGemHitCount;
 }
 
 bool GameManager::MakeGemPurchase(int purchaseAmount) {
     // The stored wallet decides: it is what a purchase can really spend.
-    const int stored = store().getInt(keys::GemCount, 0);
-    if (purchaseAmount < 0 || stored < purchaseAmount) return false;
-    store().setInt(keys::GemCount, stored - purchaseAmount);
-    UpdateGemCount(stored - purchaseAmount);
+    const int wallet = stored::read(store(), keys::GemCount);
+    if (purchaseAmount < 0 || wallet < purchaseAmount) return false;
+    store().setInt(keys::GemCount, wallet - purchaseAmount);
+    UpdateGemCount(wallet - purchaseAmount);
     return true;
 }
 
 void GameManager::AddMoreGems(int amountToAdd) {
     if (amountToAdd < 0) return;  // a grant never takes gems away
-    const int stored = store().getInt(keys::GemCount, 0);
-    store().setInt(keys::GemCount, stored + amountToAdd);
-    UpdateGemCount(stored + amountToAdd);
+    // A full wallet stays full.
+    const int count = stored::add(stored::read(store(), keys::GemCount), amountToAdd);
+    store().setInt(keys::GemCount, count);
+    UpdateGemCount(count);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every key of the persistent store, spelled once. The spellings are stored on players'
 // devices and must never change ("PregrameAnimationComplete" included).
+// What each integer key may hold, and how a value outside that reads: stored_values.hpp.
 #include <string>
 
 namespace keys {

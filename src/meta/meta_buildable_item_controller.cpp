@@ -15,6 +15,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "meta/meta_button_popup_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -203,7 +204,7 @@ void Building::InitBuildableItem(MetaBuildingBlock* owner, int loop) {
                         std::to_string(cost) + "; it costs 1 instead");
         cost = 1;
     }
-    if (loop > 0) cost *= loop + 1;
+    if (loop > 0) cost = stored::multiply(cost, stored::add(loop, 1));
     resourceUnitsPerThrow = UnitsPerThrow(cost);
 
     if (!rvPromptUiContainer) {
@@ -274,7 +275,7 @@ void Building::InitBuildableItem(MetaBuildingBlock* owner, int loop) {
 void Building::UpdateState(bool initialising) {
     eng::KeyValueStore* s = store();
     // A damaged negative value counts as nothing delivered.
-    progress = std::max(0, s ? s->getInt(SaveKey(), 0) : 0);
+    progress = s ? stored::read(*s, SaveKey()) : 0;
     const MetaBuildableItemController* waitFor = dependentOn.get();
     if (waitFor && !waitFor->complete) {
         buildingState = BuildingState::AwaitingDependent;

@@ -9,6 +9,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "level/level_controller.hpp"
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_resource_throw_controller.hpp"
@@ -53,15 +54,12 @@ void MetaGameController::InitMetaGame(LevelController* holder) {
     }
 
     eng::Storage* storage = world().system<eng::Storage>();
-    int stored = storage ? storage->store().getInt(keys::CurrentMetaBlockIndex, 0) : 0;
-    if (stored < 0) {
-        // A damaged counter must not pick a template before the first one.
-        eng::logWarning("meta game: stored block index " + std::to_string(stored) +
-                        " is negative; starting from block 0");
-        stored = 0;
-    }
-    currentBlockIndex = stored;
     const int count = static_cast<int>(metaBlockSectionPrefabs.size());
+    // A damaged index must not pick a template before the first one, nor loop the town
+    // so often that its costs overflow.
+    currentBlockIndex = storage ? stored::read(storage->store(), keys::CurrentMetaBlockIndex,
+                                               stored::metaBlockIndexRange(count))
+                                : 0;
     currentBlockLoopCount = LoopCountFor(currentBlockIndex, count);
 
     InitThrowPool();
@@ -129,7 +127,7 @@ void MetaGameController::OnMetaGameStartJumpComplete() {
 void MetaGameController::OnBlockComplete() {
     // Stored at once: leaving the town before the panel shows must not lose the block.
     if (eng::Storage* s = world().system<eng::Storage>())
-        s->store().setInt(keys::CurrentMetaBlockIndex, currentBlockIndex + 1);
+        s->store().setInt(keys::CurrentMetaBlockIndex, stored::add(currentBlockIndex, 1));
     eng::Tweens::install(world())
         .after(kItemsCompletePanelDelay,
                [this] {

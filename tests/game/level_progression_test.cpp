@@ -175,6 +175,37 @@ TEST_F(Progression, WinningMovesTheTrackOfTheLevelJustPlayed) {
     }
 }
 
+// Counters at the top of their range stay there, and a stored position is never turned
+// into a lower level number than it had.
+TEST_F(Progression, WinningAtTheEndsOfTheCountersNeverMovesProgressBackwards) {
+    constexpr int kMax = INT_MAX;
+    struct Case {
+        const char* name;
+        int counter, levelIndex, loopIndex;
+        int expectCounter, expectIndex, expectLoop;
+    };
+    for (Case c : {Case{"counter at its end", kMax, 4, 0, kMax, 5, 0},
+                   Case{"loop at its end", 9, 19, kMax, 10, 0, kMax},
+                   Case{"index past the track", 5, kMax, 0, 6, 1, 1},
+                   Case{"every count at its end", kMax, kMax, kMax, kMax, 1, kMax},
+                   Case{"lost counter on the last loop", 1, 7, kMax, kMax, 8, kMax}}) {
+        bootToStart();
+        mainTrack(20);
+        store.setInt(keys::LevelSequenceCounter, c.counter);
+        store.setInt(keys::LevelIndex, c.levelIndex);
+        store.setInt(keys::LevelLoopIndex, c.loopIndex);
+        gm().PopulateNewLevelVariables();
+        gm().catalogue.currentLevelSetProps.positionLevelType = LevelType::Default;
+        gm().AdvanceSavedLevelProgress(false);
+        EXPECT_EQ(stored(keys::LevelSequenceCounter), c.expectCounter) << c.name;
+        EXPECT_EQ(stored(keys::LevelIndex), c.expectIndex) << c.name;
+        EXPECT_EQ(stored(keys::LevelLoopIndex), c.expectLoop) << c.name;
+        gm().PopulateNewLevelVariables();  // the next level as the next boot sees it
+        EXPECT_EQ(gm().catalogue.currentUserFacingLevelNumber, c.expectCounter) << c.name;
+        TearDown();
+    }
+}
+
 TEST_F(Progression, ABonusPositionLoadsTheBonusTrackUnderTheBonusTitle) {
     bootToStart();
     gm().catalogue.levelSets.assign(2, {});

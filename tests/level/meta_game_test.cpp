@@ -11,6 +11,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "level/level_controller.hpp"
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
@@ -228,6 +229,29 @@ TEST_F(MetaGame, BadCounterOrNoTemplatesDoNotCrash) {
     MetaGameController& empty = town(0);
     EXPECT_FALSE(empty.activeBlock);
     EXPECT_EQ(empty.currentBlockLoopCount, 0);
+}
+
+TEST_F(MetaGame, AnAbsurdCounterIsDamageAndALateOneCostsWithoutOverflow) {
+    struct Case {
+        int counter;
+        std::string blockName;
+        int loop;
+    };
+    const int lastSoundIndex = 4 * stored::kMostTownLoops;
+    for (const Case& c :
+         {Case{1 << 28, "block_park_index_0", 0}, Case{INT_MAX, "block_park_index_0", 0},
+          Case{lastSoundIndex, "block_park_index_" + std::to_string(lastSoundIndex),
+               stored::kMostTownLoops}}) {
+        store.setInt(keys::CurrentMetaBlockIndex, c.counter);
+        MetaGameController& m = town(4);
+        ASSERT_TRUE(m.activeBlock) << c.counter;
+        EXPECT_EQ(m.activeBlock->blockName, c.blockName);
+        EXPECT_EQ(m.currentBlockLoopCount, c.loop);
+        for (auto& b : m.activeBlock->buildings)
+            EXPECT_GE(b->cost, 1) << b->buildingName;
+        world().destroy(m.node());
+        seconds(0.05);
+    }
 }
 
 TEST_F(MetaGame, ThrowPoolWraps) {

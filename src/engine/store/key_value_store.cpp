@@ -87,8 +87,9 @@ KeyValueStore::OpenOutcome KeyValueStore::open(const std::string& path) {
             return OpenOutcome::Opened;
         case StoreFile::Problem::ReadOnly:
             entries_ = std::move(opened.entries);
-            logError("store: " + named(path) +
-                     " is read-only; progress is read from it but changes stay in memory");
+            // Said once: later writes stay in memory without a word each.
+            logError("store: progress cannot be saved to " + named(path) + " (" + opened.reason +
+                     "); it is read from it but changes stay in memory");
             return OpenOutcome::InMemory;
         case StoreFile::Problem::Unavailable:
             logError("store: cannot use " + named(path) + " (" + opened.reason +

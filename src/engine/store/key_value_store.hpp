@@ -3,8 +3,9 @@
 // one value; writing the other type replaces it. Every write is committed at once.
 //
 // Nothing here fails loudly: a damaged file is moved aside for a fresh one, a place
-// that cannot hold a file leaves the store in memory for the session, and a write
-// that cannot be saved is logged while reads keep answering with what was written.
+// that cannot hold a file leaves the store in memory for the session, a read-only file
+// or folder gives its progress to a store that keeps changes in memory (said once), and
+// a write that cannot be saved is logged while reads keep answering with what was written.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ class KeyValueStore {
     enum class OpenOutcome {
         Opened,    // the file at the path, as it was
         SetAside,  // the file was damaged: moved aside, a fresh store is at the path
-        InMemory,  // asked for, or the path could not be used (see the log)
+        InMemory,  // asked for, read-only, or the path could not be used (see the log)
     };
 
     // An empty store in memory.

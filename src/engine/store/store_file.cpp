@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -43,6 +44,7 @@ class Statement {
 struct Check {
     Problem problem = Problem::None;
     std::string reason;
+    bool refusedWrites = false;  // the place said no to writing, so reading may still work
     bool passed() const { return problem == Problem::None; }
 };
 
@@ -66,7 +68,9 @@ std::string describe(sqlite3* db, int rc) {
 }
 
 Check failure(sqlite3* db, int rc) {
-    return {problemOf(rc), describe(db, rc)};
+    const int primary = rc & 0xff;
+    return {problemOf(rc), describe(db, rc),
+            primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM};
 }
 
 std::string columnBytes(sqlite3_stmt* row, int column) {
@@ -84,6 +88,23 @@ int bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
 // SQLite reads a name starting with "file:" as a URI; a relative one is made plain.
 std::string plainFileName(const std::string& path) {
     return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+// The file as a URI carrying `query`; bytes a URI gives a meaning to are escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    std::string uri = "file:";
+    for (unsigned char c : (ec ? fs::path(path) : absolute).string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
 }
 
 Check checkIntegrity(sqlite3* db) {
@@ -202,6 +223,24 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
     if (existed && !fs::is_regular_file(status))
         return {nullptr, Problem::Unavailable, "not a regular file", {}};
 
+    Opened opened =
+        attempt(plainFileName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, existed);
+    if (!existed || !opened.refusedWrites) return opened;
+    // A folder that cannot be written to refuses the log and index SQLite keeps beside the
+    // file, so the read-write open fails though the progress is there to be read. Without
+    // them only an immutable read works; it cannot see changes still in a log. A locked
+    // file is not tried this way: an immutable read would ignore the lock.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        Opened readOnly =
+            attempt(fileUri(path, mode), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, existed);
+        if (readOnly.problem != Problem::ReadOnly) continue;
+        readOnly.reason = "its folder is read-only: " + opened.reason;
+        return readOnly;
+    }
+    return opened;
+}
+
+StoreFile::Opened StoreFile::attempt(const std::string& name, int flags, bool existed) {
     std::unique_ptr<StoreFile> file(new StoreFile);
     Opened result;
     auto fail = [&](Check check) {
@@ -209,12 +248,12 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
         result.problem =
             existed || check.problem != Problem::Damaged ? check.problem : Problem::Unavailable;
         result.reason = std::move(check.reason);
+        result.refusedWrites = check.refusedWrites;
         result.entries.clear();
         return std::move(result);
     };
 
-    int rc = sqlite3_open_v2(plainFileName(path).c_str(), &file->db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &file->db_, flags, nullptr);
     if (rc != SQLITE_OK) return fail(failure(file->db_, rc));
     sqlite3* db = file->db_;
     sqlite3_extended_result_codes(db, 1);

@@ -20,14 +20,15 @@ class StoreFile {
     enum class Problem {
         None,
         Damaged,      // not a database, corrupt, or not ours: set it aside
-        ReadOnly,     // readable, but no write would reach it
+        ReadOnly,     // readable (the file or its folder is read-only), but no write would reach it
         Unavailable,  // missing folder, locked, disk full...: leave it alone
     };
     struct Opened {
         std::unique_ptr<StoreFile> file;  // only when the problem is None
         Problem problem = Problem::None;
         std::string reason;
-        StoredEntries entries;  // also filled for a read-only file
+        StoredEntries entries;       // also filled for a read-only file
+        bool refusedWrites = false;  // failed because the place would not be written
     };
 
     static Opened open(const std::string& path);
@@ -44,6 +45,8 @@ class StoreFile {
 
   private:
     StoreFile() = default;
+    // One open of `name` with SQLite's `flags`, checked and read.
+    static Opened attempt(const std::string& name, int flags, bool existed);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

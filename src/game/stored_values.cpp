@@ -1,0 +1,72 @@
+#include "game/stored_values.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "game/persistent_keys.hpp"
+
+namespace stored {
+
+namespace {
+
+struct KeyRange {
+    const char* key;
+    Range range;
+};
+
+// Every fixed integer key. Counters and positions never go below where a fresh install
+// starts; switches are 0 or 1.
+constexpr KeyRange kRanges[] = {
+    {keys::LevelSequenceCounter, {1, INT_MAX, keys::kLevelSequenceCounterDefault}},
+    {keys::LevelIndex, {0, INT_MAX, 0}},
+    {keys::LevelLoopIndex, {0, INT_MAX, 0}},
+    {keys::GemCollectLevelIndex, {0, INT_MAX, 0}},
+    {keys::TeamCollectLevelIndex, {0, INT_MAX, 0}},
+    {keys::GemCount, {0, INT_MAX, 0}},
+    {keys::EnableHaptics, {0, 1, keys::kEnableSettingDefault}},
+    {keys::EnableSound, {0, 1, keys::kEnableSettingDefault}},
+    {keys::PregrameAnimationComplete, {0, 1, 0}},
+    {keys::BossKillCount, {0, INT_MAX, keys::kBossKillCountDefault}},
+    {keys::CurrentMetaBlockIndex, {0, INT_MAX, 0}},
+};
+
+}  // namespace
+
+Range rangeOf(std::string_view key) {
+    for (const KeyRange& entry : kRanges)
+        if (key == entry.key) return entry.range;
+    return {};
+}
+
+Range metaBlockIndexRange(int templateCount) {
+    return {0, templateCount > 0 ? multiply(templateCount, kMostTownLoops) : 0, 0};
+}
+
+int read(eng::KeyValueStore& store, std::string_view key) {
+    return read(store, key, rangeOf(key));
+}
+
+int read(eng::KeyValueStore& store, std::string_view key, const Range& range) {
+    const int value = store.getInt(key, range.fallback);
+    if (value >= range.lowest && value <= range.highest) return value;
+    eng::logWarning("store: " + std::string(key) + " holds " + std::to_string(value) +
+                    ", which no play reaches; it is damaged and reads as " +
+                    std::to_string(range.fallback));
+    store.setInt(key, range.fallback);
+    return range.fallback;
+}
+
+int add(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
+int multiply(int a, int b) {
+    int product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? INT_MAX : INT_MIN;
+}
+
+}  // namespace stored
