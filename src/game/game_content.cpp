@@ -21,7 +21,8 @@ namespace {
 // A content file that may be left out (the built-in values apply).
 std::optional<nlohmann::json> optionalJson(const std::filesystem::path& dir,
                                            const std::string& name, content::Problems& problems) {
-    if (!std::filesystem::exists(dir / name)) return std::nullopt;
+    std::error_code ignored;
+    if (!std::filesystem::exists(dir / name, ignored)) return std::nullopt;
     return content::readJsonFile(dir / name, name, problems);
 }
 
@@ -94,28 +95,29 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     content::loadCatalogueFile(dir / "catalogue.json", "catalogue.json", c.catalogue, problems);
     if (auto gm = content::readJsonFile(dir / "game_manager.json", "game_manager.json", problems)) {
         if (gm->is_object() && gm->contains("GameManager"))
-            c.gameManager = (*gm)["GameManager"];
+            c.gameManager = std::move((*gm)["GameManager"]);
         else
             problems.add("game_manager.json", "", "GameManager",
                          "expected an object named GameManager");
     }
-    if (auto effects = optionalJson(dir, "templates/effects.json", problems)) c.effects = *effects;
-    if (auto track = optionalJson(dir, "templates/track.json", problems)) c.track = *track;
-    if (auto gate = optionalJson(dir, "templates/gate.json", problems)) c.gate = *gate;
-    if (auto pickups = optionalJson(dir, "templates/pickups.json", problems)) c.pickups = *pickups;
-    if (auto endSequence = optionalJson(dir, "templates/end_sequence.json", problems))
-        c.endSequence = *endSequence;
-    if (auto scenery = optionalJson(dir, "templates/scenery.json", problems)) c.scenery = *scenery;
-    if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
-        c.barriers = *barriers;
-    if (auto buildings = optionalJson(dir, "templates/buildings.json", problems))
-        c.buildings = *buildings;
-    if (auto blocks = optionalJson(dir, "templates/blocks.json", problems)) c.blocks = *blocks;
+    // Each document is moved into place: a copy would walk every value once more.
+    auto take = [&](const std::string& name, nlohmann::json& into) {
+        if (auto json = optionalJson(dir, name, problems)) into = std::move(*json);
+    };
+    take("templates/effects.json", c.effects);
+    take("templates/track.json", c.track);
+    take("templates/gate.json", c.gate);
+    take("templates/pickups.json", c.pickups);
+    take("templates/end_sequence.json", c.endSequence);
+    take("templates/scenery.json", c.scenery);
+    take("templates/barriers.json", c.barriers);
+    take("templates/buildings.json", c.buildings);
+    take("templates/blocks.json", c.blocks);
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;
         if (auto json = content::readJsonFile(dir / "levels" / name, shown, problems))
-            c.levels[name] = *json;
+            c.levels[name] = std::move(*json);
     };
     for (const auto& track : c.catalogue.levelTracks)
         for (const std::string& name : track.levels)

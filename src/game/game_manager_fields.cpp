@@ -1,5 +1,6 @@
 #include "game/game_manager_fields.hpp"
 
+#include "engine/core/json_read.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 
@@ -124,7 +125,7 @@ void checkGameManagerValues(const GameManager& gm, std::string_view file,
         cohort != "-";
     if (!digits)
         problems.add(file, "GameManager", "abTestCohortOverrideValue",
-                     "'" + cohort + "' is not a decimal integer");
+                     "'" + eng::shortText(cohort) + "' is not a decimal integer");
     if (gm.config.pinataColors.empty())
         problems.add(file, "GameManager", "pinataColors", "needs at least one colour");
     for (size_t i = 0; i < gm.config.pinataScaleProperties.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/json_read.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
@@ -236,7 +237,7 @@ bool resolveBuildings(BlockSettings& s, const BuildingTemplates& templates, size
         if (!prefab) {
             if (!p.templateName.empty())
                 problems.add(kFile, site(i), "template",
-                             "no building template named \"" + p.templateName + "\"");
+                             "no building template named " + eng::shortQuote(p.templateName));
             continue;
         }
         if (!inside(p.position, s.size))
@@ -262,7 +263,7 @@ bool resolveBuildings(BlockSettings& s, const BuildingTemplates& templates, size
             if (j != i && nameOf(j) == wanted) dependencies[i] = static_cast<int>(j);
         if (dependencies[i] < 0)
             problems.add(kFile, site(i), "dependsOn",
-                         "no other building named \"" + wanted + "\" in this block");
+                         "no other building named " + eng::shortQuote(wanted) + " in this block");
     }
     // A ring of buildings waiting for each other would never open.
     for (size_t i = 0; i < dependencies.size(); ++i) {
@@ -312,8 +313,9 @@ BlockTemplates buildBlockTemplates(eng::World& world, const nlohmann::json& json
         const std::string path = content::indexed("blocks", i);
         if (!content::readRecord((*list)[i], s, problems, kFile, path)) continue;
         if (!names.insert(s.blockName).second)
-            problems.add(kFile, path, "blockName",
-                         "\"" + s.blockName + "\" is used by another block; their saves would mix");
+            problems.add(
+                kFile, path, "blockName",
+                eng::shortQuote(s.blockName) + " is used by another block; their saves would mix");
         if (!inside(s.playerJumpTarget, s.size))
             problems.add(kFile, path, "playerJumpTarget", "outside the block");
         std::vector<const eng::Node*> prefabs;

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Reads {"key": integer, ...}. A missing file gives no values; a bad one gives none
-// and says why in `error`.
+// Reads {"key": integer, ...}. A missing file gives no values; a bad one (a folder, not
+// readable, not UTF-8, not JSON, not integers) gives none and says why in `error`.
 std::map<std::string, int, std::less<>> loadRemoteConfig(const std::filesystem::path& path,
                                                          std::string& error);
 

@@ -1,5 +1,6 @@
 #include "player/rig_templates.hpp"
 
+#include "engine/core/json_read.hpp"
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "game/content/bounded_read.hpp"
@@ -217,12 +218,12 @@ HumanoidRig buildHumanoidRig(eng::World& world, Node& parent, const RigContent& 
         auto clip = rig.clips.find(state.clip);
         if (!clip) {
             problems.add(kRigFile, content::indexed("states", i), "clip",
-                         "no clip named \"" + state.clip + "\" in " + kClipFile);
+                         "no clip named " + eng::shortQuote(state.clip) + " in " + kClipFile);
             continue;
         }
         if (!anim.addState(state.mode, clip))
             problems.add(kRigFile, content::indexed("states", i), "clip",
-                         "clip \"" + state.clip + "\" cannot be played");
+                         "clip " + eng::shortQuote(state.clip) + " cannot be played");
     }
     if (anim.hasState(rig.tuning.entryMode))
         anim.setEntryState(rig.tuning.entryMode);

@@ -6,8 +6,10 @@
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
+#include "engine/core/json_read.hpp"
 #include "engine/gfx/camera.hpp"
 #include "engine/gfx/rendering.hpp"
 #include "game/application.hpp"
@@ -60,11 +62,12 @@ std::string Driver::handleLine(const std::string& line) {
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return {};
     json reply;
-    json request = json::parse(line, nullptr, false);
-    if (request.is_discarded())
-        reply = {{"ok", false}, {"error", "request is not valid JSON"}};
+    std::string error;
+    std::optional<json> request = eng::parseJsonText(line, error);
+    if (!request)
+        reply = {{"ok", false}, {"error", "request is not valid JSON: " + error}};
     else
-        reply = handle(request);
+        reply = handle(*request);
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

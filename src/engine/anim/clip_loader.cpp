@@ -1,11 +1,11 @@
 #include "engine/anim/clip_loader.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "engine/core/json_read.hpp"
 
 namespace eng {
 
@@ -28,7 +28,7 @@ struct ContentError {
 }
 
 std::string inQuotes(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return shortQuote(s);
 }
 
 void rejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
@@ -136,13 +136,13 @@ std::shared_ptr<const RigClip> ClipLoad::find(std::string_view name) const {
 
 ClipLoad parseRigClips(std::string_view text) {
     ClipLoad result;
-    json document;
-    try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        result.error = std::string("animation clips: not valid JSON: ") + e.what();
+    std::string error;
+    std::optional<json> parsed = parseJsonText(text, error);
+    if (!parsed) {
+        result.error = "animation clips: not valid JSON: " + error;
         return result;
     }
+    json& document = *parsed;
     const json* list = &document;
     if (document.is_object() && document.contains("clips")) {
         if (document.size() != 1) {
@@ -180,15 +180,14 @@ ClipLoad parseRigClips(std::string_view text) {
 }
 
 ClipLoad loadRigClipFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string error;
+    std::optional<std::string> text = readTextFile(path, error);
+    if (!text) {
         ClipLoad result;
-        result.error = "animation clips: cannot read " + inQuotes(path);
+        result.error = path + ": animation clips: " + error;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ClipLoad result = parseRigClips(text.str());
+    ClipLoad result = parseRigClips(*text);
     if (!result.ok()) result.error = path + ": " + result.error;
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/game_flow_enum_names.hpp"
@@ -97,10 +98,6 @@ using LevelType = Catalogue::LevelType;
 using EndSequenceType = LevelController::EndSequenceType;
 using ItemType = LevelController::LevelItem::ItemType;
 
-std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // Zip-line levels are always filtered out, brick-wall levels whenever the runner keeps
 // a grown size; a level with neither is playable in every case.
 bool alwaysPlayable(const LevelController& level) {
@@ -148,13 +145,14 @@ class CatalogueCheck {
         for (size_t i = 0; i < names.size(); ++i) {
             std::string field = indexed("levels", i);
             if (!isPlainFileName(names[i])) {
-                report(path, field, inQuotes(names[i]) + " is not a file name inside levels/");
+                report(path, field,
+                       eng::shortQuote(names[i]) + " is not a file name inside levels/");
                 continue;
             }
             const LevelController* level = levels_(names[i]);
             if (!level) {
                 report(path, field,
-                       "level file " + inQuotes(names[i]) + " is missing or unreadable");
+                       "level file " + eng::shortQuote(names[i]) + " is missing or unreadable");
                 continue;
             }
             anyLoaded = true;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/json_read.hpp"
+
 namespace content {
 
 namespace {
@@ -61,7 +63,7 @@ bool readValue(const Json& json, float& out, const ValueSite& site) {
     }
     double d = json.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
-        site.report(json.dump() + " is out of range");
+        site.report(eng::shortDump(json) + " is out of range");
         return false;
     }
     out = static_cast<float>(d);
@@ -75,11 +77,11 @@ bool readValue(const Json& json, int& out, const ValueSite& site) {
     }
     std::optional<int64_t> whole = wholeNumber(json);
     if (!whole) {
-        site.report("expected a whole number, got " + json.dump());
+        site.report("expected a whole number, got " + eng::shortDump(json));
         return false;
     }
     if (*whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max()) {
-        site.report(json.dump() + " is out of range");
+        site.report(eng::shortDump(json) + " is out of range");
         return false;
     }
     out = static_cast<int>(*whole);
@@ -113,7 +115,7 @@ bool readValue(const Json& json, eng::Vec2& out, const ValueSite& site) {
         x = &json["x"];
         y = &json["y"];
     } else {
-        site.report("expected [x, y] or {\"x\": .., \"y\": ..}, got " + json.dump());
+        site.report("expected [x, y] or {\"x\": .., \"y\": ..}, got " + eng::shortDump(json));
         return false;
     }
     float fx = 0, fy = 0;
@@ -125,7 +127,7 @@ bool readValue(const Json& json, eng::Vec2& out, const ValueSite& site) {
 
 bool readValue(const Json& json, eng::Color& out, const ValueSite& site) {
     if (!json.is_array() || json.size() < 3 || json.size() > 4) {
-        site.report("expected [r, g, b] or [r, g, b, a], got " + json.dump());
+        site.report("expected [r, g, b] or [r, g, b, a], got " + eng::shortDump(json));
         return false;
     }
     float channels[4] = {1, 1, 1, 1};
@@ -135,7 +137,7 @@ bool readValue(const Json& json, eng::Color& out, const ValueSite& site) {
         if (!readValue(json[i], channels[i], channel)) {
             ok = false;
         } else if (channels[i] < 0 || channels[i] > 1) {
-            channel.report(json[i].dump() + " is outside 0..1");
+            channel.report(eng::shortDump(json[i]) + " is outside 0..1");
             ok = false;
         }
     }
@@ -151,7 +153,7 @@ bool readValue(const Json& json, eng::Ease& out, const ValueSite& site) {
     const std::string name = json.get<std::string>();
     std::optional<eng::Ease> ease = eng::easeFromName(name);
     if (!ease) {
-        site.report("unknown easing curve \"" + name + "\"");
+        site.report("unknown easing curve " + eng::shortQuote(name));
         return false;
     }
     out = *ease;
@@ -175,7 +177,7 @@ bool readEnumValue(const Json& json, int& out, std::span<const std::string_view>
             out = values[i];
             return true;
         }
-        site.report("unknown name " + json.dump() + "; expected one of " + accepted());
+        site.report("unknown name " + eng::shortDump(json) + "; expected one of " + accepted());
         return false;
     }
     if (json.is_number()) {
@@ -186,7 +188,7 @@ bool readEnumValue(const Json& json, int& out, std::span<const std::string_view>
                 return true;
             }
         }
-        site.report(json.dump() + " is not a value; expected one of " + accepted());
+        site.report(eng::shortDump(json) + " is not a value; expected one of " + accepted());
         return false;
     }
     site.report("expected a value name or number, got " + describeType(json));

@@ -1,11 +1,10 @@
 #include "game/content/json_file.hpp"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/json_read.hpp"
 #include "game/content/field_reader.hpp"
 
 namespace content {
@@ -83,35 +82,24 @@ class DuplicateKeyFinder {
 std::optional<Json> parseJson(std::string_view text, std::string_view displayName,
                               Problems& problems) {
     DuplicateKeyFinder finder(displayName, problems);
-    try {
-        return Json::parse(text, [&finder](int, Json::parse_event_t event, Json& parsed) {
+    std::string error;
+    std::optional<Json> json =
+        eng::parseJsonText(text, error, [&finder](int, Json::parse_event_t event, Json& parsed) {
             return finder.onEvent(event, parsed);
         });
-    } catch (const Json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string message = e.what();
-        if (size_t end = message.find("] "); message.starts_with("[") && end != std::string::npos)
-            message.erase(0, end + 2);
-        problems.add(displayName, "", "", message);
-        return std::nullopt;
-    }
+    if (!json) problems.add(displayName, "", "", error);
+    return json;
 }
 
 std::optional<Json> readJsonFile(const std::filesystem::path& path, std::string_view displayName,
                                  Problems& problems) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        problems.add(displayName, "", "", "file not found");
+    std::string error;
+    std::optional<std::string> text = eng::readTextFile(path, error);
+    if (!text) {
+        problems.add(displayName, "", "", error);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        problems.add(displayName, "", "", "cannot read the file");
-        return std::nullopt;
-    }
-    return parseJson(text.str(), displayName, problems);
+    return parseJson(*text, displayName, problems);
 }
 
 bool checkTemplateFile(const nlohmann::json& json, std::string_view file,

@@ -1,7 +1,8 @@
 #pragma once
-// Reading whole JSON content files. Besides syntax errors (with line and column) this
-// reports keys given twice in one object, which a plain parse would silently collapse
-// into the last one.
+// Reading whole JSON content files. Besides what every read refuses (see
+// engine/core/json_read.hpp: a missing file, a folder, text that is not UTF-8, syntax errors
+// with line and column, values nested deeper than 64 levels) this reports keys given twice
+// in one object, which a plain parse would silently collapse into the last one.
 #include <filesystem>
 #include <functional>
 #include <optional>
