@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.hpp"
 #include "engine/engine.hpp"
 #include "engine/gfx/rendering.hpp"
 #include "game/application.hpp"
@@ -47,9 +51,13 @@ fs::path contentWithLongFirstLevel() {
     fs::remove_all(dir);
     fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
     fs::path level = dir / "levels" / "main_01.json";
-    nlohmann::json json = nlohmann::json::parse(std::ifstream(level));
-    json["levelPlanner"]["levelLength"] = 300;
-    std::ofstream(level) << json.dump(2);
+    std::string error;
+    std::optional<std::string> text = eng::readTextFile(level, error);
+    std::optional<nlohmann::json> json;
+    if (text) json = eng::parseJsonText(*text, error);
+    if (!json) throw std::runtime_error(level.filename().string() + ": " + error);
+    (*json)["levelPlanner"]["levelLength"] = 300;
+    std::ofstream(level) << json->dump(2);
     return dir;
 }
 
