@@ -54,8 +54,7 @@ void makeUnreadable(const fs::path& path) {
 struct MalformedCase {
     std::string name;
     std::function<void(const fs::path&)> spoil;  // given the content folder
-    std::string line;                            // the checker's line for it
-    bool bootRefuses;  // boot reads the file and refuses it with the same line
+    std::string line;                            // the checker's line for it, and boot's
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out) {
@@ -70,38 +69,39 @@ std::vector<MalformedCase> malformedCases() {
              replaceIn(d / "templates/gate.json", "\"labelColor\": [1.0, 1.0, 1.0, 1.0]",
                        "\"labelColor\": " + deep(tooDeep));
          },
-         "templates/gate.json: nests deeper than 64 levels (line 4)", true},
+         "templates/gate.json: nests deeper than 64 levels (line 4)"},
         {"a level value nested too deep",
          [=](const fs::path& d) {
              replaceIn(d / "levels/main_01.json", "{", "{\"deep\": " + deep(tooDeep) + ",");
          },
-         "levels/main_01.json: nests deeper than 64 levels (line 1)", true},
+         "levels/main_01.json: nests deeper than 64 levels (line 1)"},
         {"a clip file nested too deep",
          [=](const fs::path& d) { writeAll(d / "clips/character.json", deep(tooDeep)); },
-         "animation clips: not valid JSON: nests deeper than 64 levels (line 1)", false},
+         "clips/character.json: animation clips: not valid JSON: nests deeper than 64 levels (line "
+         "1)"},
         {"remote config nested too deep",
          [=](const fs::path& d) {
              writeAll(d / "remote_config.json", "{\"AlwaysMeta\": " + deep(tooDeep) + "}");
          },
-         "remote_config.json: nests deeper than 64 levels (line 1)", true},
+         "remote_config.json: nests deeper than 64 levels (line 1)"},
         {"remote config as a folder",
          [](const fs::path& d) { replaceWithFolder(d / "remote_config.json"); },
-         "remote_config.json: is a folder, not a file", true},
+         "remote_config.json: is a folder, not a file"},
         {"a template file as a folder",
          [](const fs::path& d) { replaceWithFolder(d / "templates/pickups.json"); },
-         "templates/pickups.json: is a folder, not a file", true},
+         "templates/pickups.json: is a folder, not a file"},
         {"the catalogue missing", [](const fs::path& d) { fs::remove(d / "catalogue.json"); },
-         "catalogue.json: file not found", true},
+         "catalogue.json: file not found"},
         {"an unreadable sounds file", [](const fs::path& d) { makeUnreadable(d / "sounds.json"); },
-         "sounds.json: cannot read the file", false},
+         "sounds.json: cannot read the file"},
         {"an unreadable remote config",
          [](const fs::path& d) { makeUnreadable(d / "remote_config.json"); },
-         "remote_config.json: cannot read the file", true},
+         "remote_config.json: cannot read the file"},
         {"a manager file in Latin-1",
          [](const fs::path& d) {
              replaceIn(d / "game_manager.json", "{", "{\"note\": \"gr\xFCn\",");
          },
-         "game_manager.json: is not valid UTF-8 (line 1)", true},
+         "game_manager.json: is not valid UTF-8 (line 1)"},
         {"a long wrong colour quoted short",
          [](const fs::path& d) {
              replaceIn(d / "templates/gate.json", "\"labelColor\": [1.0, 1.0, 1.0, 1.0]",
@@ -109,8 +109,7 @@ std::vector<MalformedCase> malformedCases() {
          },
          "templates/gate.json: multiplierPrefab: labelColor: expected [r, g, b] or [r, g, b, a], "
          "got \"" +
-             std::string(59, 'x') + "…",
-         false},
+             std::string(59, 'x') + "…"},
     };
 }
 
@@ -155,14 +154,13 @@ TEST_P(MalformedContent, TheCheckerNamesTheFileOnOneShortLine) {
     EXPECT_EQ(naming, 1) << "no line with: " << GetParam().line << "\n" << check.output;
 }
 
-TEST_P(MalformedContent, BootRefusesWhatItReadsWithTheSameLine) {
+TEST_P(MalformedContent, BootRefusesItWithTheSameLine) {
     SpoiltContent content(GetParam());
     ASSERT_FALSE(HasFailure());
     sim::Driver driver(":memory:", content.dir.string());
     std::string reply = driver.handleLine(R"({"op":"boot"})");
     nlohmann::json body = nlohmann::json::parse(reply, nullptr, false);
     ASSERT_TRUE(body.is_object()) << reply.substr(0, 400);
-    if (!GetParam().bootRefuses) return;  // boot does not read this file's problem yet
     EXPECT_EQ(body["ok"], false) << reply.substr(0, 400);
     EXPECT_NE(body.value("error", "").find(GetParam().line), std::string::npos)
         << reply.substr(0, 400);
