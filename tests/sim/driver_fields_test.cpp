@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/driver.hpp"
+#include "sim/send_line.hpp"
 
 using nlohmann::json;
 
@@ -20,13 +21,6 @@ struct BadLine {
 
 void PrintTo(const BadLine& b, std::ostream* os) {
     *os << b.name << ": " << b.request;
-}
-
-json send(sim::Driver& d, const std::string& line) {
-    std::string reply = d.handleLine(line);
-    json j = json::parse(reply, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << reply;
-    return j;
 }
 
 std::string nameOf(const ::testing::TestParamInfo<BadLine>& p) {

@@ -12,18 +12,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "sim/driver.hpp"
+#include "sim/send_line.hpp"
 #include "support/run_command.hpp"
 
 using nlohmann::json;
 
 namespace {
-
-json send(sim::Driver& d, const std::string& line) {
-    std::string reply = d.handleLine(line);
-    json j = json::parse(reply, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << reply;
-    return j;
-}
 
 std::string error(sim::Driver& d, const std::string& line) {
     json r = send(d, line);
