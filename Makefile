@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan clean
+.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -57,6 +57,40 @@ asan:
 
 clang-asan:
 	$(MAKE) test PRESET=clang-asan
+
+# Every fuzz target of the clang-asan build for FUZZ_SECONDS each, from seeds made of the
+# shipped content and the driver scripts plus what earlier runs found (build/clang-asan/
+# fuzz-corpus). Each runs with the longest input it is given (a few times its largest
+# seed; clips are long) and 2 GB of memory. Fails on the first crash, sanitizer report,
+# leak, timeout or memory blow-up of a target, naming the input that causes it; the
+# target run on that file alone repeats it.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := content_json:8192 level_file:8192 catalogue:8192 sound_file:8192 \
+	clip_file:32768 remote_config:1024 driver_lines:1024
+FUZZ_BUILD := build/clang-asan
+fuzz:
+	$(MAKE) build PRESET=clang-asan
+	@cmake -DSOURCE_DIR="$(CURDIR)" -DSEED_DIR=$(FUZZ_BUILD)/fuzz-seeds -P fuzz/seeds.cmake
+	@failed=""; \
+	for entry in $(FUZZ_TARGETS); do \
+		target=$${entry%%:*}; \
+		corpus=$(FUZZ_BUILD)/fuzz-corpus/$$target; findings=$(FUZZ_BUILD)/fuzz-findings/$$target; \
+		log=$(FUZZ_BUILD)/fuzz-findings/$$target.log; \
+		mkdir -p $$corpus $$findings; \
+		echo "== fuzz_$$target: $(FUZZ_SECONDS) s"; \
+		if $(FUZZ_BUILD)/fuzz/fuzz_$$target $$corpus $(FUZZ_BUILD)/fuzz-seeds/$$target \
+			-max_total_time=$(FUZZ_SECONDS) -max_len=$${entry##*:} -rss_limit_mb=2048 \
+			-timeout=30 -artifact_prefix=$$findings/ >$$log 2>&1; then \
+			grep -h '^Done' $$log || true; \
+		else \
+			tail -n 40 $$log; \
+			found=$$(sed -n 's/.*Test unit written to \(.*\)$$/\1/p' $$log); \
+			echo "make fuzz: fuzz_$$target failed; reproducer: $${found:-none written, see $$log}"; \
+			echo "  repeat it with: $(FUZZ_BUILD)/fuzz/fuzz_$$target $${found:-<input>}"; \
+			failed="$$failed $$target"; \
+		fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make fuzz: findings in:$$failed"; exit 1; fi
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
