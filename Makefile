@@ -61,7 +61,8 @@ clang-asan:
 # Every fuzz target of the clang-asan build for FUZZ_SECONDS each, from seeds made of the
 # shipped content and the driver scripts plus what earlier runs found (build/clang-asan/
 # fuzz-corpus). Each runs with the longest input it is given (a few times its largest
-# seed; clips are long) and 2 GB of memory. Fails on the first crash, sanitizer report,
+# seed; clips are long) and 2 GB of memory, and with the words of its input when
+# fuzz/<target>.dict lists them. Fails on the first crash, sanitizer report,
 # leak, timeout or memory blow-up of a target, naming the input that causes it; the
 # target run on that file alone repeats it.
 FUZZ_SECONDS ?= 60
@@ -77,10 +78,11 @@ fuzz:
 		corpus=$(FUZZ_BUILD)/fuzz-corpus/$$target; findings=$(FUZZ_BUILD)/fuzz-findings/$$target; \
 		log=$(FUZZ_BUILD)/fuzz-findings/$$target.log; \
 		mkdir -p $$corpus $$findings; \
+		dict=""; [ -f fuzz/$$target.dict ] && dict=-dict=fuzz/$$target.dict; \
 		echo "== fuzz_$$target: $(FUZZ_SECONDS) s"; \
 		if $(FUZZ_BUILD)/fuzz/fuzz_$$target $$corpus $(FUZZ_BUILD)/fuzz-seeds/$$target \
 			-max_total_time=$(FUZZ_SECONDS) -max_len=$${entry##*:} -rss_limit_mb=2048 \
-			-timeout=30 -artifact_prefix=$$findings/ >$$log 2>&1; then \
+			-timeout=30 -artifact_prefix=$$findings/ $$dict >$$log 2>&1; then \
 			grep -h '^Done' $$log || true; \
 		else \
 			tail -n 40 $$log; \
