@@ -11,11 +11,19 @@
 
 namespace {
 
+// Removed again when the process ends normally.
+struct ScratchFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("bonerun-fuzz-remote-" + std::to_string(getpid()) + ".json");
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 const std::filesystem::path& scratchFile() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("bonerun-fuzz-remote-" + std::to_string(getpid()) + ".json");
-    return path;
+    static const ScratchFile file;
+    return file.path;
 }
 
 }  // namespace
