@@ -1,6 +1,7 @@
 // Request lines against a booted game. Booting reads the whole content folder, so the
 // game is booted once per process and each input is a few lines sent to it; an input
 // that quits gets the game booted again after it.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "fuzz_input.hpp"
@@ -24,6 +25,23 @@ void bootIfNeeded() {
     }
 }
 
+// A step or a wait the driver accepts may play up to an hour of game time, minutes of
+// work under the sanitizers: correct, but the fuzzer would call it a hang. Such lines are
+// passed over; values past the allowed range still go in, since refusing them is what is
+// being tested.
+bool playsLongerThanAMinute(const std::string& line) {
+    nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+    if (!request.is_object()) return false;
+    auto longer = [&](const char* field, double limit, double allowed) {
+        auto it = request.find(field);
+        if (it == request.end() || !it->is_number()) return false;
+        double value = it->get<double>();
+        return value > limit && value <= allowed;
+    };
+    return longer("frames", 3600, 216000) || longer("seconds", 60, 3600) ||
+           longer("maxSeconds", 60, 3600);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -37,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = input.find('\n');
         std::string line(input.substr(0, end));
         input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
+        if (playsLongerThanAMinute(line)) continue;
         std::string reply = driver().handleLine(line);
         // Every request gets exactly one reply line; only blanks and comments get none.
         if (reply.find('\n') != std::string::npos) __builtin_trap();
