@@ -54,7 +54,7 @@ int soak(sim::SoakOptions options) {
 
 int main(int argc, char** argv) {
     std::string store = ":memory:", script, contentDir = BONERUN_CONTENT_DIR;
-    bool soaking = false;
+    bool soaking = false, soakOptionGiven = false;
     sim::SoakOptions soakOptions;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& out) {
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
             uint64_t& out = argv[i][2] == 'l' ? soakOptions.levels : soakOptions.seed;
             std::string text;
             if (!value(text) || !wholeNumber(text, out)) return usage();
+            soakOptionGiven = true;
         } else if (!std::strcmp(argv[i], "--check-content")) {
             if (!value(check)) return usage();
             return checkContent(check);
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
             std::cerr << "bonerun-sim: unknown argument '" << argv[i] << "'\n";
             return usage();
         }
+    }
+    if (!soaking && soakOptionGiven) {
+        std::cerr << "bonerun-sim: --levels and --seed are for --soak\n";
+        return usage();
     }
     if (soaking) {
         soakOptions.storePath = store;

@@ -287,7 +287,7 @@ class Soak {
 }  // namespace
 
 SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
-    out << "soak: " << options.levels << " levels, seed " << options.seed << '\n';
+    out << "soak: " << options.levels << " levels, seed " << options.seed << std::endl;
     SoakResult result = Soak(options, out).run();
     out << "soak: played " << result.played << ", won " << result.won << ", lost " << result.lost
         << ", crashes " << result.crashes << ", stuck or faulty " << result.faults.size() << '\n';

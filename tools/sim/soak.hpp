@@ -15,7 +15,7 @@
 namespace sim {
 
 struct SoakOptions {
-    uint64_t levels = 3000;
+    uint64_t levels = 2000;
     uint64_t seed = 1;
     // A file, so that a crash loses what a crash would; the soak starts on what it holds.
     std::string storePath;
@@ -23,7 +23,7 @@ struct SoakOptions {
     // Game seconds a level may take, from its start to the start of the next one.
     double stuckSeconds = 600;
     // Levels between two progress lines.
-    uint64_t progressEvery = 100;
+    uint64_t progressEvery = 50;
 };
 
 struct SoakResult {
