@@ -1,6 +1,6 @@
 #pragma once
-// The driver's "random" player: a finger that wanders. It holds down, drifts sideways
-// towards a spot it picks at random every so often, and now and then lets go for a
+// The soak's "random" player: a finger that wanders. It holds down, drifts towards a
+// spot it picks at random every so often, and now and then lets go for a
 // moment. The same seed moves it the same way, so a game it plays can be played again.
 #include <cstdint>
 
@@ -18,7 +18,7 @@ class RandomBot {
 
   private:
     eng::Random random_;
-    float targetX_ = 0;
+    eng::Vec2 target_{};
     int framesToNewTarget_ = 0;
     int framesLifted_ = 0;
 };

@@ -168,7 +168,7 @@ class Soak {
         int64_t frame = 0, waitBeforeTap = 0, framesInTown = 0;
         const int64_t townStay = random_.range(60, 900);
         while (frame < maxFrames) {
-            if (frame == crashAtFrame_) {
+            if (crashAtFrame_ >= 0 && frame >= crashAtFrame_) {
                 result_.gameSeconds += static_cast<double>(frame) * Session::kFrameSeconds;
                 crashAndBoot();
                 return;
@@ -193,7 +193,7 @@ class Soak {
                 continue;
             }
             fingerOnTrack_ =
-                !between && (state == State::InPlay || state == State::WaitingForStart);
+                !between && (inTown || state == State::InPlay || state == State::WaitingForStart);
             // A player reads a panel before tapping it.
             if (between && --waitBeforeTap <= 0) {
                 waitBeforeTap = random_.range(10, 90);
@@ -209,8 +209,11 @@ class Soak {
         }
         result_.gameSeconds += static_cast<double>(frame) * Session::kFrameSeconds;
         if (frame >= maxFrames) {
-            fault("stuck level (no next level after " + std::to_string(options_.stuckSeconds) +
-                  " s, state " + gameStateName(game().state) + "): " + whereAmI());
+            std::ostringstream what;
+            what << "stuck level (no next level after " << options_.stuckSeconds << " s, state "
+                 << gameStateName(game().state) << ", mode " << gameModeName(game().mode)
+                 << "): " << whereAmI();
+            fault(what.str());
             // Played on from a fresh start, so that one stuck level does not end the soak.
             session_.quit(false);
             stopped_ = !boot();
