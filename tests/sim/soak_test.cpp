@@ -76,3 +76,34 @@ TEST(Soak, LevelThatOutlastsItsTimeIsReportedWithWhereToPlayItAgain) {
     EXPECT_NE(result.faults[1].find("level 2 of the soak"), std::string::npos) << result.faults[1];
     EXPECT_EQ(result.won + result.lost, 0u);
 }
+
+TEST(Soak, CrashThatLosesOrChangesAStoredValueIsALoss) {
+    const sim::StoredValues before{{{"GemCount", 40}, {"LevelIndex", 3}},
+                                   {{"SelectedSkin_Body", "skinBody-orange"}}};
+    struct Case {
+        const char* name;
+        sim::StoredValues after;
+        std::vector<std::string> losses;
+    };
+    const Case cases[] = {
+        {"everything kept", before, {}},
+        {"a new key is no loss",
+         {{{"GemCount", 40}, {"LevelIndex", 3}, {"BossKillCount", 1}}, before.strings},
+         {}},
+        {"an int gone",
+         {{{"LevelIndex", 3}}, before.strings},
+         {"crash lost the stored int 'GemCount'"}},
+        {"an int older",
+         {{{"GemCount", 40}, {"LevelIndex", 2}}, before.strings},
+         {"crash changed the stored int 'LevelIndex'"}},
+        {"a string changed",
+         {before.ints, {{"SelectedSkin_Body", "skinBody-blue"}}},
+         {"crash changed the stored string 'SelectedSkin_Body'"}},
+        {"all gone",
+         {},
+         {"crash lost the stored int 'GemCount'", "crash lost the stored int 'LevelIndex'",
+          "crash lost the stored string 'SelectedSkin_Body'"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sim::lostToACrash(before, c.after), c.losses) << c.name;
+}

@@ -240,29 +240,17 @@ class Soak {
     void crashAndBoot() {
         ++result_.crashes;
         const std::string where = whereAmI();
-        const auto ints = host().store().ints();
-        const auto strings = host().store().strings();
+        const StoredValues before{host().store().ints(), host().store().strings()};
         fingerOnTrack_ = false;
         session_.quit(true);
         {
             eng::KeyValueStore reopened(options_.storePath);
-            compare("int", ints, reopened.ints(), where);
-            compare("string", strings, reopened.strings(), where);
+            for (const std::string& loss :
+                 lostToACrash(before, {reopened.ints(), reopened.strings()}))
+                fault(loss + ": " + where);
         }
         stopped_ = !boot();
         if (!stopped_) checkProgress();
-    }
-
-    template <class Value>
-    void compare(const char* kind, const std::map<std::string, Value>& before,
-                 const std::map<std::string, Value>& after, const std::string& where) {
-        for (auto& [key, value] : before) {
-            auto found = after.find(key);
-            if (found == after.end())
-                fault(std::string("crash lost the stored ") + kind + " '" + key + "': " + where);
-            else if (found->second != value)
-                fault(std::string("crash changed the stored ") + kind + " '" + key + "': " + where);
-        }
     }
 
     void progressLine() {
@@ -287,7 +275,26 @@ class Soak {
     bool stopped_ = false;  // the game would not boot again
 };
 
+template <class Value>
+void lost(const char* kind, const std::map<std::string, Value>& before,
+          const std::map<std::string, Value>& after, std::vector<std::string>& out) {
+    for (auto& [key, value] : before) {
+        auto found = after.find(key);
+        if (found == after.end())
+            out.push_back(std::string("crash lost the stored ") + kind + " '" + key + "'");
+        else if (found->second != value)
+            out.push_back(std::string("crash changed the stored ") + kind + " '" + key + "'");
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> lostToACrash(const StoredValues& before, const StoredValues& after) {
+    std::vector<std::string> losses;
+    lost("int", before.ints, after.ints, losses);
+    lost("string", before.strings, after.strings, losses);
+    return losses;
+}
 
 SoakResult runSoak(const SoakOptions& options, std::ostream& out) {
     out << "soak: " << options.levels << " levels, seed " << options.seed << std::endl;

@@ -9,6 +9,7 @@
 //   sim::SoakResult result = sim::runSoak(options, std::cout);
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ struct SoakResult {
     std::vector<std::string> faults;
     bool ok() const { return faults.empty(); }
 };
+
+// The store's contents, as a crash finds them.
+struct StoredValues {
+    std::map<std::string, int32_t> ints;
+    std::map<std::string, std::string> strings;
+};
+
+// Every value of `before` that `after` lacks or holds differently, one line each; a key
+// only `after` has is no loss.
+std::vector<std::string> lostToACrash(const StoredValues& before, const StoredValues& after);
 
 // Plays until `options.levels` levels have ended, or the game cannot boot. Writes a
 // progress line every so often, then the summary.
