@@ -10,6 +10,7 @@
 #include "engine/store/key_value_store.hpp"
 #include "game/application.hpp"
 #include "game/game_manager.hpp"
+#include "game/persistent_keys.hpp"
 #include "platform/local_services.hpp"
 #include "player/player_controller.hpp"
 #include "sim/game_snapshot.hpp"
@@ -85,7 +86,7 @@ class Soak {
   private:
     GameHost& host() { return session_.host(); }
     GameManager& game() { return session_.application().gameManager(); }
-    int32_t counter() { return host().store().getInt("LevelSequenceCounter", 1); }
+    int32_t counter() { return host().store().getInt(keys::LevelSequenceCounter, 1); }
 
     bool boot() {
         HostOptions options;
@@ -109,7 +110,7 @@ class Soak {
         std::ostringstream s;
         s << "soak seed " << options_.seed << ", level " << result_.played + 1
           << " of the soak, boot seed " << bootSeed_ << ", LevelSequenceCounter " << counter()
-          << ", LevelIndex " << host().store().getInt("LevelIndex", 0) << ", " << policyName();
+          << ", LevelIndex " << host().store().getInt(keys::LevelIndex, 0) << ", " << policyName();
         return s.str();
     }
 
@@ -225,14 +226,13 @@ class Soak {
         if (result_.played % options_.progressEvery == 0) progressLine();
     }
 
-    // The counter of levels played only ever goes up.
+    // The counter of levels played only ever goes up; each step back is reported once.
     void checkProgress() {
         const int32_t now = counter();
-        if (now < highestCounter_)
-            fault("progress went backwards: LevelSequenceCounter " +
-                  std::to_string(highestCounter_) + " -> " + std::to_string(now) + ": " +
-                  whereAmI());
-        highestCounter_ = std::max(highestCounter_, now);
+        if (now < lastCounter_)
+            fault("progress went backwards: LevelSequenceCounter " + std::to_string(lastCounter_) +
+                  " -> " + std::to_string(now) + ": " + whereAmI());
+        lastCounter_ = now;
     }
 
     // Kills the game without its quit-time flush and starts it again on the same file.
@@ -266,7 +266,7 @@ class Soak {
     Session session_;
     SoakResult result_;
     uint64_t bootSeed_ = 0;
-    int32_t highestCounter_ = 0;
+    int32_t lastCounter_ = 0;
     bool greedy_ = true;
     bool fingerOnTrack_ = false;
     GreedyBot greedyBot_;
