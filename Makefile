@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz clean
+.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz soak clean
 
 deps:
 	@scripts/install-deps
@@ -93,6 +93,18 @@ fuzz:
 		fi; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make fuzz: findings in:$$failed"; exit 1; fi
+
+# Bots play SOAK_LEVELS levels headless on the clang sanitizer build, on a fresh store file,
+# with ad faults and crash-restarts; fails on a stuck level, lost progress or a sanitizer
+# report. SOAK_SEED=n plays the same soak again.
+SOAK_LEVELS ?= 2000
+SOAK_SEED ?= 1
+SOAK_STORE := build/clang-asan/soak.db
+soak:
+	$(MAKE) build PRESET=clang-asan
+	@rm -f $(SOAK_STORE) $(SOAK_STORE)-journal $(SOAK_STORE)-wal $(SOAK_STORE)-shm
+	build/clang-asan/tools/bonerun-sim --soak --levels $(SOAK_LEVELS) --seed $(SOAK_SEED) \
+		--store $(SOAK_STORE)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -6,12 +6,14 @@
 
 #include "game/game_content.hpp"
 #include "sim/driver.hpp"
+#include "sim/soak.hpp"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: bonerun-sim [--content DIR] [--store PATH] [--script FILE]\n"
-                 "       bonerun-sim --check-content DIR\n";
+                 "       bonerun-sim --check-content DIR\n"
+                 "       bonerun-sim --soak --store FILE [--levels N] [--seed S] [--content DIR]\n";
     return 2;
 }
 
@@ -28,10 +30,32 @@ int checkContent(const std::string& dir) {
     return 1;
 }
 
+// A whole number for an option; false when it is not one.
+bool wholeNumber(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    try {
+        out = std::stoull(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// Status 1 when the soak found a stuck level or lost progress.
+int soak(sim::SoakOptions options) {
+    if (options.storePath.empty() || options.storePath == ":memory:") {
+        std::cerr << "bonerun-sim: --soak needs --store FILE: a crash must have a file to lose\n";
+        return 2;
+    }
+    return sim::runSoak(options, std::cout).ok() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string store = ":memory:", script, contentDir = BONERUN_CONTENT_DIR;
+    bool soaking = false, soakOptionGiven = false;
+    sim::SoakOptions soakOptions;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) return false;
@@ -45,6 +69,13 @@ int main(int argc, char** argv) {
             if (!value(script)) return usage();
         } else if (!std::strcmp(argv[i], "--content")) {
             if (!value(contentDir)) return usage();
+        } else if (!std::strcmp(argv[i], "--soak")) {
+            soaking = true;
+        } else if (!std::strcmp(argv[i], "--levels") || !std::strcmp(argv[i], "--seed")) {
+            uint64_t& out = argv[i][2] == 'l' ? soakOptions.levels : soakOptions.seed;
+            std::string text;
+            if (!value(text) || !wholeNumber(text, out)) return usage();
+            soakOptionGiven = true;
         } else if (!std::strcmp(argv[i], "--check-content")) {
             if (!value(check)) return usage();
             return checkContent(check);
@@ -52,6 +83,15 @@ int main(int argc, char** argv) {
             std::cerr << "bonerun-sim: unknown argument '" << argv[i] << "'\n";
             return usage();
         }
+    }
+    if (!soaking && soakOptionGiven) {
+        std::cerr << "bonerun-sim: --levels and --seed are for --soak\n";
+        return usage();
+    }
+    if (soaking) {
+        soakOptions.storePath = store;
+        soakOptions.contentDir = contentDir;
+        return soak(soakOptions);
     }
     std::ios::sync_with_stdio(false);
     sim::Driver driver(store, contentDir);
