@@ -1,5 +1,6 @@
 #pragma once
 // The live runner and its template, the camera rig, and the pregame camera fly-over.
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -7,8 +8,9 @@
 #include "engine/tween/ease.hpp"
 
 namespace eng {
+class Material;
 class Node;
-}
+}  // namespace eng
 class CameraRigController;
 class PlayerController;
 
@@ -36,8 +38,14 @@ struct CastAndCamera {
     std::vector<AnimationStep> pregameAnimationSteps;
     std::vector<eng::Ref<eng::Node>> animationTransforms;
 
-    // The shop's turning display character joins here with the shop.
+    // The shop's display figure, turning on its stand while the shop is open.
+    eng::Ref<PlayerController> shopDemoPlayer;
+    eng::Ref<eng::Node> shopDemoContainer;
     eng::Ref<eng::Node> playerParentTransform;
     float shopDemoPlayerRotationSpeed = 50;
     bool shopDemoActive = false;
+
+    // What team-mates and opponents wear: waiting on the track, following, in a match.
+    std::shared_ptr<eng::Material> collectibleDefaultMaterial, collectibleFollowingMaterial,
+        collectibleMatchMaterial;
 };

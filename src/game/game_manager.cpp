@@ -12,6 +12,7 @@
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
 #include "services/ads_controller.hpp"
+#include "shop/shop_controller.hpp"
 
 platform::Services& GameManager::services() const {
     return *platform::servicesOf(world());
@@ -100,8 +101,11 @@ void GameManager::OnPublisherSdkReadyEvent() {
         a->loadBanner();
         a->loadInterstitial();
     }
-    // The shop and the shop-demo character join here with the shop.
+    ShopController* shopScreen = ui.shop.get();
+    if (shopScreen) shopScreen->InitShop(*this);
     InstantiatePlayer();
+    if (shopScreen) shopScreen->TriggerSkinChangeEvent();
+    CreateShopDemoPlayer();
 
     LoadLevel();
 }

@@ -24,6 +24,7 @@
 #include "level/level_controller.hpp"
 #include "platform/haptics_service.hpp"
 #include "player/player_controller.hpp"
+#include "shop/skin.hpp"
 
 class BoneSegmentController;
 namespace platform {
@@ -211,6 +212,20 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void EnableDeadHeadParticlesAtPosition(const eng::Vec3& position,
                                            std::shared_ptr<eng::Material> material);
     void EnableCollectEffectAtPosition(const eng::Vec3& position);
+
+    // ---- the shop's hand-over (game_manager_shop.cpp) ----
+    // The start screen's shop button: a tap sound, the HUD hidden, the shop open.
+    void OnUserPressedShopButton();
+    // The shop closed: the level starts counting gems from here, the HUD returns.
+    void OnShopClosed();
+
+    // ---- skins and the shop-demo figure (game_manager_skins.cpp) ----
+    // Creates the figure the shop shows, turning on its stand, hidden until the shop opens.
+    void CreateShopDemoPlayer();
+    void EnableShopDemo();
+    void DisableShopDemo();
+    // The live player, the segment pool and the dropped head put the skin on.
+    void OnSkinChanged(const ShopSkin& skin);
 
     // ---- ads (game_manager_ads.cpp) ----
     bool InterstitialAllowedNow();

@@ -9,6 +9,7 @@ class Label;
 class Node;
 }  // namespace eng
 class RvDeclineButtonController;
+class ShopController;
 
 struct GameUi {
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -24,6 +25,7 @@ struct GameUi {
         declineBonusLevelButton;
     eng::Ref<eng::Image> bonusLevelPromptImage;
     eng::Ref<eng::Node> hapticOnImage, hapticOffImage, soundOnImage, soundOffImage;
+    eng::Ref<ShopController> shop;
     // The publisher's cross-promotion widget.
     eng::Ref<eng::Node> publisherCrossPromo;
 };

@@ -161,6 +161,28 @@ void KeyValueStore::write(std::string_view key, StoredValue value) {
                  file_->lastError());
 }
 
+void KeyValueStore::transaction(const std::function<void()>& writes) {
+    // Only the outermost one talks to the file; without a file (or when it will not begin)
+    // the writes still happen, each on its own.
+    const bool outermost = transactionDepth_ == 0;
+    const bool begun = outermost && file_ && file_->begin();
+    if (outermost && file_ && !begun)
+        logError("store: could not begin a transaction on " + named(path_) + ": " +
+                 file_->lastError());
+    ++transactionDepth_;
+    try {
+        writes();
+    } catch (...) {
+        --transactionDepth_;
+        if (begun && file_) file_->commit();  // what was written in memory reaches the file
+        throw;
+    }
+    --transactionDepth_;
+    if (begun && file_ && !file_->commit())
+        logError("store: could not save a transaction to " + named(path_) + ": " +
+                 file_->lastError());
+}
+
 bool KeyValueStore::flush() {
     if (!file_ || file_->checkpoint()) return true;
     logWarning("store: could not flush " + named(path_) + ": " + file_->lastError());

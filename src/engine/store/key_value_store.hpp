@@ -1,12 +1,14 @@
 #pragma once
 // The game's persistent store: named 32-bit integers and named strings. A key holds
-// one value; writing the other type replaces it. Every write is committed at once.
+// one value; writing the other type replaces it. Every write is committed at once, or
+// with the others of its transaction.
 //
 // Nothing here fails loudly: a damaged file is moved aside for a fresh one, a place
 // that cannot hold a file leaves the store in memory for the session, a read-only file
 // or folder gives its progress to a store that keeps changes in memory (said once), and
 // a write that cannot be saved is logged while reads keep answering with what was written.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +47,11 @@ class KeyValueStore {
     std::string getString(std::string_view key, std::string_view fallback) const;
     void setString(std::string_view key, std::string_view value);
 
+    // Runs `writes` so that every write they make reaches the file in one commit: a kill
+    // keeps all of them or none (a purchase's price and what it bought). Reads inside see
+    // the new values at once. A transaction inside another joins it.
+    void transaction(const std::function<void()>& writes);
+
     // Writes everything into the database file itself; for pause and quit.
     bool flush();
     // Lets go of the file without the quit-time flush, as if the process had been
@@ -65,6 +72,7 @@ class KeyValueStore {
     StoredEntries entries_;
     std::unique_ptr<StoreFile> file_;
     std::string path_ = kInMemory;
+    int transactionDepth_ = 0;
 };
 
 }  // namespace eng

@@ -303,6 +303,20 @@ bool StoreFile::write(std::string_view key, const StoredValue& value) {
     return rc == SQLITE_DONE;
 }
 
+bool StoreFile::begin() {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error_ = describe(db_, rc);
+    return rc == SQLITE_OK;
+}
+
+bool StoreFile::commit() {
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error_ = describe(db_, rc);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 void StoreFile::skipCheckpointOnClose() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One SQLite database holding the store's entries. Opening checks the file before
 // trusting it (integrity, then that the schema is ours) and reads every entry; each
-// write is its own committed transaction in WAL mode, so it survives the process
-// being killed as soon as the call returns.
+// write is its own committed transaction in WAL mode (or joins the one begun), so it
+// survives the process being killed as soon as the call (or the commit) returns.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +37,10 @@ class StoreFile {
     StoreFile& operator=(const StoreFile&) = delete;
 
     bool write(std::string_view key, const StoredValue& value);
+    // Writes between begin() and commit() reach the file together or not at all; a commit
+    // that fails rolls them back.
+    bool begin();
+    bool commit();
     // Moves the write-ahead log into the database file and empties it.
     bool checkpoint();
     // Closing will leave the write-ahead log as it is, as a killed process would.
