@@ -27,6 +27,7 @@
 #include "shop/skin.hpp"
 
 class BoneSegmentController;
+struct MiniGameSegment;
 namespace platform {
 class Services;
 }
@@ -106,6 +107,8 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     // Where the game goes after the "End_Level_Winnings" video, paid or not.
     void RouteAfterWinnings();
     void OnSkinProgressionAnimationComplete(bool showMiniGame);
+    // The winnings slider's arrow entered another segment: a ding.
+    void OnMinigameSegmentChanged(const MiniGameSegment& segment);
     void ShowBonusLevelPrompt();
     // The routers after the level's panels and after the town.
     void ShowInterstitialAd();

@@ -183,6 +183,10 @@ void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
     showDeclineButton(ui.declineWinningsMultipliedButton, false);
 }
 
+void GameManager::OnMinigameSegmentChanged(const MiniGameSegment&) {
+    PlaySound(GameSound::MiniGameDing);
+}
+
 void GameManager::OnPlayerDied(PlayerController::PlayerDiedReason) {
     // Nothing is advanced or stored for a loss.
     if (!mayDecideLevel(*this, "OnPlayerDied")) return;
