@@ -38,6 +38,8 @@ class Application {
     void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);
     void buildHud(GameManager& gm, eng::Node& mainCanvas);
     void buildSettingsPanel(GameManager& gm, eng::Node& mainCanvas);
+    // The slider, the gems won and the multiply button (application_winnings.cpp).
+    void buildWinningsOffer(GameManager& gm, eng::Node& completePanel, eng::Node& controls);
     void buildAnimationCamera(GameManager& gm);
     void buildLevelTemplates(GameManager& gm, const GameContent& content,
                              content::Problems& problems);

@@ -120,7 +120,8 @@ void declineButton(eng::World& world, const std::string& field, eng::Node& paren
 }
 
 // Won: a trophy, then the winnings offer of the mini game or the way on.
-void buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
+eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
+                              const Naming& naming) {
     eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.ui.panelComplete, naming);
     badge(world, "completeBadge", p, {0.5f, 0.64f}, "icon-trophy", kGold);
     eng::Node& controls =
@@ -128,13 +129,12 @@ void buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main, con
     controls.setActive(false);
     gm.ui.miniGameControlsContainer = ref(controls);
     naming.node("miniGameControlsContainer", controls);
-    offerButton(world, "getWinningsMultipledButton", controls, {0.5f, 0.68f}, {640, 190},
-                "icon-gem", kOffer, gm.ui.getWinningsMultipledButton, naming);
-    declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.3f},
+    declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.15f},
                   gm.ui.declineWinningsMultipliedButton, naming);
     naming.node("closeMiniGameButton",
-                iconButton(world, "closeMiniGameButton", controls, {1, 1}, {-110, -20}, {110, 110},
+                iconButton(world, "closeMiniGameButton", controls, {1, 1}, {-90, 40}, {100, 100},
                            "icon-close", kButton, 0.5f));
+    return p;
 }
 
 // Lost: revive and skip for a video, or the way on.
@@ -217,7 +217,8 @@ void Application::buildUi(GameManager& gm) {
     // The end-of-level panels, above the HUD and below the settings.
     const Naming naming{[this](const std::string& field, eng::Node& n) { name(field, n); },
                         [this](const std::string& field, eng::Label& l) { text(field, l); }};
-    buildCompletePanel(world, gm, main, naming);
+    eng::Node& complete = buildCompletePanel(world, gm, main, naming);
+    buildWinningsOffer(gm, complete, *gm.ui.miniGameControlsContainer.get());
     buildFailPanel(world, gm, main, naming);
     buildRevivePanel(world, gm, main, naming);
     buildBonusLevelPrompt(world, gm, main, naming);

@@ -254,6 +254,7 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     bool offerOrPassBonusLevel();
     // Shows the interstitial between levels when one is due (true).
     bool showPostLevelInterstitial();
+    void stopWinningsSlider();
     float sceneClock() const;
     float realClock() const;
     void show(const eng::Ref<eng::Node>& node, bool visible);

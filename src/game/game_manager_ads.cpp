@@ -1,5 +1,6 @@
 // The interstitial rules the manager owns: the publisher gate with the frequency rule,
 // the two timed interstitials and what follows an interstitial.
+#include "end_sequence/mini_game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "platform/services.hpp"
@@ -110,7 +111,11 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
     if (placement == "End_Level_Winnings") {
         ads.watchRVButtonInProgress = false;
         said("End_Level_Winnings");
-        // The multiplied winnings join with the mini game.
+        // The level's own gems are in the wallet already: the video adds what the
+        // multiplier makes on top of them.
+        if (rewardGiven)
+            if (const MiniGameController* slider = ui.miniGame.get())
+                AddMoreGems(slider->multipliedGemsEarnedCount - slider->gemsEarnedCount);
         RouteAfterWinnings();
     } else if (placement == "Skip_Level") {
         ads.watchRVButtonInProgress = false;

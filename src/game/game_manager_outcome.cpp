@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "end_sequence/mini_game_controller.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
@@ -177,10 +178,18 @@ void GameManager::PublisherPlayerWonComplete() {
 void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
     show(ui.miniGameControlsContainer, showMiniGame);
     if (!showMiniGame) return;
-    // The slider that multiplies the winnings joins with the mini game. Until then there is
-    // nothing to multiply: the panel offers only the way on, as when no video is available.
-    show(ui.getWinningsMultipledButton, false);
-    showDeclineButton(ui.declineWinningsMultipliedButton, false);
+    // Asked once, as the offer opens.
+    const bool video = RewardedVideoAvailable();
+    show(ui.getWinningsMultipledButton, video);
+    MiniGameController* slider = ui.miniGame.get();
+    if (slider) slider->node().setActive(video);
+    showDeclineButton(ui.declineWinningsMultipliedButton, video);
+    if (video && slider)
+        slider->StartSlider(wallet.currentGemCount - wallet.gemCountAtStartOfLevel);
+}
+
+void GameManager::stopWinningsSlider() {
+    if (MiniGameController* slider = ui.miniGame.get()) slider->StopSlider();
 }
 
 void GameManager::OnMinigameSegmentChanged(const MiniGameSegment&) {
@@ -240,9 +249,10 @@ void GameManager::RouteAfterWinnings() {
 void GameManager::ShowBonusLevelPrompt() {
     show(ui.panelComplete, false);
     show(ui.panelFail, false);
-    // The slider and the progression display stop here once they exist. The prompt image
-    // by level type comes with the progress bar's level-type look; until then the panel
-    // keeps the image it was built with.
+    // The progression display stops here once it exists. The prompt image by level type
+    // comes with the progress bar's level-type look; until then the panel keeps the image
+    // it was built with.
+    stopWinningsSlider();
     show(ui.panelBonusLevelPrompt, true);
     if (eng::Node* panel = ui.panelBonusLevelPrompt.get())
         if (eng::Image* background = panel->get<eng::Image>()) {
@@ -324,8 +334,9 @@ bool offerMayAct(GameManager& gm) {
 void GameManager::OnPlayerTappedMultiplyWinningsButton() {
     PlaySound(GameSound::UITap);
     if (!offerMayAct(*this)) return;
-    // The slider and the progression display stop here once they exist. The tap shows a
-    // moment before the video covers it; meanwhile further taps are ignored.
+    // The arrow stops on the offer taken. The tap shows a moment before the video covers
+    // it; meanwhile further taps are ignored.
+    stopWinningsSlider();
     ads.watchRVButtonInProgress = true;
     eng::Ref<GameManager> self(this);
     if (auto* tweens = world().system<eng::Tweens>())
@@ -341,12 +352,14 @@ void GameManager::OnPlayerTappedMultiplyWinningsButton() {
 void GameManager::OnPlayerTappedDoNotMultiplyWinningsButton() {
     PlaySound(GameSound::UITap);
     if (!offerMayAct(*this)) return;
+    stopWinningsSlider();
     ShowInterstitialAd();
 }
 
 void GameManager::OnPlayerTappedCloseMiniGame() {
     PlaySound(GameSound::UITap);
     if (!offerMayAct(*this)) return;
+    stopWinningsSlider();
     ShowInterstitialAd();
 }
 

@@ -10,6 +10,7 @@ class Node;
 }  // namespace eng
 class RvDeclineButtonController;
 class ShopController;
+class MiniGameController;
 
 struct GameUi {
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -26,6 +27,7 @@ struct GameUi {
     eng::Ref<eng::Image> bonusLevelPromptImage;
     eng::Ref<eng::Node> hapticOnImage, hapticOffImage, soundOnImage, soundOffImage;
     eng::Ref<ShopController> shop;
+    eng::Ref<MiniGameController> miniGame;  // the winnings slider
     // The publisher's cross-promotion widget.
     eng::Ref<eng::Node> publisherCrossPromo;
 };

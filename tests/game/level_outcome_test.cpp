@@ -2,6 +2,7 @@
 // skip, bonus level) and the routes on to the next level, with what is stored on the way.
 #include <string>
 
+#include "end_sequence/mini_game_controller.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "game_fixture.hpp"
@@ -219,10 +220,11 @@ TEST_F(Outcome, AfterAWinTheBonusIsOfferedAndDecliningPassesOverIt) {
     gm().OnPlayerWon();
     seconds(0.5);
     ASSERT_TRUE(shown(gm().ui.panelComplete));
-    // No mini game yet: no winnings to multiply, only the way on.
+    // A video is there: the winnings offer, with the decline in its quiet form.
     EXPECT_TRUE(shown(gm().ui.miniGameControlsContainer));
-    EXPECT_FALSE(shown(gm().ui.getWinningsMultipledButton));
-    EXPECT_EQ(declineText(gm().ui.declineWinningsMultipliedButton).text, "继续");
+    EXPECT_TRUE(shown(gm().ui.getWinningsMultipledButton));
+    EXPECT_TRUE(shown(eng::Ref<eng::Node>(gm().ui.miniGame->node())));
+    EXPECT_EQ(declineText(gm().ui.declineWinningsMultipliedButton).text, "不用了");
     gm().OnPlayerTappedDoNotMultiplyWinningsButton();
     ASSERT_TRUE(shown(gm().ui.panelBonusLevelPrompt));
     EXPECT_FALSE(shown(gm().ui.panelComplete));
