@@ -56,9 +56,11 @@ void MiniGameController::slide(const eng::Ref<eng::Node>& from, const eng::Ref<e
     eng::Node* end = to.get();
     eng::Node* arrow = slidingArrow.get();
     if (!start || !end || !arrow) return;
+    // To the end it starts from, keeping its own height over the bar.
     if (auto* arrowRect = arrow->get<eng::UiRect>())
         if (const auto* startRect = start->get<eng::UiRect>())
-            arrowRect->setAnchoredPosition(startRect->anchoredPosition());
+            arrowRect->setAnchoredPosition(
+                {startRect->anchoredPosition().x, arrowRect->anchoredPosition().y});
     eng::Tweens& tweens = eng::Tweens::install(world());
     slidingTween = tweens
                        .value(start->position().x, end->position().x, slideDuration,
