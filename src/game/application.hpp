@@ -40,6 +40,8 @@ class Application {
     void buildSettingsPanel(GameManager& gm, eng::Node& mainCanvas);
     // The slider, the gems won and the multiply button (application_winnings.cpp).
     void buildWinningsOffer(GameManager& gm, eng::Node& completePanel, eng::Node& controls);
+    // The free-skin meter and its claim (application_skin_meter.cpp).
+    void buildSkinMeter(GameManager& gm, eng::Node& completePanel);
     void buildAnimationCamera(GameManager& gm);
     void buildLevelTemplates(GameManager& gm, const GameContent& content,
                              content::Problems& problems);

@@ -80,10 +80,12 @@ eng::Node& panel(eng::World& world, const std::string& field, eng::Node& main, C
 
 // A round badge with an icon, the panel's title.
 void badge(eng::World& world, const std::string& name, eng::Node& parent, Vec2 anchor,
-           const std::string& icon, Color face) {
-    eng::Node& n = ub::element(world, name, parent, anchor, {0, 0}, {300, 300});
+           const std::string& icon, Color face, float size = 300) {
+    eng::Node& n = ub::element(world, name, parent, anchor, {0, 0}, {size, size});
     ub::image(n, "circle", face);
-    ub::image(ub::element(world, name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {180, 180}), icon, kWhite);
+    ub::image(
+        ub::element(world, name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {size * 0.6f, size * 0.6f}),
+        icon, kWhite);
 }
 
 // A rewarded-video offer: the video camera, then what the video buys.
@@ -123,7 +125,7 @@ void declineButton(eng::World& world, const std::string& field, eng::Node& paren
 eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
                               const Naming& naming) {
     eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.ui.panelComplete, naming);
-    badge(world, "completeBadge", p, {0.5f, 0.64f}, "icon-trophy", kGold);
+    badge(world, "completeBadge", p, {0.5f, 0.87f}, "icon-trophy", kGold, 220);
     eng::Node& controls =
         ub::element(world, "miniGameControlsContainer", p, {0.5f, 0.3f}, {0, 0}, {1080, 600});
     controls.setActive(false);
@@ -219,6 +221,7 @@ void Application::buildUi(GameManager& gm) {
                         [this](const std::string& field, eng::Label& l) { text(field, l); }};
     eng::Node& complete = buildCompletePanel(world, gm, main, naming);
     buildWinningsOffer(gm, complete, *gm.ui.miniGameControlsContainer.get());
+    buildSkinMeter(gm, complete);
     buildFailPanel(world, gm, main, naming);
     buildRevivePanel(world, gm, main, naming);
     buildBonusLevelPrompt(world, gm, main, naming);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "end_sequence/mini_game_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/label.hpp"
 #include "platform/services.hpp"
@@ -13,6 +14,7 @@
 #include "player/skeleton_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/skin_progression_controller.hpp"
 
 platform::Services& GameManager::services() const {
     return *platform::servicesOf(world());
@@ -106,6 +108,9 @@ void GameManager::OnPublisherSdkReadyEvent() {
     InstantiatePlayer();
     if (shopScreen) shopScreen->TriggerSkinChangeEvent();
     CreateShopDemoPlayer();
+    if (MiniGameController* slider = ui.miniGame.get()) slider->InitMiniGame(*this);
+    if (SkinProgressionController* meter = ui.skinProgression.get())
+        meter->InitSkinProgression(*this);
 
     LoadLevel();
 }

@@ -254,7 +254,8 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     bool offerOrPassBonusLevel();
     // Shows the interstitial between levels when one is due (true).
     bool showPostLevelInterstitial();
-    void stopWinningsSlider();
+    // The slider stops and the meter's rays rest: the complete screen is left.
+    void leaveCompleteScreen();
     float sceneClock() const;
     float realClock() const;
     void show(const eng::Ref<eng::Node>& node, bool visible);

@@ -5,6 +5,7 @@
 #include "meta/meta_buildable_item_controller.hpp"
 #include "platform/services.hpp"
 #include "services/ads_controller.hpp"
+#include "shop/skin_progression_controller.hpp"
 
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&
@@ -145,6 +146,16 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
         said("Bonus_Level");
         if (!rewardGiven) AdvanceSavedLevelProgress(true);
         LoadLevel();
+    } else if (placement == "Unlock_Gift" || placement == "Accelerate_Prize") {
+        ads.watchRVButtonInProgress = false;
+        said(placement.c_str());
+        // Without the reward the meter's buttons stay as they were.
+        if (SkinProgressionController* meter = ui.skinProgression.get(); meter && rewardGiven) {
+            if (placement == "Unlock_Gift")
+                meter->ClaimSkin();
+            else
+                meter->AddProgressFromRV();
+        }
     } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
         ads.watchRVButtonInProgress = false;
         said(placement.c_str());
@@ -152,6 +163,6 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             if (MetaBuildableItemController* building = ads.activeMetaBuilding.get())
                 building->CompleteRVClaim();
     }
-    // Other placements (upgrades, shop, skin progression, kiosks) answer with their pieces;
+    // Other placements (upgrades, shop, kiosks) answer with their pieces;
     // until then `watchRVButtonInProgress` stays set for them.
 }

@@ -19,6 +19,7 @@
 #include "game/stored_values.hpp"
 #include "platform/services.hpp"
 #include "player/dropped_head_controller.hpp"
+#include "shop/skin_progression_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
 
 namespace {
@@ -170,9 +171,11 @@ void GameManager::PublisherPlayerWonComplete() {
     state = GameState::Complete;
     show(ui.panelComplete, true);
     fadeInPanelBackground(*this, ui.panelComplete);
-    // The skin progression display joins with its piece; until then the panel goes on as
-    // when its animation has ended.
-    OnSkinProgressionAnimationComplete(true);
+    // The meter reports when it is done; without one the panel goes on at once.
+    if (SkinProgressionController* meter = ui.skinProgression.get())
+        meter->StartProgressionDisplay();
+    else
+        OnSkinProgressionAnimationComplete(true);
 }
 
 void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
@@ -188,8 +191,10 @@ void GameManager::OnSkinProgressionAnimationComplete(bool showMiniGame) {
         slider->StartSlider(wallet.currentGemCount - wallet.gemCountAtStartOfLevel);
 }
 
-void GameManager::stopWinningsSlider() {
+void GameManager::leaveCompleteScreen() {
     if (MiniGameController* slider = ui.miniGame.get()) slider->StopSlider();
+    if (SkinProgressionController* meter = ui.skinProgression.get())
+        meter->StopProgressionDisplay();
 }
 
 void GameManager::OnMinigameSegmentChanged(const MiniGameSegment&) {
@@ -249,10 +254,9 @@ void GameManager::RouteAfterWinnings() {
 void GameManager::ShowBonusLevelPrompt() {
     show(ui.panelComplete, false);
     show(ui.panelFail, false);
-    // The progression display stops here once it exists. The prompt image by level type
-    // comes with the progress bar's level-type look; until then the panel keeps the image
-    // it was built with.
-    stopWinningsSlider();
+    // The prompt image by level type comes with the progress bar's level-type look; until
+    // then the panel keeps the image it was built with.
+    leaveCompleteScreen();
     show(ui.panelBonusLevelPrompt, true);
     if (eng::Node* panel = ui.panelBonusLevelPrompt.get())
         if (eng::Image* background = panel->get<eng::Image>()) {
@@ -336,7 +340,7 @@ void GameManager::OnPlayerTappedMultiplyWinningsButton() {
     if (!offerMayAct(*this)) return;
     // The arrow stops on the offer taken. The tap shows a moment before the video covers
     // it; meanwhile further taps are ignored.
-    stopWinningsSlider();
+    leaveCompleteScreen();
     ads.watchRVButtonInProgress = true;
     eng::Ref<GameManager> self(this);
     if (auto* tweens = world().system<eng::Tweens>())
@@ -352,14 +356,14 @@ void GameManager::OnPlayerTappedMultiplyWinningsButton() {
 void GameManager::OnPlayerTappedDoNotMultiplyWinningsButton() {
     PlaySound(GameSound::UITap);
     if (!offerMayAct(*this)) return;
-    stopWinningsSlider();
+    leaveCompleteScreen();
     ShowInterstitialAd();
 }
 
 void GameManager::OnPlayerTappedCloseMiniGame() {
     PlaySound(GameSound::UITap);
     if (!offerMayAct(*this)) return;
-    stopWinningsSlider();
+    leaveCompleteScreen();
     ShowInterstitialAd();
 }
 

@@ -11,6 +11,7 @@ class Node;
 class RvDeclineButtonController;
 class ShopController;
 class MiniGameController;
+class SkinProgressionController;
 
 struct GameUi {
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -28,6 +29,7 @@ struct GameUi {
     eng::Ref<eng::Node> hapticOnImage, hapticOffImage, soundOnImage, soundOffImage;
     eng::Ref<ShopController> shop;
     eng::Ref<MiniGameController> miniGame;  // the winnings slider
+    eng::Ref<SkinProgressionController> skinProgression;
     // The publisher's cross-promotion widget.
     eng::Ref<eng::Node> publisherCrossPromo;
 };
