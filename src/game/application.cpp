@@ -35,6 +35,15 @@ constexpr float kSoundClipSeconds = 2.0f;
 // The camera's place behind and above the runner.
 constexpr float kCameraDepth = -9;
 constexpr float kCameraLift = 6;
+// The shop's stand: far from where levels and the town are built, its camera seeing no
+// farther than the stand, so nothing of the level shows behind the figure.
+const eng::Vec3 kShopDemoPlace{0, 300, -400};
+// The shop screen covers the lower two thirds of a portrait screen: the camera looks down
+// past the figure so that it stands, hat and all, in the upper third.
+const eng::Vec3 kShopDemoCameraPosition{0, 8.2f, -14};
+const eng::Vec3 kShopDemoCameraAngles{38, 0, 0};
+constexpr float kShopDemoCameraFieldOfView = 36;
+constexpr float kShopDemoCameraFarPlane = 40;
 
 }  // namespace
 
@@ -79,6 +88,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     RigContent rig = loadRigContent(content.dir, rigProblems);
     gm.pools.boneSegmentPrefab = buildRigTemplates(world, rig.tuning.segment).boneSegmentPrefab;
     gm.cast.playerPrefab = eng::Ref<eng::Node>(buildCharacterTemplate(world, rig, rigProblems));
+    gm.cast.collectibleDefaultMaterial = rig.character.collectibleDefaultMaterial.make();
+    gm.cast.collectibleFollowingMaterial = rig.character.collectibleFollowingMaterial.make();
+    gm.cast.collectibleMatchMaterial = rig.character.collectibleMatchMaterial.make();
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.track.trackSectionPrefabs = {track.trackSection};
     gm.track.trackCurvePlotter = track.trackCurvePlotter;
@@ -119,6 +131,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildDroppedHead(gm);
+    app->buildShopDemoStage(gm);
     app->buildUi(gm);
     app->buildLevelTemplates(gm, content, problems);
     app->applyCatalogue(gm, content);
@@ -225,6 +238,35 @@ void Application::buildDroppedHead(GameManager& gm) {
         direction.setEulerAngles({-40, yaw, 0});
         gm.pools.droppedHeadDirections.emplace_back(direction);
     }
+}
+
+void Application::buildShopDemoStage(GameManager& gm) {
+    eng::World& world = engine_.world();
+    eng::Node& stage = world.createNode("ShopDemo");
+    stage.setPosition(kShopDemoPlace);
+    // The figure turns on the stand; the podium and the camera stay.
+    eng::Node& stand = world.createNode("playerParentTransform", &stage);
+    eng::Node& podium = world.createNode("Podium", &stage);
+    podium.setLocalPosition({0, -0.1f, 0});
+    podium.setLocalScale({1.6f, 0.1f, 1.6f});
+    podium.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Cylinder),
+                                  eng::makeToonMaterial("shop podium", {0.95f, 0.93f, 0.98f, 1}));
+    eng::Node& base = world.createNode("PodiumBase", &stage);
+    base.setLocalPosition({0, -0.26f, 0});
+    base.setLocalScale({1.9f, 0.06f, 1.9f});
+    base.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Cylinder),
+                                eng::makeToonMaterial("shop podium base", {0.55f, 0.5f, 0.85f, 1}));
+    eng::Node& cameraNode = world.createNode("ShopDemoCamera", &stage);
+    cameraNode.setLocalPosition(kShopDemoCameraPosition);
+    cameraNode.setLocalEulerAngles(kShopDemoCameraAngles);
+    eng::Camera& camera = cameraNode.add<eng::Camera>();
+    camera.fieldOfView = kShopDemoCameraFieldOfView;
+    camera.farPlane = kShopDemoCameraFarPlane;
+    // While the shop is open it is the only camera showing.
+    camera.main = true;
+    stage.setActive(false);
+    gm.cast.shopDemoContainer = eng::Ref<eng::Node>(stage);
+    gm.cast.playerParentTransform = eng::Ref<eng::Node>(stand);
 }
 
 void Application::buildLevelTemplates(GameManager& gm, const GameContent& content,

@@ -33,6 +33,9 @@ class Application {
     void buildAudio(GameManager& gm);
     void buildCamera(GameManager& gm);
     void buildDroppedHead(GameManager& gm);
+    // The shop's display stand: the figure's turning stand, a podium and its own camera,
+    // hidden until the shop opens.
+    void buildShopDemoStage(GameManager& gm);
     void buildUi(GameManager& gm);
     // Parts of buildUi (application_ui.cpp).
     void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);

@@ -117,12 +117,7 @@ void BoneSegmentController::killColorTweens(eng::Material& material) const {
 
 void BoneSegmentController::setColors(eng::Material& material, const SegmentSkin& skin, Color base,
                                       Color shadow) const {
-    if (skin.shaderColorConfig == ShaderColorConfig::Toony) {
-        material.setColor(eng::prop::kBaseColor, base);
-        material.setColor(eng::prop::kShadowColor, shadow);
-    } else {
-        material.setColor(eng::prop::kColor, base);
-    }
+    setSkinColors(material, skin.shaderColorConfig, base, shadow);
 }
 
 void BoneSegmentController::TweenSegmentColor(Color newBaseColor, Color fadeBackToBaseColor,
@@ -162,19 +157,17 @@ void BoneSegmentController::SetSegmentColor(Color baseColor, Color shadowColor) 
 
 void BoneSegmentController::ApplySkin(const SegmentSkin& skin) {
     currentSkin = skin;
-    for (auto& mesh : meshes) {
-        if (!mesh) continue;
-        if (skin.usesMaterial && skin.material) {
-            mesh->setMaterial(skin.material);
-            if (eng::Material* material = mesh->material()) material->setRenderQueue(kRenderQueue);
-        }
-        if (skin.usesMaterialColor) {
-            if (eng::Material* material = mesh->material()) {
-                setColors(*material, skin, skin.materialColor, skin.materialShadowColor);
-                material->setRenderQueue(kRenderQueue);
-            }
-        }
+    // The look each mesh had before its first skin: a colour skin after a metal one
+    // brings it back.
+    if (ownMaterials.size() != meshes.size()) {
+        ownMaterials.clear();
+        for (auto& mesh : meshes)
+            ownMaterials.push_back(mesh ? mesh->sharedMaterial() : nullptr);
     }
+    auto* tweens = world().system<eng::Tweens>();
+    for (size_t i = 0; i < meshes.size(); ++i)
+        if (eng::MeshRenderer* mesh = meshes[i].get())
+            dressMesh(*mesh, skin, ownMaterials[i], kRenderQueue, tweens);
 }
 
 void BoneSegmentController::SetUpRigidbody() {

@@ -44,6 +44,8 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     eng::Ref<SkeletonController> skeleton;
     eng::TweenHandle disableTween;
     std::optional<SegmentSkin> currentSkin;
+    // Each mesh's material before its first skin (filled by the first ApplySkin).
+    std::vector<std::shared_ptr<eng::Material>> ownMaterials;
 
     void InitSegment(SkeletonController* skeleton, SectionTrackerController* section,
                      eng::Node* sourceTransform, eng::Node* targetTransform, bool isTorso,

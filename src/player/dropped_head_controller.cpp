@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/game_manager.hpp"
+#include "player/bone_segment_controller.hpp"
 
 void DroppedHeadController::onCreate() {
     findManager();
@@ -46,4 +47,15 @@ void DroppedHeadController::Reset() {
         body->setVelocity(eng::Vec3(0));
         body->setAngularVelocity(eng::Vec3(0));
     }
+}
+
+void DroppedHeadController::ApplySkin(const SegmentSkin& skin) {
+    eng::MeshRenderer* mesh = headMesh.get();
+    if (!mesh) return;
+    if (!ownMaterialKept_) {
+        ownMaterial_ = mesh->sharedMaterial();
+        ownMaterialKept_ = true;
+    }
+    dressMesh(*mesh, skin, ownMaterial_, BoneSegmentController::kRenderQueue,
+              world().system<eng::Tweens>());
 }

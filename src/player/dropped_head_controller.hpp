@@ -6,6 +6,7 @@
 #include "engine/core/node.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "player/segment_skin.hpp"
 
 class GameManager;
 
@@ -22,7 +23,12 @@ class DroppedHeadController final : public eng::ComponentBase<DroppedHeadControl
     void DropHead(const eng::Node& playerHead, eng::Node* newHeadSkin);
     void DisableHead();
     void Reset();
+    // The ball takes the body skin's material and colours, like the figure's segments.
+    void ApplySkin(const SegmentSkin& skin);
 
   private:
     void findManager();
+    // The ball's look before its first skin.
+    std::shared_ptr<eng::Material> ownMaterial_;
+    bool ownMaterialKept_ = false;
 };

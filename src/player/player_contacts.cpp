@@ -380,7 +380,7 @@ void PlayerController::CollectNPC(PlayerController& leader, eng::Node* following
     playerToFollow = leader;
     positionToFollow = followingPosition;
     collectibleState = CollectibleState::Following;
-    // The follower look joins with the shop's skins.
+    ApplyCollectibleMaterial(CollectibleState::Following);
     ChangeHeight(leader.currentHeight);
     ChangeWidth(leader.currentWidth);
     SetPlayerState(PlayerState::Run);

@@ -241,9 +241,13 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
 
     if (mode == PlayerMode::Collectible || mode == PlayerMode::CollectibleMatch) {
         // Track team-mates and opponents face the oncoming player.
-        if (mode == PlayerMode::Collectible) collectibleState = CollectibleState::Default;
         if (Node* heading = yRotation.get()) heading->rotate(eng::math::kUp, 180);
-        // The collectible body materials are applied here once the shop's skins join.
+        if (mode == PlayerMode::Collectible) {
+            collectibleState = CollectibleState::Default;
+            ApplyCollectibleMaterial(CollectibleState::Default);
+        } else {
+            ApplyCollectibleMatchMaterial();
+        }
         if (Node* colliderNode = mainCollider.get())
             if (auto* capsule = colliderNode->get<eng::CapsuleCollider>())
                 capsule->setTrigger(true);

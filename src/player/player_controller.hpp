@@ -5,6 +5,7 @@
 // holds the shared enumerations, the fields, the set-up per mode and the state machine;
 // steering, size changes, contacts, death and fights join it later.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tweens.hpp"
 #include "player/skeleton_controller.hpp"
+#include "shop/skin.hpp"
 
 class GameManager;
 class WaypointController;
@@ -180,7 +182,8 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     float headSkinScale = 1.5f;
     bool inWater = false;
     bool isReviving = false;
-    // `currentBodySkin` and `currentWearableSkin` join with the shop's skin record.
+    // The body and head skins worn; none before the first of each kind.
+    std::optional<ShopSkin> currentBodySkin, currentWearableSkin;
     eng::Ref<eng::Node> currentSlopeTransform;
     bool disableGroundRaycasting = false;
     bool playerHasReachedCheckerboard = false;
@@ -283,6 +286,15 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnBoosterComplete(BoosterController* booster);
     void DoShieldBoosterColorCycle();
     void EndBoosters();
+
+    // ---- skins (player_skins.cpp) ----
+    // A body skin dresses every bone segment and becomes the colours flashes fade back to;
+    // a head skin replaces the object worn on the head (none: a bare head).
+    void ApplySkin(const ShopSkin& skin);
+    // Team-mates wear the manager's waiting look, or its following look once collected.
+    void ApplyCollectibleMaterial(CollectibleState state);
+    // Arena opponents wear the manager's match look.
+    void ApplyCollectibleMatchMaterial();
 
     // ---- movement and input (player_movement.cpp) ----
     // Characters move before their skeletons copy the pose.

@@ -42,6 +42,9 @@ void readFields(content::FieldReader& r, CharacterTuning& t) {
     content::readAtMost(r, "shieldBoosterShadowColors", t.shieldBoosterShadowColors, kMostColors);
     r.read("metaWaitDurationBeforeThrowingResources", t.metaWaitDurationBeforeThrowingResources,
            atLeast(0));
+    r.read("collectibleDefaultMaterial", t.collectibleDefaultMaterial);
+    r.read("collectibleFollowingMaterial", t.collectibleFollowingMaterial);
+    r.read("collectibleMatchMaterial", t.collectibleMatchMaterial);
 }
 
 void readFields(content::FieldReader& r, AnimationStateTuning& s) {

@@ -10,6 +10,7 @@
 
 #include "engine/anim/clip_loader.hpp"
 #include "engine/core/world.hpp"
+#include "game/content/material_description.hpp"
 #include "game/content/problems.hpp"
 #include "player/skeleton_controller.hpp"
 
@@ -47,6 +48,24 @@ struct CharacterTuning {
     std::vector<eng::Color> shieldBoosterColors{{0, 1, 1, 1}};
     std::vector<eng::Color> shieldBoosterShadowColors{{0, 0.5f, 0.5f, 1}};
     float metaWaitDurationBeforeThrowingResources = 0.5f;
+    // What team-mates wear waiting on the track and once following, and what arena
+    // opponents wear: each plainly different from the runner's orange.
+    content::MaterialDescription collectibleDefaultMaterial =
+        material("teamMateWaiting", {0.62f, 0.68f, 0.8f, 1}, {0.36f, 0.41f, 0.54f, 1});
+    content::MaterialDescription collectibleFollowingMaterial =
+        material("teamMateFollowing", {0.15f, 0.5f, 1, 1}, {0.05f, 0.22f, 0.65f, 1});
+    content::MaterialDescription collectibleMatchMaterial =
+        material("opponent", {0.92f, 0.16f, 0.16f, 1}, {0.5f, 0.04f, 0.06f, 1});
+
+    static content::MaterialDescription material(const char* name, eng::Color color,
+                                                 eng::Color shadowColor) {
+        content::MaterialDescription m;
+        m.name = name;
+        m.color = color;
+        m.shadowColor = shadowColor;
+        m.renderQueue = BoneSegmentController::kRenderQueue;
+        return m;
+    }
 };
 
 struct RigContent {
