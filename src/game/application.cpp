@@ -18,6 +18,7 @@
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
 #include "player/dropped_head_controller.hpp"
+#include "player/head_skin_templates.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
 #include "track_items/barrier_templates.hpp"
@@ -128,6 +129,8 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     BuildingTemplates buildings = buildBuildingTemplates(world, content.buildings, problems);
     BlockTemplates blocks = buildBlockTemplates(world, content.blocks, buildings, problems);
     gm.track.metaGamePrefab = eng::Ref<eng::Node>(buildMetaGameTemplate(world, blocks, buildings));
+    // The hats the skin table's head skins name.
+    app->headSkins_ = buildHeadSkinTemplates(world, content.headSkins, problems);
     app->buildAudio(gm);
     app->buildCamera(gm);
     app->buildDroppedHead(gm);

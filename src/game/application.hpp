@@ -13,6 +13,7 @@
 #include "game/game_content.hpp"
 #include "game/game_manager.hpp"
 #include "platform/services.hpp"
+#include "player/head_skin_templates.hpp"
 
 class Application {
   public:
@@ -27,6 +28,8 @@ class Application {
     GameManager& gameManager() const { return *gameManager_.get(); }
     // Every label a player reads, by the name of the field that holds it.
     const std::map<std::string, eng::Ref<eng::Label>>& texts() const { return texts_; }
+    // The hat templates, by name: what a head skin's headPrefab names.
+    const HeadSkinTemplates& headSkinTemplates() const { return headSkins_; }
 
   private:
     explicit Application(eng::Engine& engine) : engine_(engine) {}
@@ -57,4 +60,5 @@ class Application {
     eng::Ref<GameManager> gameManager_;
     std::map<std::string, eng::Ref<eng::Node>> levelTemplates_;
     std::map<std::string, eng::Ref<eng::Label>> texts_;
+    HeadSkinTemplates headSkins_;
 };

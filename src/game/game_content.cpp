@@ -11,6 +11,7 @@
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
 #include "platform/remote_config.hpp"
+#include "player/head_skin_templates.hpp"
 #include "player/rig_templates.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
@@ -75,6 +76,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildings = buildBuildingTemplates(scratch, *json, problems);
     if (auto blocks = optionalJson(dir, "templates/blocks.json", problems))
         buildBlockTemplates(scratch, *blocks, buildings, problems);
+    if (auto hats = optionalJson(dir, "templates/head_skins.json", problems))
+        buildHeadSkinTemplates(scratch, *hats, problems);
     loadRigContent(dir, problems);
     content::loadGameSounds(dir, problems);
     std::string remoteError;
@@ -113,6 +116,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     take("templates/barriers.json", c.barriers);
     take("templates/buildings.json", c.buildings);
     take("templates/blocks.json", c.blocks);
+    take("templates/head_skins.json", c.headSkins);
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

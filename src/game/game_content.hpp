@@ -31,6 +31,7 @@ struct GameContent {
     nlohmann::json barriers = nlohmann::json::object();     // templates/barriers.json
     nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
     nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
+    nlohmann::json headSkins = nlohmann::json::object();    // templates/head_skins.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

@@ -101,5 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"BuildingPlotTooLarge", "templates/buildings.json", "/buildings/0/plotSize", 100,
                  "templates/buildings.json: buildings[0]: plotSize: 100 is outside 1..20"},
         BadValue{"MarkersBeyondTheirBound", "catalogue.json", "/markerCount", 1000000,
-                 "catalogue.json: markerCount: 1000000 is outside 1..100"}),
+                 "catalogue.json: markerCount: 1000000 is outside 1..100"},
+        BadValue{"HatSpinBeyondItsBound", "templates/head_skins.json", "/Halo/spinSpeed", 99999,
+                 "templates/head_skins.json: Halo: spinSpeed: 99999 is outside -2000..2000"},
+        BadValue{"TeamMateColourOutOfRange", "templates/character.json",
+                 "/collectibleFollowingMaterial/color", json::array({2, 0, 0}),
+                 "templates/character.json: collectibleFollowingMaterial: color[0]: 2 is outside "
+                 "0..1"}),
     [](const auto& p) { return std::string(p.param.name); });
