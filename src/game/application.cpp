@@ -42,8 +42,8 @@ const eng::Vec3 kShopDemoPlace{0, 300, -400};
 // The shop screen covers the lower two thirds of a portrait screen: the camera looks down
 // past the figure so that it stands, hat and all, in the upper third.
 const eng::Vec3 kShopDemoCameraPosition{0, 8.2f, -14};
-const eng::Vec3 kShopDemoCameraAngles{38, 0, 0};
-constexpr float kShopDemoCameraFieldOfView = 36;
+const eng::Vec3 kShopDemoCameraAngles{39.5f, 0, 0};
+constexpr float kShopDemoCameraFieldOfView = 38;
 constexpr float kShopDemoCameraFarPlane = 40;
 
 }  // namespace

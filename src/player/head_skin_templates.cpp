@@ -114,19 +114,19 @@ eng::Ref<Node> buildCap(eng::World& world, const HatLook& look) {
 
 eng::Ref<Node> buildCrown(eng::World& world, const HatLook& look) {
     Hat hat = startHat(world, "Crown", look);
-    part(hat, hat.model, "Band", MeshKind::Cylinder, hat.main, disc(0.36f, 0.5f, 0.14f));
+    part(hat, hat.model, "Band", MeshKind::Cylinder, hat.main, disc(0.36f, 0.56f, 0.14f));
     constexpr int kPoints = 5;
     for (int i = 0; i < kPoints; ++i) {
         const float degrees = 360.0f * static_cast<float>(i) / kPoints;
         const float radians = glm::radians(degrees);
-        const Vec3 around{std::sin(radians) * 0.2f, 0, std::cos(radians) * 0.2f};
+        const Vec3 around{std::sin(radians) * 0.23f, 0, std::cos(radians) * 0.23f};
         // Diamond points on the rim, each with a ball on its tip.
         part(hat, hat.model, "Point", MeshKind::Box, hat.main,
              {around + Vec3(0, 0.45f, 0), {0.12f, 0.12f, 0.04f}, {0, degrees, 45}});
         part(hat, hat.model, "Tip", MeshKind::Sphere, hat.main,
              {around + Vec3(0, 0.54f, 0), Vec3(0.06f)});
     }
-    part(hat, hat.model, "Jewel", MeshKind::Sphere, hat.accent, {{0, 0.36f, 0.25f}, Vec3(0.09f)});
+    part(hat, hat.model, "Jewel", MeshKind::Sphere, hat.accent, {{0, 0.36f, 0.28f}, Vec3(0.09f)});
     return finish(hat);
 }
 
