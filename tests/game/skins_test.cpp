@@ -115,6 +115,39 @@ TEST_F(Skins, AHeadSkinChangesOnlyWhatTheRunnerWearsOnItsHead) {
     EXPECT_EQ(droppedHeadMesh().sharedMaterial()->color(eng::prop::kBaseColor), kMint);
 }
 
+TEST_F(Skins, TheDroppedHeadWearsTheBodySkinAndACopyOfTheHat) {
+    bootToStart();
+    gm().OnSkinChanged(mintSkin());
+    gm().OnSkinChanged(hatSkin(app->headSkinTemplates().find("TopHat")));
+    gm().OnPlayerTappedStart();
+    frames(30);
+    PlayerController& runner = *gm().cast.player;
+    eng::Ref<eng::Node> worn(runner.currentHeadMountedSkin->node());
+    const eng::Vec3 wornScale = worn->lossyScale();
+
+    runner.ChangeWidth(0);
+    seconds(0.4);
+    DroppedHeadController& head = *gm().pools.droppedHead;
+    ASSERT_TRUE(head.node().activeSelf());
+    EXPECT_EQ(head.headMesh->sharedMaterial()->color(eng::prop::kBaseColor), kMint);
+    ASSERT_TRUE(head.headSkin);
+    eng::Ref<eng::Node> copy(*head.headSkin);
+    EXPECT_NE(copy.get(), worn.get()) << "the runner keeps its own hat";
+    EXPECT_TRUE(worn);
+    EXPECT_EQ(copy->name(), "TopHat");
+    EXPECT_EQ(copy->parent(), &head.node());
+    EXPECT_NEAR(copy->lossyScale().x, wornScale.x, 1e-4f);
+
+    // The next death's head drops the last one's hat.
+    runner.Revive();
+    frames(30);
+    runner.ChangeWidth(0);
+    seconds(0.4);
+    EXPECT_FALSE(copy);
+    ASSERT_TRUE(head.headSkin);
+    EXPECT_EQ(head.headSkin->parent(), &head.node());
+}
+
 TEST_F(Skins, TheShopFigureWaitsHiddenAndTurnsOnlyWhileTheShopShowsIt) {
     bootToStart();
     PlayerController* demo = gm().cast.shopDemoPlayer.get();
