@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/text_label.hpp"
 #include "engine/ui/label.hpp"
 #include "game/content/game_flow_enum_names.hpp"
@@ -10,6 +11,7 @@
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
+#include "player/player_controller.hpp"
 #include "track_items/booster_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
@@ -116,6 +118,16 @@ json metaGameSnapshot(const MetaGameController* town) {
     return j;
 }
 
+// What a character's body is drawn with: the material of its first bone segment.
+std::string bodyMaterialName(const PlayerController& character) {
+    const SkeletonController* body = character.skeleton.get();
+    if (!body || body->boneSegments.empty()) return "";
+    const BoneSegmentController* first = body->boneSegments.front().get();
+    if (!first || first->meshes.empty() || !first->meshes.front()) return "";
+    const auto& material = first->meshes.front()->sharedMaterial();
+    return material ? material->name() : "";
+}
+
 json levelSnapshot(const LevelController* level) {
     if (!level) return nullptr;
     json j;
@@ -144,9 +156,12 @@ json levelSnapshot(const LevelController* level) {
                     {"powerupType", content::enumName(powerUp->powerupType)},
                     {"taken", powerUp->isHit}};
         } else if (auto* mate = n.get<PlayerController>()) {
-            item = {{"itemType", "CollectibleNPC"},
-                    {"collected",
-                     mate->collectibleState != PlayerController::CollectibleState::Default}};
+            item = {
+                {"itemType", "CollectibleNPC"},
+                {"collected",
+                 mate->collectibleState != PlayerController::CollectibleState::Default},
+                {"opponent", mate->playerMode == PlayerController::PlayerMode::CollectibleMatch},
+                {"material", bodyMaterialName(*mate)}};
         } else if (n.get<BoosterController>()) {
             item = {{"itemType", "Booster"}};
         } else {
@@ -220,6 +235,9 @@ json playerSnapshot(const PlayerController* player) {
     j["currentSpeed"] = player->currentSpeed;
     j["isDead"] = player->isDead;
     j["followingNPCs"] = player->followingNPCs.size();
+    j["bodySkin"] = player->currentBodySkin ? player->currentBodySkin->name : "";
+    j["headSkin"] = player->currentWearableSkin ? player->currentWearableSkin->name : "";
+    j["material"] = bodyMaterialName(*player);
     j["metaSizeUnitsCount"] = player->metaSizeUnitsCount;
     const MetaBuildableItemController* site = player->metaActiveBuilding.get();
     j["metaActiveBuilding"] = site ? site->GetSaveName() : "";
