@@ -34,12 +34,22 @@ void GameManager::CreateShopDemoPlayer() {
         return;
     }
     demo->SetPlayerState(PlayerController::PlayerState::Run);
-    if (eng::Node* stand = cast.playerParentTransform.get()) {
-        instance.setParent(stand, false);
-        instance.setLocalPosition(eng::Vec3(0));
-        instance.setLocalRotation(eng::math::identity());
-    }
     cast.shopDemoPlayer = eng::Ref<PlayerController>(demo);
+    eng::Node* stand = cast.playerParentTransform.get();
+    if (!stand) {
+        // Without its stand the figure would stand on the track.
+        eng::logError("GameManager: no stand for the shop's display figure");
+        instance.setActive(false);
+        return;
+    }
+    instance.setParent(stand, false);
+    instance.setLocalPosition(eng::Vec3(0));
+    instance.setLocalRotation(eng::math::identity());
+    // Its animation rig (left where the figure was set up, which is all it needs) goes with
+    // the stand, so that it only plays while the shop shows the figure.
+    if (eng::Node* container = cast.shopDemoContainer.get())
+        if (eng::RigPlayer* rig = demo->skeleton ? demo->skeleton->anim.get() : nullptr)
+            rig->node().setParent(container, true);
     setShown(cast.shopDemoContainer, false);
 }
 

@@ -157,6 +157,7 @@ TEST_F(Skins, TheShopFigureWaitsHiddenAndTurnsOnlyWhileTheShopShowsIt) {
     EXPECT_EQ(demo->node().parent(), &stand());
     EXPECT_EQ(demo->node().localPosition(), eng::Vec3(0));
     EXPECT_FALSE(gm().cast.shopDemoContainer->activeSelf());
+    EXPECT_FALSE(demo->skeleton->anim->node().activeInHierarchy()) << "its rig rests too";
     EXPECT_EQ(mainCamera(), rigCamera().get<eng::Camera>());
 
     const eng::Vec3 resting = stand().forward();
@@ -172,7 +173,11 @@ TEST_F(Skins, TheShopFigureWaitsHiddenAndTurnsOnlyWhileTheShopShowsIt) {
     ASSERT_NE(shopCamera, nullptr);
     EXPECT_EQ(shopCamera->node().name(), "ShopDemoCamera");
 
+    // It runs on the spot: its limbs move within the figure.
+    const BoneSegmentController& limb = *demo->skeleton->boneSegments.back();
+    const eng::Vec3 stride = limb.node().localPosition();
     seconds(1);
+    EXPECT_GT(glm::distance(limb.node().localPosition(), stride), 0.01f);
     // 50 degrees a second about the stand's own up axis.
     const float turned = glm::degrees(std::acos(std::clamp(stand().forward().z * -1, -1.0f, 1.0f)));
     EXPECT_NEAR(turned, 50, 2);
