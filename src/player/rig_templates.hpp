@@ -51,7 +51,7 @@ struct CharacterTuning {
     // What team-mates wear waiting on the track and once following, and what arena
     // opponents wear: each plainly different from the runner's orange.
     content::MaterialDescription collectibleDefaultMaterial =
-        material("teamMateWaiting", {0.62f, 0.68f, 0.8f, 1}, {0.36f, 0.41f, 0.54f, 1});
+        material("teamMateWaiting", {0.74f, 0.8f, 0.92f, 1}, {0.46f, 0.52f, 0.66f, 1});
     content::MaterialDescription collectibleFollowingMaterial =
         material("teamMateFollowing", {0.15f, 0.5f, 1, 1}, {0.05f, 0.22f, 0.65f, 1});
     content::MaterialDescription collectibleMatchMaterial =
