@@ -279,6 +279,8 @@ TEST_F(HeadSkin, IsWornOnTheHeadAndReplacedByTheNext) {
     ASSERT_NE(worn, nullptr);
     Node& crown = worn->node();
     EXPECT_EQ(crown.parent(), player.headTransform.get());
+    ASSERT_TRUE(worn->skinObject);
+    EXPECT_EQ(worn->skinObject->parent(), &crown) << "its own part, not the template's";
     expectNear(crown.localPosition(), eng::Vec3(0));
     EXPECT_NEAR(glm::dot(crown.localRotation(), eng::math::identity()), 1, 1e-6f);
     expectNear(crown.localScale(), eng::Vec3(player.headSkinScale));
