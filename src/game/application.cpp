@@ -136,6 +136,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     app->buildDroppedHead(gm);
     app->buildShopDemoStage(gm);
     app->buildUi(gm);
+    app->applyShopContent(gm, content);
     app->buildLevelTemplates(gm, content, problems);
     app->applyCatalogue(gm, content);
 

@@ -49,6 +49,9 @@ class Application {
     // The free-skin meter and its claim (application_skin_meter.cpp).
     void buildSkinMeter(GameManager& gm, eng::Node& completePanel);
     void buildAnimationCamera(GameManager& gm);
+    // The shop screen (application_shop.cpp), then its skins and looks from the content.
+    void buildShopScreen(GameManager& gm, eng::Node& mainCanvas);
+    void applyShopContent(GameManager& gm, const GameContent& content);
     void buildLevelTemplates(GameManager& gm, const GameContent& content,
                              content::Problems& problems);
     void applyCatalogue(GameManager& gm, const GameContent& content);

@@ -228,6 +228,7 @@ void Application::buildUi(GameManager& gm) {
     buildMetaItemsCompletePanel(world, gm, main, naming);
 
     buildSettingsPanel(gm, main);
+    buildShopScreen(gm, main);
 
     // While the connection is gone: covers everything and takes every touch.
     eng::Node& locked = ub::fullScreen(world, "panelLockedForNoInternet", main);
@@ -263,11 +264,9 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
     ub::image(ub::element(world, "tapToStart", start, {0.5f, 0}, {0, 500}, {120, 120}), "icon-tap",
               kWhite.withAlpha(0.85f));
 
-    // The shop opens with its own piece; until then its button only keeps the tap from
-    // starting the run.
+    // Opens the shop (connected with the other buttons); the tap never starts the run.
     eng::Node& shop = iconButton(world, "shopButton", start, {0, 0}, {140, 680}, {170, 170},
                                  "icon-shop", kButton);
-    ub::button(shop, [] {});
     gm.ui.shopButton = ref(shop);
     name("shopButton", shop);
     eng::Node& alert = ub::element(world, "alertIcon", shop, {1, 1}, {-18, -18}, {64, 64});
@@ -441,6 +440,8 @@ void Application::connectButtons(GameManager& gm) {
         ub::button(*start, call(&GameManager::OnPlayerTappedStart), true);
     if (eng::Node* settings = gm.ui.settingsButton.get())
         ub::button(*settings, call(&GameManager::OnUserTappedSettingsButton));
+    if (eng::Node* shop = gm.ui.shopButton.get())
+        ub::button(*shop, call(&GameManager::OnUserPressedShopButton));
     const std::pair<const char*, void (GameManager::*)()> settingsButtons[] = {
         {"closeSettingsButton", &GameManager::OnUserTappedCloseSettingsButton},
         {"toggleSoundButton", &GameManager::OnUserTappedToggleSound},

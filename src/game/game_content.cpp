@@ -13,6 +13,7 @@
 #include "platform/remote_config.hpp"
 #include "player/head_skin_templates.hpp"
 #include "player/rig_templates.hpp"
+#include "shop/shop_content.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
@@ -78,6 +79,9 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildBlockTemplates(scratch, *blocks, buildings, problems);
     if (auto hats = optionalJson(dir, "templates/head_skins.json", problems))
         buildHeadSkinTemplates(scratch, *hats, problems);
+    // The hats are checked by name once their templates can be looked up here.
+    if (auto shop = content::readJsonFile(dir / shop_content::kFile, shop_content::kFile, problems))
+        shop_content::checkShopContent(shop_content::readShopContent(*shop, problems), problems);
     loadRigContent(dir, problems);
     content::loadGameSounds(dir, problems);
     std::string remoteError;
@@ -117,6 +121,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     take("templates/buildings.json", c.buildings);
     take("templates/blocks.json", c.blocks);
     take("templates/head_skins.json", c.headSkins);
+    take(shop_content::kFile, c.shop);
     auto addLevel = [&](const std::string& name) {
         if (c.levels.count(name)) return;
         std::string shown = "levels/" + name;

@@ -32,6 +32,7 @@ struct GameContent {
     nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
     nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
     nlohmann::json headSkins = nlohmann::json::object();    // templates/head_skins.json
+    nlohmann::json shop = nlohmann::json::object();         // shop.json
 
     // Loads the folder; problems are collected, and the content is only usable when
     // there are none.

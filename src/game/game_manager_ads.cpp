@@ -6,6 +6,8 @@
 #include "platform/services.hpp"
 #include "services/ads_controller.hpp"
 #include "shop/skin_progression_controller.hpp"
+#include "shop/purchase_rv_button_controller.hpp"
+#include "shop/shop_controller.hpp"
 
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&
@@ -92,7 +94,9 @@ std::string GameManager::UpdatePlacementNameForKiosk(const std::string& placemen
 }
 
 void GameManager::RewardVideoLoaded() {
-    // The upgrade and shop buttons refresh here once they exist.
+    // Video skins and the gems-for-a-video offer light up. The upgrade buttons refresh
+    // here once they exist.
+    if (ShopController* shop = ui.shop.get()) shop->RefreshButtonUI();
 }
 
 void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
@@ -156,6 +160,22 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             else
                 meter->AddProgressFromRV();
         }
+    } else if (placement == "Shop_Skin") {
+        ads.watchRVButtonInProgress = false;
+        if (rewardGiven)
+            if (ShopController* shop = ui.shop.get()) shop->CompleteRVPurchase();
+    } else if (placement == "Shop_Money") {
+        ads.watchRVButtonInProgress = false;
+        said("Shop_Money");
+        if (rewardGiven)
+            if (ShopController* shop = ui.shop.get()) {
+                const PurchaseRVButtonController* offer = shop->purchaseRVButton.get();
+                AddMoreGems(offer ? offer->currentPurchaseCount : 0);
+                shop->OpenShop();
+            }
+        // Paid or not, the offer can be asked for again.
+        if (ShopController* shop = ui.shop.get())
+            if (PurchaseRVButtonController* offer = shop->purchaseRVButton.get()) offer->Refresh();
     } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
         ads.watchRVButtonInProgress = false;
         said(placement.c_str());
@@ -163,6 +183,6 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             if (MetaBuildableItemController* building = ads.activeMetaBuilding.get())
                 building->CompleteRVClaim();
     }
-    // Other placements (upgrades, shop, kiosks) answer with their pieces;
+    // Other placements (upgrades, kiosks) answer with their pieces;
     // until then `watchRVButtonInProgress` stays set for them.
 }

@@ -10,6 +10,7 @@
 #include "game/stored_values.hpp"
 #include "level/environment_mesh_controller.hpp"
 #include "platform/services.hpp"
+#include "shop/shop_controller.hpp"
 #include "ui/ui_level_progression_controller.hpp"
 
 namespace {
@@ -371,6 +372,8 @@ void GameManager::LoadLevel() {
     if (LevelController* level = currentLevel.get();
         level && level->levelType != LevelType::Default)
         if (eng::Label* t = ui.bonusLevelTitleText.get()) t->node().setActive(true);
+    // The shop button calls attention when a skin can be bought with the gems there are.
+    if (ShopController* shop = ui.shop.get()) show(ui.alertIcon, shop->ItemsArePurchasable());
     wallet.gemCountAtStartOfLevel = wallet.currentGemCount;
     world().clock().setTimeScale(config.defaultTimeScale);
     levelStartTime = sceneClock();

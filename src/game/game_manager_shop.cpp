@@ -1,6 +1,19 @@
 // The hand-over between the start screen and the shop.
 #include "game/game_manager.hpp"
+#include "shop/shop_controller.hpp"
 
-void GameManager::OnUserPressedShopButton() {}
+void GameManager::OnUserPressedShopButton() {
+    // Only from the start screen: anywhere else it would leave a run or a panel behind.
+    if (state != GameState::WaitingForStart) return;
+    ShopController* shop = ui.shop.get();
+    if (!shop) return;
+    PlaySound(GameSound::UITap);
+    show(ui.panelHUD, false);
+    shop->OpenShop();
+}
 
-void GameManager::OnShopClosed() {}
+void GameManager::OnShopClosed() {
+    wallet.gemCountAtStartOfLevel = wallet.currentGemCount;
+    // The upgrade buttons refresh here once they exist.
+    show(ui.panelHUD, true);
+}

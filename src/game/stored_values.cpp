@@ -29,6 +29,19 @@ constexpr KeyRange kRanges[] = {
     {keys::PregrameAnimationComplete, {0, 1, 0}},
     {keys::BossKillCount, {0, INT_MAX, keys::kBossKillCountDefault}},
     {keys::CurrentMetaBlockIndex, {0, INT_MAX, 0}},
+    {keys::HeadSkinPurchased, {0, 1, 0}},
+};
+
+// Keys made of a content name and a fixed ending.
+struct SuffixRange {
+    const char* suffix;
+    Range range;
+};
+
+// A skin is owned or not; a tab cannot unlock more skins than a shop holds.
+constexpr SuffixRange kSuffixRanges[] = {
+    {"_unlocked", {0, 1, 0}},
+    {"_currentUnlockIndex", {0, kMostSkinUnlocks, 0}},
 };
 
 }  // namespace
@@ -36,6 +49,8 @@ constexpr KeyRange kRanges[] = {
 Range rangeOf(std::string_view key) {
     for (const KeyRange& entry : kRanges)
         if (key == entry.key) return entry.range;
+    for (const SuffixRange& entry : kSuffixRanges)
+        if (key.ends_with(entry.suffix)) return entry.range;
     return {};
 }
 

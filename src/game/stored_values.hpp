@@ -18,8 +18,12 @@ struct Range {
     int fallback = 0;
 };
 
-// The range of one of the fixed persistent keys; any other key may hold any count >= 0.
+// The range of one of the fixed persistent keys, or of a skin's ownership and a shop
+// tab's unlock count; any other key may hold any count >= 0.
 Range rangeOf(std::string_view key);
+
+// More unlocks than any shop has skins: a damaged count.
+inline constexpr int kMostSkinUnlocks = 1000;
 
 // A town that loops over its block templates more often than this has a damaged index.
 inline constexpr int kMostTownLoops = 100000;

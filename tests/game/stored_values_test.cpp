@@ -44,6 +44,13 @@ const Edge kEdges[] = {
     {keys::PregrameAnimationComplete, -1, 0, true},
     {"block_park_index_0_Newsstand_progress", -9, 0, true},
     {"block_park_index_0_Newsstand_progress", kMax, kMax, false},
+    {keys::HeadSkinPurchased, 2, 0, true},
+    {"skinHead-Crown_unlocked", 1, 1, false},
+    {"skinHead-Crown_unlocked", 7, 0, true},
+    {"skinBody-blue_unlocked", -1, 0, true},
+    {"Body_currentUnlockIndex", -1, 0, true},
+    {"Head_currentUnlockIndex", stored::kMostSkinUnlocks, stored::kMostSkinUnlocks, false},
+    {"Head_currentUnlockIndex", kMax, 0, true},
 };
 
 std::string edgeName(const Edge& e) {

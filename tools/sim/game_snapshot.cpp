@@ -12,6 +12,10 @@
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
 #include "player/player_controller.hpp"
+#include "shop/purchase_rv_button_controller.hpp"
+#include "shop/shop_button_container_controller.hpp"
+#include "shop/shop_button_controller.hpp"
+#include "shop/unlock_button_controller.hpp"
 #include "track_items/booster_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
@@ -243,6 +247,43 @@ json playerSnapshot(const PlayerController* player) {
     j["metaActiveBuilding"] = site ? site->GetSaveName() : "";
     j["metaBuildingRequiredResourceCountToComplete"] =
         player->metaBuildingRequiredResourceCountToComplete;
+    return j;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+json shopSnapshot(const ShopController* shop) {
+    if (!shop) return nullptr;
+    json j;
+    j["open"] = shop->isOpen();
+    j["selectedTabIndex"] = shop->selectedTabIndex();
+    j["selectedBodySkinName"] = shop->selectedBodySkinName;
+    j["selectedHeadSkinName"] = shop->selectedHeadSkinName;
+    json owned = json::array(), unlockButtons = json::array();
+    for (const auto* tab : {shop->bodyButtons.get(), shop->headButtons.get()}) {
+        if (!tab) continue;
+        const ShopButtonController* worn = tab->selectedButton.get();
+        j[tab->skinType == ShopSkin::SkinType::Head ? "headSkin" : "bodySkin"] =
+            worn ? worn->skin.name : "";
+        tab->forEachButton([&](const ShopButtonController& b) {
+            if (!b.isLocked || b.isDefaultSkin) owned.push_back(b.skin.name);
+        });
+        const UnlockButtonController* u = tab->unlockButton.get();
+        if (!u) continue;
+        unlockButtons.push_back({{"currentPurchaseAmount", u->currentPurchaseAmount},
+                                 {"currentAmountIndex", u->currentAmountIndex},
+                                 {"enabled", u->enabled},
+                                 {"unlockInProgress", u->unlockInProgress},
+                                 {"currentRandomCycleNumber", u->currentRandomCycleNumber}});
+    }
+    j["owned"] = std::move(owned);
+    j["unlockButtons"] = std::move(unlockButtons);
+    if (const PurchaseRVButtonController* rv = shop->purchaseRVButton.get())
+        j["purchaseRVButton"] = {{"currentPurchaseCount", rv->currentPurchaseCount},
+                                 {"enabled", rv->enabled},
+                                 {"purchaseInProgress", rv->purchaseInProgress}};
     return j;
 }
 

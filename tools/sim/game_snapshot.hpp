@@ -6,6 +6,7 @@
 
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
+#include "shop/shop_controller.hpp"
 
 namespace sim {
 
@@ -16,5 +17,8 @@ nlohmann::json levelSnapshot(const LevelController* level);
 // The live character: mode, states, world position, heading (the world yaw of its
 // heading node in (-180, 180], positive to the right), size and speed.
 nlohmann::json playerSnapshot(const PlayerController* player);
+// The shop: open or not, the tab shown, what is worn and owned, the unlock buttons (their
+// price and roulette) and the gems-for-a-video offer.
+nlohmann::json shopSnapshot(const ShopController* shop);
 
 }  // namespace sim

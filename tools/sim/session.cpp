@@ -54,7 +54,7 @@ const std::set<std::string>& Session::fieldNames() {
     static const std::set<std::string> names{"frame",     "sceneTime", "realTime",    "timeScale",
                                              "gameState", "mode",      "gameManager", "level",
                                              "player",    "ui",        "texts",       "store",
-                                             "events",    "sounds",    "haptics"};
+                                             "events",    "sounds",    "haptics",     "shop"};
     return names;
 }
 
@@ -72,6 +72,7 @@ json Session::snapshot(const std::set<std::string>& fields, bool drain) {
     if (wanted("gameManager")) s["gameManager"] = gameManagerSnapshot(gm);
     if (wanted("level")) s["level"] = levelSnapshot(gm.currentLevel.get());
     if (wanted("player")) s["player"] = playerSnapshot(gm.cast.player.get());
+    if (wanted("shop")) s["shop"] = shopSnapshot(gm.ui.shop.get());
     if (wanted("ui")) {
         json ui = json::object();
         for (auto& [name, node] : engine().uiNames().all())
