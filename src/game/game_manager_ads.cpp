@@ -162,20 +162,23 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
         }
     } else if (placement == "Shop_Skin") {
         ads.watchRVButtonInProgress = false;
-        if (rewardGiven)
-            if (ShopController* shop = ui.shop.get()) shop->CompleteRVPurchase();
+        if (ShopController* shop = ui.shop.get()) {
+            shop->OnVideoAnswered();
+            if (rewardGiven) shop->CompleteRVPurchase();
+        }
     } else if (placement == "Shop_Money") {
         ads.watchRVButtonInProgress = false;
         said("Shop_Money");
-        if (rewardGiven)
-            if (ShopController* shop = ui.shop.get()) {
-                const PurchaseRVButtonController* offer = shop->purchaseRVButton.get();
+        if (ShopController* shop = ui.shop.get()) {
+            shop->OnVideoAnswered();
+            PurchaseRVButtonController* offer = shop->purchaseRVButton.get();
+            if (rewardGiven) {
                 AddMoreGems(offer ? offer->currentPurchaseCount : 0);
                 shop->OpenShop();
             }
-        // Paid or not, the offer can be asked for again.
-        if (ShopController* shop = ui.shop.get())
-            if (PurchaseRVButtonController* offer = shop->purchaseRVButton.get()) offer->Refresh();
+            // Paid or not, the offer can be asked for again.
+            if (offer) offer->Refresh();
+        }
     } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
         ads.watchRVButtonInProgress = false;
         said(placement.c_str());

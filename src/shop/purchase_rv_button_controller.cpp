@@ -65,15 +65,17 @@ void PurchaseRVButtonController::OnUserPressedButton() {
         return;
     }
     // One video at a time: its answer is the only one the offer waits for.
-    if (!purchaseInProgress && gm->ads.rewardedVideoType.empty()) MakePurchase();
+    const ShopController* s = shop.get();
+    if (!purchaseInProgress && s && !s->awaitingVideoAnswer) MakePurchase();
 }
 
 void PurchaseRVButtonController::MakePurchase() {
     GameManager* gm = videoManagerOf(shop);
-    if (!gm) return;
+    ShopController* s = shop.get();
+    if (!gm || !s) return;
     purchaseInProgress = true;
     gm->PlaySound(GameManager::GameSound::UITap);
-    gm->ShowRewardedVideo("Shop_Money");
+    s->RequestVideo("Shop_Money");
 }
 
 void PurchaseRVButtonController::DoDeclineAnimation() {

@@ -97,7 +97,8 @@ void ShopButtonController::OnUserPressedButton() {
     }
     if (isRewardVideo && gm->RewardedVideoAvailable()) {
         // One video at a time: its answer is the only one the skin waits for.
-        if (gm->ads.rewardedVideoType.empty()) c->StartRVPurchase(*this);
+        const ShopController* shop = c->shop.get();
+        if (shop && !shop->awaitingVideoAnswer) c->StartRVPurchase(*this);
         return;
     }
     // The price and the skin are stored together, or neither is.

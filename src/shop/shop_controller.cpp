@@ -180,9 +180,18 @@ void ShopController::StartRVPurchase(ShopButtonContainerController& container,
                                      ShopButtonController& button) {
     GameManager* gm = gameManager.get();
     if (!gm) return;
+    if (awaitingVideoAnswer) return;
     currentlyPurchasingButtonContainer = eng::Ref<ShopButtonContainerController>(container);
     currentlyPurchasingButton = eng::Ref<ShopButtonController>(button);
-    gm->ShowRewardedVideo("Shop_Skin");
+    RequestVideo("Shop_Skin");
+}
+
+bool ShopController::RequestVideo(const std::string& placement) {
+    GameManager* gm = gameManager.get();
+    if (!gm || awaitingVideoAnswer) return false;
+    awaitingVideoAnswer = true;  // before the request: an answer may come inside it
+    gm->ShowRewardedVideo(placement);
+    return true;
 }
 
 void ShopController::CompleteRVPurchase() {

@@ -36,6 +36,8 @@ class ShopController final : public eng::ComponentBase<ShopController> {
     eng::Ref<ShopButtonContainerController> currentlyPurchasingButtonContainer;
     eng::Ref<ShopButtonController> currentlyPurchasingButton;
     eng::Ref<GameManager> gameManager;
+    // A shop video was asked for and its answer has not come: one video at a time.
+    bool awaitingVideoAnswer = false;
 
     void InitShop(GameManager& manager);
     // The live player starts dressed in the selection.
@@ -53,6 +55,10 @@ class ShopController final : public eng::ComponentBase<ShopController> {
     bool AutoPromptEnabled() const;
     void StartRVPurchase(ShopButtonContainerController& container, ShopButtonController& button);
     void CompleteRVPurchase();
+    // Asks for a video for the shop unless one is awaited; false when not asked.
+    bool RequestVideo(const std::string& placement);
+    // The rewarded dispatch's answer to a shop video, paid or not.
+    void OnVideoAnswered() { awaitingVideoAnswer = false; }
     void ReloadButtons();
     int GetRandomBodySkinIndex();
 

@@ -55,29 +55,33 @@ std::optional<Condition> parseCondition(const std::string& text, std::string& er
 }
 
 const nlohmann::json* resolvePath(const nlohmann::json& root, const std::string& path) {
-    const nlohmann::json* node = &root;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t dot = path.find('.', start);
-        std::string part =
-            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (node->is_object()) {
-            auto it = node->find(part);
-            if (it == node->end()) return nullptr;
-            node = &*it;
-        } else if (node->is_array()) {
-            size_t index = 0;
-            auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
-            if (ec != std::errc{} || ptr != part.data() + part.size() || index >= node->size())
-                return nullptr;
-            node = &(*node)[index];
-        } else {
-            return nullptr;
+    if (root.is_object()) {
+        // Names may hold dots themselves ("ui.shop.unlockButtons.0"): the longest key that
+        // starts the path and leads somewhere wins.
+        size_t end = path.size();
+        while (true) {
+            auto it = root.find(path.substr(0, end));
+            if (it != root.end()) {
+                if (end == path.size()) return &*it;
+                if (const nlohmann::json* found = resolvePath(*it, path.substr(end + 1)))
+                    return found;
+            }
+            const size_t dot = end == 0 ? std::string::npos : path.rfind('.', end - 1);
+            if (dot == std::string::npos) return nullptr;
+            end = dot;
         }
-        if (dot == std::string::npos) break;
-        start = dot + 1;
     }
-    return node;
+    if (root.is_array()) {
+        const size_t dot = path.find('.');
+        const std::string part = path.substr(0, dot);
+        size_t index = 0;
+        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+        if (ec != std::errc{} || ptr != part.data() + part.size() || index >= root.size())
+            return nullptr;
+        if (dot == std::string::npos) return &root[index];
+        return resolvePath(root[index], path.substr(dot + 1));
+    }
+    return nullptr;
 }
 
 bool evaluate(const Condition& c, const nlohmann::json& snapshot, std::string& error) {
