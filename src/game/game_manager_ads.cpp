@@ -5,9 +5,9 @@
 #include "meta/meta_buildable_item_controller.hpp"
 #include "platform/services.hpp"
 #include "services/ads_controller.hpp"
-#include "shop/skin_progression_controller.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/skin_progression_controller.hpp"
 
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&

@@ -201,6 +201,9 @@ void ShopController::CompleteRVPurchase() {
 }
 
 void ShopController::ReloadButtons() {
+    // What was bought or claimed since start-up is worn: the buttons follow the store.
+    selectedBodySkinName = storedSelection(SkinType::Body);
+    selectedHeadSkinName = storedSelection(SkinType::Head);
     if (ShopButtonContainerController* c = bodyButtons.get()) c->InitButtonContainer(*this);
     if (ShopButtonContainerController* c = headButtons.get()) c->InitButtonContainer(*this);
     if (PurchaseRVButtonController* b = purchaseRVButton.get()) b->InitButton(*this);

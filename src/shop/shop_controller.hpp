@@ -28,7 +28,7 @@ class ShopController final : public eng::ComponentBase<ShopController> {
     eng::Ref<ShopButtonContainerController> bodyButtons;
     eng::Ref<ShopButtonContainerController> headButtons;
     eng::Ref<PurchaseRVButtonController> purchaseRVButton;
-    // The selection as read from the store at start-up; not updated afterwards.
+    // The selection as read from the store at start-up and by ReloadButtons.
     std::string selectedBodySkinName;
     std::string selectedHeadSkinName;
     std::vector<Skin> skins;  // shop order, body and head skins in one table
@@ -59,6 +59,7 @@ class ShopController final : public eng::ComponentBase<ShopController> {
     bool RequestVideo(const std::string& placement);
     // The rewarded dispatch's answer to a shop video, paid or not.
     void OnVideoAnswered() { awaitingVideoAnswer = false; }
+    // Ownership and selection from the store again (after a skin was claimed elsewhere).
     void ReloadButtons();
     int GetRandomBodySkinIndex();
 

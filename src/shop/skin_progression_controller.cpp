@@ -246,6 +246,8 @@ void SkinProgressionController::ClaimSkin() {
         ResetSavedProgression();
     });
     manager->OnSkinChanged(skin);
+    // The shop shows the claimed skin owned and worn, not locked until the next start.
+    if (ShopController* shop = manager->ui.shop.get()) shop->ReloadButtons();
     setShown(claimButtonControlsContainer, false);
     reportComplete(true);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "shop/skin_progression_controller.hpp"
 #include "shop_fixture.hpp"
 
 namespace {
@@ -111,6 +112,27 @@ TEST_F(ShopTest, ClosingTheShopReturnsToTheStartAndShowsTheAlertWhenSomethingIsA
         EXPECT_TRUE(gm().ui.panelHUD->activeSelf());
         EXPECT_EQ(gm().ui.alertIcon->activeSelf(), gems >= 250) << gems;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, ASkinClaimedFromTheMeterShowsOwnedAndWornInTheShop) {
+    bootWith(0);
+    SkinProgressionController& meter = *gm().ui.skinProgression.get();
+    meter.currentProgressingSkin = button("skinBody-pink").skin;
+    meter.ClaimSkin();
+    EXPECT_TRUE(owns("skinBody-pink"));
+    EXPECT_FALSE(button("skinBody-pink").isLocked);
+    ASSERT_NE(body().selectedButton.get(), nullptr);
+    EXPECT_EQ(body().selectedButton->skin.name, "skinBody-pink");
+    EXPECT_EQ(head().selectedButton->skin.name, "skinHead-None");
+    // A press on it only wears it: nothing is paid for a skin already owned.
+    store.setInt("GemCount", 1000);
+    gm().UpdateGemCount(1000);
+    button("skinBody-pink").OnUserPressedButton();
+    EXPECT_EQ(storedGems(), 1000);
 }
 
 }  // namespace
