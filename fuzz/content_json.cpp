@@ -1,7 +1,7 @@
 // A content file as the game reads it: the JSON reader with its repeated-key check, then
 // every reader that takes a whole file (the manager's values, each kind of template, the
-// rig and character tuning) on the same document. Each reader looks for its own keys, so
-// a seed of one file mostly exercises its reader and the mutations reach the others.
+// rig and character tuning, the shop) on the same document. Each reader looks for its own
+// keys, so a seed of one file mostly exercises its reader and the mutations reach the others.
 #include <nlohmann/json.hpp>
 
 #include "end_sequence/end_sequence_templates.hpp"
@@ -15,6 +15,7 @@
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
 #include "player/rig_templates.hpp"
+#include "shop/shop_content.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
@@ -52,6 +53,14 @@ void buildTemplates(const nlohmann::json& json, content::Problems& problems) {
     buildBlockTemplates(scratch, json, buildings, problems);
 }
 
+// The skin table with its checks, and the skins made from it (materials, no hats).
+void readShop(const nlohmann::json& json, content::Problems& problems) {
+    const shop_content::ShopContent shop = shop_content::readShopContent(json, problems);
+    shop_content::checkShopContent(shop, problems);
+    std::vector<std::string> unresolved;
+    shop_content::makeSkins(shop, {}, unresolved);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buildTemplates(*json, problems);
     readRigTuning(*json, problems);
     readCharacterTuning(*json, problems);
+    readShop(*json, problems);
     return 0;
 }

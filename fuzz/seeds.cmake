@@ -22,7 +22,7 @@ endfunction()
 
 # Whole files.
 file(GLOB templates "${content}/templates/*.json")
-copy_seeds(content_json "${content}/game_manager.json" ${templates})
+copy_seeds(content_json "${content}/game_manager.json" "${content}/shop.json" ${templates})
 file(GLOB levels "${content}/levels/*.json")
 copy_seeds(level_file ${levels})
 copy_seeds(catalogue "${content}/catalogue.json")

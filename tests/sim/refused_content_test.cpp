@@ -107,5 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"TeamMateColourOutOfRange", "templates/character.json",
                  "/collectibleFollowingMaterial/color", json::array({2, 0, 0}),
                  "templates/character.json: collectibleFollowingMaterial: color[0]: 2 is outside "
-                 "0..1"}),
+                 "0..1"},
+        BadValue{"ShopWithoutTheFirstStartBody", "shop.json", "/skins/0/name", "skinBody-plain",
+                 "shop.json: skins: name: no skin named \"skinBody-orange\""}),
     [](const auto& p) { return std::string(p.param.name); });
