@@ -6,6 +6,7 @@
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
+#include "game/stored_values.hpp"
 #include "platform/services.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
@@ -35,11 +36,19 @@ std::string ShopController::storedSelection(SkinType type) {
     if (!gm) return fallback;
     eng::KeyValueStore& store = gm->store();
     const std::string name = store.getString(key, fallback);
+    const Skin* named = nullptr;
     for (const Skin& s : skins)
-        if (s.name == name && s.skinType == type) return name;
-    // A skin that left the table, or damage: the player would otherwise wear nothing.
-    eng::logWarning("store: " + key + " names \"" + name + "\", which is no " + skinTypeName(type) +
-                    " skin of the shop; it reads as " + fallback);
+        if (s.name == name && s.skinType == type) named = &s;
+    // Only owned skins are worn; a default is always owned.
+    if (named && (named->isDefaultSkin || name == fallback ||
+                  stored::read(store, keys::SkinUnlocked(name)) == 1))
+        return name;
+    // A skin that left the table, or damage: the player would otherwise wear nothing, or
+    // wear a skin it never bought.
+    const std::string what = named ? std::string("a skin the player does not own")
+                                   : std::string("no ") + skinTypeName(type) + " skin of the shop";
+    eng::logWarning("store: " + key + " names \"" + name + "\", which is " + what +
+                    "; it reads as " + fallback);
     store.setString(key, fallback);
     return fallback;
 }

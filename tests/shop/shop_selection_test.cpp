@@ -29,16 +29,19 @@ TEST_F(ShopTest, AFirstStartWearsTheDefaultsAndOwnsOnlyThem) {
     EXPECT_FALSE(shop().isOpen());
 }
 
-TEST_F(ShopTest, AStoredSelectionThatNamesNoSkinOfItsTypeFallsBackWithOneLine) {
+TEST_F(ShopTest, AStoredSelectionOfNoOwnedSkinOfItsTypeFallsBackWithOneLine) {
     struct Case {
         const char* key;
         const char* stored;
+        bool owned;
         const char* worn;
     };
-    for (Case c : {Case{"SelectedSkin_Body", "skinBody-tartan", "skinBody-orange"},
-                   Case{"SelectedSkin_Body", "skinHead-Crown", "skinBody-orange"},
-                   Case{"SelectedSkin_Head", "skinBody-blue", "skinHead-None"},
-                   Case{"SelectedSkin_Head", "", "skinHead-None"}}) {
+    for (Case c : {Case{"SelectedSkin_Body", "skinBody-tartan", false, "skinBody-orange"},
+                   Case{"SelectedSkin_Body", "skinHead-Crown", true, "skinBody-orange"},
+                   Case{"SelectedSkin_Head", "skinBody-blue", true, "skinHead-None"},
+                   Case{"SelectedSkin_Head", "", false, "skinHead-None"},
+                   Case{"SelectedSkin_Body", "skinBody-mint", false, "skinBody-orange"},
+                   Case{"SelectedSkin_Head", "skinHead-Halo", false, "skinHead-None"}}) {
         TearDown();
         store = eng::KeyValueStore();
         std::vector<std::string> lines;
@@ -46,6 +49,7 @@ TEST_F(ShopTest, AStoredSelectionThatNamesNoSkinOfItsTypeFallsBackWithOneLine) {
             if (m.find(c.key) != std::string_view::npos) lines.emplace_back(m);
         });
         store.setString(c.key, c.stored);
+        if (c.owned) store.setInt(std::string(c.stored) + "_unlocked", 1);
         bootToStart();
         eng::setLogSink({});
         ShopButtonContainerController& tab =
@@ -54,6 +58,21 @@ TEST_F(ShopTest, AStoredSelectionThatNamesNoSkinOfItsTypeFallsBackWithOneLine) {
         EXPECT_EQ(tab.selectedButton->skin.name, c.worn) << c.stored;
         EXPECT_EQ(lines.size(), 1u) << c.stored;
         EXPECT_EQ(store.getString(c.key, "?"), c.worn) << c.stored;  // said once, not each start
+    }
+}
+
+TEST_F(ShopTest, AStoredSelectionOfAnOwnedSkinIsWorn) {
+    store.setString("SelectedSkin_Body", "skinBody-mint");
+    store.setString("SelectedSkin_Head", "skinHead-Halo");
+    bootWith(0, {"skinBody-mint", "skinHead-Halo"});
+    EXPECT_EQ(body().selectedButton->skin.name, "skinBody-mint");
+    EXPECT_EQ(head().selectedButton->skin.name, "skinHead-Halo");
+    EXPECT_FALSE(body().selectedButton->isLocked);
+    // Exactly one button of each tab is worn.
+    for (ShopButtonContainerController* tab : {&body(), &head()}) {
+        int worn = 0;
+        tab->forEachButton([&](const ShopButtonController& b) { worn += b.isSelected; });
+        EXPECT_EQ(worn, 1);
     }
 }
 
