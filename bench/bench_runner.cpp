@@ -20,6 +20,9 @@
 #include "game/application.hpp"
 #include "platform/local_services.hpp"
 #include "player/player_controller.hpp"
+#include "shop/shop_button_container_controller.hpp"
+#include "shop/shop_controller.hpp"
+#include "shop/unlock_button_controller.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -137,4 +140,43 @@ void BM_DrawListOfThatFrame(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(rendering.drawList().size());
 }
 BENCHMARK(BM_DrawListOfThatFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The start screen with the shop open and its unlock roulette rolling, one pick every
+// 0.25 s: the frames the player waits through for the skin.
+void BM_ShopFrameWithTheRouletteRolling(benchmark::State& state) {
+    eng::KeyValueStore store;
+    eng::Engine engine{store, {}};
+    platform::LocalServices services{engine, {}};
+    store.setInt("GemCount", 1000000);
+    content::Problems problems;
+    GameContent content = GameContent::load(BONERUN_CONTENT_DIR, problems);
+    std::unique_ptr<Application> app =
+        Application::create(engine, services, content, nlohmann::json::object(), problems);
+    if (!app) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    GameManager& gm = app->gameManager();
+    for (int i = 0; i < 900 && gm.state != GameManager::GameState::WaitingForStart; ++i)
+        engine.frame(1.0 / 60);
+    gm.OnUserPressedShopButton();
+    ShopController& shop = *gm.ui.shop.get();
+    UnlockButtonController& unlock = *shop.bodyButtons->unlockButton.get();
+    // Two roulettes first: the records of sounds and pulses the tools keep are grown.
+    for (int i = 0; i < 2 * 330; ++i) {
+        if (!unlock.unlockInProgress) unlock.OnUserPressedButton();
+        engine.frame(1.0 / 60);
+    }
+    long frames = 0, counted = 0;
+    for (auto _ : state) {
+        // Each roulette takes 315 frames; a new one starts as soon as one has bought.
+        if (!unlock.unlockInProgress) unlock.OnUserPressedButton();
+        long a0 = allocations.load(std::memory_order_relaxed);
+        engine.frame(1.0 / 60);
+        counted += allocations.load(std::memory_order_relaxed) - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ShopFrameWithTheRouletteRolling)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 }  // namespace
