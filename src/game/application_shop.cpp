@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
@@ -248,15 +247,12 @@ void Application::applyShopContent(GameManager& gm, const GameContent& content) 
     if (!shop) return;
     content::Problems ignored;  // checked with the rest of the content already
     const shop_content::ShopContent read = shop_content::readShopContent(content.shop, ignored);
-    // The hats join once their templates are built; until then head skins are bare.
-    const shop_content::HeadPrefabLookup hats = [](const std::string&) -> eng::Node* {
-        return nullptr;
+    // Head skins wear the hats built from templates/head_skins.json.
+    const shop_content::HeadPrefabLookup hats = [this](const std::string& name) {
+        return headSkins_.find(name);
     };
-    std::vector<std::string> unresolved;
+    std::vector<std::string> unresolved;  // the checker refuses content with any
     shop->skins = shop_content::makeSkins(read, hats, unresolved);
-    if (!unresolved.empty())
-        eng::logWarning("shop: " + std::to_string(unresolved.size()) +
-                        " head skins name a hat that has no template; they are worn bare");
     const struct {
         ShopButtonContainerController* container;
         const shop_content::TabButtons& settings;

@@ -77,11 +77,15 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildings = buildBuildingTemplates(scratch, *json, problems);
     if (auto blocks = optionalJson(dir, "templates/blocks.json", problems))
         buildBlockTemplates(scratch, *blocks, buildings, problems);
-    if (auto hats = optionalJson(dir, "templates/head_skins.json", problems))
-        buildHeadSkinTemplates(scratch, *hats, problems);
-    // The hats are checked by name once their templates can be looked up here.
+    // Every hat is built, the file only changes their looks; head skins name them.
+    const HeadSkinTemplates hats = buildHeadSkinTemplates(
+        scratch,
+        optionalJson(dir, "templates/head_skins.json", problems).value_or(nlohmann::json::object()),
+        problems);
     if (auto shop = content::readJsonFile(dir / shop_content::kFile, shop_content::kFile, problems))
-        shop_content::checkShopContent(shop_content::readShopContent(*shop, problems), problems);
+        shop_content::checkShopContent(
+            shop_content::readShopContent(*shop, problems), problems,
+            [&hats](const std::string& name) { return hats.find(name); });
     loadRigContent(dir, problems);
     content::loadGameSounds(dir, problems);
     std::string remoteError;

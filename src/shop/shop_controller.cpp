@@ -170,8 +170,8 @@ void ShopController::OnSkinChanged(const Skin& skin) {
 }
 
 void ShopController::dressShopDemo(const Skin& skin) {
-    // The demo figure puts the skin on once characters can wear skins.
-    (void)skin;
+    if (GameManager* gm = gameManager.get())
+        if (PlayerController* demo = gm->cast.shopDemoPlayer.get()) demo->ApplySkin(skin);
 }
 
 bool ShopController::ItemsArePurchasable() {

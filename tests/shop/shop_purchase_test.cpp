@@ -249,3 +249,38 @@ INSTANTIATE_TEST_SUITE_P(Networks, ShopVideo,
                          });
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopTest, ABoughtSkinIsWornByTheRunnerAndTheFigureOnTheStand) {
+    bootWith(1000);
+    openShop();
+    PlayerController& runner = *gm().cast.player.get();
+    PlayerController& figure = *gm().cast.shopDemoPlayer.get();
+    for (PlayerController* p : {&runner, &figure}) {
+        ASSERT_TRUE(p->currentBodySkin.has_value());
+        EXPECT_EQ(p->currentBodySkin->name, "skinBody-orange");
+    }
+    button("skinHead-Crown").OnUserPressedButton();
+    button("skinBody-blue").OnUserPressedButton();
+    for (PlayerController* p : {&runner, &figure}) {
+        ASSERT_TRUE(p->currentWearableSkin.has_value());
+        EXPECT_EQ(p->currentWearableSkin->name, "skinHead-Crown");
+        EXPECT_EQ(p->currentBodySkin->name, "skinBody-blue");
+        EXPECT_TRUE(p->currentHeadMountedSkin);  // the crown sits on the head
+    }
+    // Back to the bare head: the hat comes off.
+    button("skinHead-None").OnUserPressedButton();
+    for (PlayerController* p : {&runner, &figure})
+        EXPECT_FALSE(p->currentHeadMountedSkin);
+}
+
+TEST_F(ShopTest, EveryHeadSkinButTheBareHeadWearsItsHat) {
+    bootWith(0);
+    head().forEachButton([](const ShopButtonController& b) {
+        EXPECT_EQ(static_cast<bool>(b.skin.headPrefab), b.skin.name != "skinHead-None")
+            << b.skin.name;
+    });
+}
+
+}  // namespace

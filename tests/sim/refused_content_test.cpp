@@ -109,5 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "templates/character.json: collectibleFollowingMaterial: color[0]: 2 is outside "
                  "0..1"},
         BadValue{"ShopWithoutTheFirstStartBody", "shop.json", "/skins/0/name", "skinBody-plain",
-                 "shop.json: skins: name: no skin named \"skinBody-orange\""}),
+                 "shop.json: skins: name: no skin named \"skinBody-orange\""},
+        BadValue{"ShopHatWithoutATemplate", "shop.json", "/skins/14/headPrefab", "Sombrero",
+                 "shop.json: skins[14]: headPrefab: no hat template named \"Sombrero\""}),
     [](const auto& p) { return std::string(p.param.name); });
