@@ -25,7 +25,7 @@ namespace {
 
 const Color kShopClear{1, 1, 1, 0};
 const Color kShopWhite{1, 1, 1, 1};
-const Color kShopCard{0.13f, 0.16f, 0.25f, 0.96f};
+const Color kShopCard{0.13f, 0.16f, 0.25f, 1};
 const Color kShopDark{0.05f, 0.06f, 0.1f, 0.6f};
 const Color kShopClose{0.85f, 0.3f, 0.32f, 1};
 const Color kShopCounter{0.13f, 0.16f, 0.25f, 1};
