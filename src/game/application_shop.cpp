@@ -28,7 +28,6 @@ const Color kShopWhite{1, 1, 1, 1};
 const Color kShopCard{0.13f, 0.16f, 0.25f, 1};
 const Color kShopDark{0.05f, 0.06f, 0.1f, 0.6f};
 const Color kShopClose{0.85f, 0.3f, 0.32f, 1};
-const Color kShopCounter{0.13f, 0.16f, 0.25f, 1};
 
 // The grid: three columns, four rows, under the tabs.
 constexpr int kColumns = 3;
@@ -92,7 +91,7 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
 
     // Opaque and as tall as the start screen's settings button under it, which it hides.
     eng::Node& gems = ub::element(world, "gemCounter", screen, {1, 1}, {-190, -150}, {300, 140});
-    ub::image(gems, "rounded-rect", kShopCounter);
+    ub::image(gems, "rounded-rect", kShopCard);
     ub::image(ub::element(world, "gemCounterIcon", gems, {0, 0.5f}, {60, 0}, {76, 76}), "icon-gem",
               kShopWhite);
     eng::Label& gemCount =
