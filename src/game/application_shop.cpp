@@ -13,6 +13,7 @@
 #include "shop/shop_button_controller.hpp"
 #include "shop/shop_content.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/skin_progression_controller.hpp"
 #include "shop/tab_container_controller.hpp"
 #include "shop/tab_controller.hpp"
 #include "shop/unlock_button_controller.hpp"
@@ -266,4 +267,14 @@ void Application::applyShopContent(GameManager& gm, const GameContent& content) 
     if (PurchaseRVButtonController* rv = shop->purchaseRVButton.get())
         static_cast<PurchaseRVButtonSettings&>(*rv) = read.purchaseRVButton;
     if (TabContainerController* t = shop->tabs.get()) static_cast<ShopTabColors&>(*t) = read.tabs;
+    if (SkinProgressionController* meter = gm.ui.skinProgression.get()) {
+        const SkinProgressionSettings& p = read.skinProgression;
+        meter->startingProgressionPercent = p.startingProgressionPercent;
+        meter->incrementalProgressionPercent = p.incrementalProgressionPercent;
+        meter->preAnimationDelay = p.preAnimationDelay;
+        meter->animationDuration = p.animationDuration;
+        meter->punchScaleAmount = p.punchScaleAmount;
+        meter->punchScaleDuration = p.punchScaleDuration;
+        meter->orderedSkinNames = p.orderedSkinNames;
+    }
 }

@@ -12,6 +12,10 @@
 using content::between;
 using SkinType = ShopSkin::SkinType;
 
+namespace {
+constexpr size_t kMostListedSkins = 100;  // the meter lists skins of the table
+}  // namespace
+
 content::EnumNames<SkinType> enumNames(SkinType) {
     static constexpr content::EnumName<SkinType> names[] = {{"Body", SkinType::Body},
                                                             {"Head", SkinType::Head}};
@@ -26,6 +30,16 @@ content::EnumNames<ShaderColorConfig> enumNames(ShaderColorConfig) {
 
 // The controls' looks are plain records of the global namespace, so their readers live
 // there too (the field reader finds them by argument).
+void readFields(content::FieldReader& r, SkinProgressionSettings& p) {
+    r.read("startingProgressionPercent", p.startingProgressionPercent, between(1, 100));
+    r.read("incrementalProgressionPercent", p.incrementalProgressionPercent, between(1, 100));
+    r.read("preAnimationDelay", p.preAnimationDelay, between(0, 10));
+    r.read("animationDuration", p.animationDuration, between(0, 10));
+    r.read("punchScaleAmount", p.punchScaleAmount, between(0, 10));
+    r.read("punchScaleDuration", p.punchScaleDuration, between(0, 10));
+    content::readAtMost(r, "orderedSkinNames", p.orderedSkinNames, kMostListedSkins);
+}
+
 void readFields(content::FieldReader& r, ShopButtonColors& c) {
     r.read("lockedOutlineColor", c.lockedOutlineColor);
     r.read("lockedFillColor", c.lockedFillColor);
@@ -128,6 +142,7 @@ ShopContent readShopContent(const nlohmann::json& json, content::Problems& probl
     r.read("headButtons", shop.headButtons);
     r.read("purchaseRVButton", shop.purchaseRVButton);
     r.read("tabs", shop.tabs);
+    r.read("skinProgression", shop.skinProgression);
     r.reportUnknownKeys();
     return shop;
 }
@@ -232,6 +247,21 @@ void checkShopContent(const ShopContent& shop, content::Problems& problems,
                          std::to_string(t.tab.unlockButton.purchaseAmounts.size()) +
                              " entries, but the tab's unlocks need " + std::to_string(needed) +
                              " (one per gem skin, and the price after the last)");
+    }
+    // The meter offers skins of the table, each once (a default one is owned already).
+    std::set<std::string> listed;
+    const std::vector<std::string>& ordered = shop.skinProgression.orderedSkinNames;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        const std::string field = "orderedSkinNames[" + std::to_string(i) + "]";
+        const SkinEntry* e = findSkin(shop, ordered[i]);
+        if (!e)
+            problems.add(kFile, "skinProgression", field,
+                         "\"" + ordered[i] + "\" is no skin of the table");
+        else if (e->skin.isDefaultSkin)
+            problems.add(kFile, "skinProgression", field,
+                         "\"" + ordered[i] + "\" is a default skin, owned from the start");
+        if (!listed.insert(ordered[i]).second)
+            problems.add(kFile, "skinProgression", field, "\"" + ordered[i] + "\" is listed twice");
     }
 }
 

@@ -5,7 +5,8 @@
 //   {"skins": [{"name": "skinBody-orange", "skinType": "Body", "isDefaultSkin": true,
 //               "usesMaterialColor": true, "materialColor": [1, 0.55, 0.1]}, ...],
 //    "bodyButtons": {"lockedFillColor": [...], ..., "unlockButton": {"purchaseAmounts": [...]}},
-//    "headButtons": {...}, "purchaseRVButton": {...}, "tabs": {...}}
+//    "headButtons": {...}, "purchaseRVButton": {...}, "tabs": {...},
+//    "skinProgression": {"orderedSkinNames": ["skinHead-Cap", ...], ...}}
 //
 // A head skin names its hat by template name in "headPrefab"; the hats are built
 // elsewhere, so the loader resolves the names through a lookup it is given.
@@ -57,6 +58,7 @@ struct ShopContent {
     TabButtons bodyButtons, headButtons;
     PurchaseRVButtonSettings purchaseRVButton;
     ShopTabColors tabs;
+    SkinProgressionSettings skinProgression;
 };
 
 // The hat template of that name, or null.
@@ -67,8 +69,8 @@ ShopContent readShopContent(const nlohmann::json& json, content::Problems& probl
 
 // The rules the shop relies on: the two default skins, a body skin first, unique names,
 // head skins without material flags, a material for each skin that uses one, a button
-// for every skin and a price for every unlock. With a lookup, every hat name must name a
-// template.
+// for every skin, a price for every unlock, and skins of the table for the meter. With a lookup,
+// every hat name must name a template.
 void checkShopContent(const ShopContent& shop, content::Problems& problems,
                       const HeadPrefabLookup& lookup = {});
 

@@ -1,6 +1,7 @@
 #pragma once
 // The editor-set look and tuning of the shop's controls: colours of every state, the
 // roulette's pace and the unlock prices. Content fills them; the controls carry them.
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -45,4 +46,15 @@ struct ShopTabColors {
         selectedTextColor{0.1f, 0.12f, 0.2f, 1};
     eng::Color unselectedFillColor{0.3f, 0.33f, 0.45f, 1},
         unselectedOutlineColor{0.2f, 0.22f, 0.3f, 1}, unselectedTextColor{0.8f, 0.82f, 0.9f, 1};
+};
+
+// The free-skin meter's pace and the order it offers skins in (by name).
+struct SkinProgressionSettings {
+    int startingProgressionPercent = 9;
+    int incrementalProgressionPercent = 13;
+    float preAnimationDelay = 1;
+    float animationDuration = 2;
+    float punchScaleAmount = 1.25f;
+    float punchScaleDuration = 2;
+    std::vector<std::string> orderedSkinNames;
 };

@@ -218,7 +218,7 @@ TEST_F(Outcome, APaidSkipAdvancesAndOffersTheBonusLevelThatFollows) {
 
 TEST_F(Outcome, AfterAWinTheBonusIsOfferedAndDecliningPassesOverIt) {
     gm().OnPlayerWon();
-    seconds(0.5);
+    seconds(3.5);  // the skin meter fills first
     ASSERT_TRUE(shown(gm().ui.panelComplete));
     // A video is there: the winnings offer, with the decline in its quiet form.
     EXPECT_TRUE(shown(gm().ui.miniGameControlsContainer));
