@@ -30,6 +30,7 @@ constexpr KeyRange kRanges[] = {
     {keys::BossKillCount, {0, INT_MAX, keys::kBossKillCountDefault}},
     {keys::CurrentMetaBlockIndex, {0, INT_MAX, 0}},
     {keys::HeadSkinPurchased, {0, 1, 0}},
+    {keys::CurrentProgressAmount, {0, 100, 0}},  // percent of the free skin
 };
 
 // Keys made of a content name and a fixed ending.

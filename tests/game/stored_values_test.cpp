@@ -51,6 +51,9 @@ const Edge kEdges[] = {
     {"Body_currentUnlockIndex", -1, 0, true},
     {"Head_currentUnlockIndex", stored::kMostSkinUnlocks, stored::kMostSkinUnlocks, false},
     {"Head_currentUnlockIndex", kMax, 0, true},
+    {keys::CurrentProgressAmount, 100, 100, false},
+    {keys::CurrentProgressAmount, 101, 0, true},
+    {keys::CurrentProgressAmount, -5, 0, true},
 };
 
 std::string edgeName(const Edge& e) {
