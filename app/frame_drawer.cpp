@@ -44,6 +44,10 @@ void FrameDrawer::draw(eng::World& world, int widthPx, int heightPx) {
     stats_.items = p.scene.stats().items;
 }
 
+void FrameDrawer::showSkinPictures(const std::vector<render::SkinPicture>& pictures) {
+    passes_->sprites.setLateSprites(render::skinPictureShapes(pictures));
+}
+
 std::vector<uint8_t> FrameDrawer::readPixels(int widthPx, int heightPx) const {
     return render::readPixels(widthPx, heightPx);
 }

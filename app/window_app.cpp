@@ -18,7 +18,9 @@
 #include "render/gl_context.hpp"
 #include "render/png_file.hpp"
 #include "services/ads_controller.hpp"
+#include "shop/shop_controller.hpp"
 #include "sim/driver.hpp"
+#include "skin_pictures.hpp"
 
 namespace {
 
@@ -46,6 +48,8 @@ struct WindowApp::Parts {
     double statsSince = 0;
     int framesDrawn = 0;
     double frameTimeSum = 0;
+    // The game the skin pictures were painted for: a script may boot another.
+    const Application* picturesFor = nullptr;
 };
 
 WindowApp::WindowApp(WindowOptions options)
@@ -114,7 +118,10 @@ bool WindowApp::bootGame() {
         boot.clock = HostClock::Real;
     }
     std::vector<std::string> problems = p.host->boot(boot);
-    if (problems.empty()) return true;
+    if (problems.empty()) {
+        showSkinPictures();
+        return true;
+    }
     std::cerr << "bonerun: the content cannot be used:\n";
     for (const std::string& line : problems)
         std::cerr << "  " << line << '\n';
@@ -182,8 +189,17 @@ void WindowApp::loop() {
     }
 }
 
+void WindowApp::showSkinPictures() {
+    Parts& p = *parts_;
+    const Application& application = p.host->application();
+    p.picturesFor = &application;
+    const ShopController* shop = application.gameManager().ui.shop.get();
+    p.drawer->showSkinPictures(app::skinPictures(shop ? shop->skins : std::vector<ShopSkin>{}));
+}
+
 void WindowApp::drawNow() {
     Parts& p = *parts_;
+    if (&p.host->application() != p.picturesFor) showSkinPictures();
     int dw = 0, dh = 0;
     p.gl->drawableSize(dw, dh);
     eng::World& world = p.host->engine().world();

@@ -18,37 +18,112 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-void paintCell(SpriteSheet& sheet, const SpriteShape& shape, const PackedRect& cell) {
-    const float size = static_cast<float>(shape.size);
-    for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
+bool sameColor(eng::Color a, eng::Color b) {
+    constexpr float kClose = 1.0f / 512;  // within a byte's rounding
+    return std::abs(a.r - b.r) < kClose && std::abs(a.g - b.g) < kClose &&
+           std::abs(a.b - b.b) < kClose && std::abs(a.a - b.a) < kClose;
+}
+
+void putPixel(uint8_t* out, float r, float g, float b, float a) {
+    if (a > 0) {
+        out[0] = toByte(r / a);
+        out[1] = toByte(g / a);
+        out[2] = toByte(b / a);
+    } else {
+        out[0] = out[1] = out[2] = 255;  // white under transparent edges: no dark fringes
+    }
+    out[3] = toByte(a);
+}
+
+// The shape's cell as RGBA rows, bottom row first. A pixel whose four corners show one
+// colour is taken to be that colour throughout (the shapes have no features thinner
+// than a pixel); the others are sampled 4x4, which keeps painting at start cheap.
+std::vector<uint8_t> paintPixels(const SpriteShape& shape) {
+    const int side = shape.size;
+    const float size = static_cast<float>(side);
+    auto at = [&](float x, float y) { return shape.paint(eng::Vec2(x, y) / size * 2.0f - 1.0f); };
+    std::vector<eng::Color> corners(static_cast<size_t>(side + 1) * (side + 1));
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x)
+            corners[static_cast<size_t>(y) * (side + 1) + x] =
+                at(static_cast<float>(x), static_cast<float>(y));
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* out = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+            const eng::Color* below = &corners[static_cast<size_t>(y) * (side + 1) + x];
+            const eng::Color* above = below + side + 1;
+            eng::Color c = below[0];
+            if (sameColor(c, below[1]) && sameColor(c, above[0]) && sameColor(c, above[1])) {
+                putPixel(out, c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+                continue;
+            }
             // Colour weighted by coverage, so edge pixels keep the colour of the shape.
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    eng::Vec2 p{
-                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size,
-                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
-                            size};
-                    eng::Color c = shape.paint(p * 2.0f - 1.0f);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
+                    eng::Color s =
+                        at(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                           static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples);
+                    r += s.r * s.a;
+                    g += s.g * s.a;
+                    b += s.b * s.a;
+                    a += s.a;
                 }
             }
-            uint8_t* out =
-                &sheet.rgba[(static_cast<size_t>(cell.y + y) * sheet.width + cell.x + x) * 4];
-            if (a > 0) {
-                out[0] = toByte(r / a);
-                out[1] = toByte(g / a);
-                out[2] = toByte(b / a);
-            } else {
-                out[0] = out[1] = out[2] = 255;  // white under transparent edges: no dark fringes
-            }
-            out[3] = toByte(a / (kSamples * kSamples));
+            constexpr float kCount = kSamples * kSamples;
+            putPixel(out, r / kCount, g / kCount, b / kCount, a / kCount);
         }
     }
+    return pixels;
+}
+
+// Where a shape painted into `cell` lies in a texture of that size.
+Sprite spriteIn(const SpriteShape& shape, const PackedRect& cell, eng::Vec2 texture) {
+    Sprite sprite;
+    eng::Vec2 min{static_cast<float>(cell.x), static_cast<float>(cell.y)};
+    eng::Vec2 max =
+        min + eng::Vec2(static_cast<float>(cell.width), static_cast<float>(cell.height));
+    if (shape.name.empty()) {
+        // A plain colour: sample the middle only, clear of the transparent padding.
+        min = max = (min + max) * 0.5f;
+    } else {
+        // Half a texel in, so linear filtering never reaches the neighbours.
+        min += eng::Vec2(0.5f);
+        max -= eng::Vec2(0.5f);
+    }
+    sprite.uvMin = min / texture;
+    sprite.uvMax = max / texture;
+    sprite.sizePx = shape.size;
+    sprite.borderPx = shape.border;
+    sprite.borderUv = eng::Vec2(static_cast<float>(shape.border)) / texture;
+    return sprite;
+}
+
+// Places the shapes in the room one after the other, painting each; `paint` takes the
+// cell and its pixels, and the sprite goes into `sprites`.
+template <typename PaintFn>
+void placeShapes(const std::vector<SpriteShape>& shapes, ShelfPacker& room, eng::Vec2 texture,
+                 std::map<std::string, Sprite, std::less<>>& sprites, PaintFn paint) {
+    for (const SpriteShape& shape : shapes) {
+        std::optional<PackedRect> cell = room.place(shape.size, shape.size);
+        if (!cell) {
+            eng::logError("sprite atlas: no room for \"" + shape.name + "\"");
+            continue;
+        }
+        paint(*cell, paintPixels(shape));
+        sprites.insert_or_assign(shape.name, spriteIn(shape, *cell, texture));
+    }
+}
+
+void copyCell(SpriteSheet& sheet, const PackedRect& cell, const std::vector<uint8_t>& pixels) {
+    for (int y = 0; y < cell.height; ++y)
+        std::copy_n(&pixels[static_cast<size_t>(y) * cell.width * 4], cell.width * 4,
+                    &sheet.rgba[(static_cast<size_t>(cell.y + y) * sheet.width + cell.x) * 4]);
+}
+
+eng::Vec2 sizeOf(const SpriteSheet& sheet) {
+    return {static_cast<float>(sheet.width), static_cast<float>(sheet.height)};
 }
 
 }  // namespace
@@ -67,35 +142,16 @@ SpriteSheet paintSpriteSheet(int width, int height) {
     sheet.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 0; i < sheet.rgba.size(); i += 4)
         sheet.rgba[i] = sheet.rgba[i + 1] = sheet.rgba[i + 2] = 255;
-    ShelfPacker packer(width, height, 2);
-    const eng::Vec2 texture{static_cast<float>(width), static_cast<float>(height)};
-    for (const SpriteShape& shape : spriteShapes()) {
-        std::optional<PackedRect> cell = packer.place(shape.size, shape.size);
-        if (!cell) {
-            eng::logError("sprite atlas: no room for \"" + shape.name + "\"");
-            continue;
-        }
-        paintCell(sheet, shape, *cell);
-        Sprite sprite;
-        eng::Vec2 min{static_cast<float>(cell->x), static_cast<float>(cell->y)};
-        eng::Vec2 max =
-            min + eng::Vec2(static_cast<float>(cell->width), static_cast<float>(cell->height));
-        if (shape.name.empty()) {
-            // A plain colour: sample the middle only, clear of the transparent padding.
-            min = max = (min + max) * 0.5f;
-        } else {
-            // Half a texel in, so linear filtering never reaches the neighbours.
-            min += eng::Vec2(0.5f);
-            max -= eng::Vec2(0.5f);
-        }
-        sprite.uvMin = min / texture;
-        sprite.uvMax = max / texture;
-        sprite.sizePx = shape.size;
-        sprite.borderPx = shape.border;
-        sprite.borderUv = eng::Vec2(static_cast<float>(shape.border)) / texture;
-        sheet.sprites.emplace(shape.name, sprite);
-    }
+    sheet.room = ShelfPacker(width, height, 2);
+    paintMoreSprites(sheet, spriteShapes());
     return sheet;
+}
+
+void paintMoreSprites(SpriteSheet& sheet, const std::vector<SpriteShape>& shapes) {
+    placeShapes(shapes, sheet.room, sizeOf(sheet), sheet.sprites,
+                [&](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
+                    copyCell(sheet, cell, pixels);
+                });
 }
 
 SpriteAtlas::SpriteAtlas() : SpriteAtlas(paintSpriteSheet()) {}
@@ -113,6 +169,31 @@ SpriteAtlas::SpriteAtlas(const SpriteSheet& sheet) {
     glBindTexture(GL_TEXTURE_2D, 0);
     // The pixels live on the GPU now; only the places are kept.
     table_ = SpriteTable(sheet.sprites);
+    width_ = sheet.width;
+    height_ = sheet.height;
+    earlySprites_ = sheet.sprites;
+    room_ = sheet.room;
+}
+
+void SpriteAtlas::setLateSprites(const std::vector<SpriteShape>& shapes) {
+    ShelfPacker room = room_;
+    std::map<std::string, Sprite, std::less<>> sprites = earlySprites_;
+    std::vector<SpriteShape> late;
+    for (const SpriteShape& shape : shapes) {
+        if (earlySprites_.count(shape.name))
+            eng::logError("sprite atlas: \"" + shape.name + "\" is one of the game's own sprites");
+        else
+            late.push_back(shape);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    placeShapes(late, room, {static_cast<float>(width_), static_cast<float>(height_)}, sprites,
+                [](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.width, cell.height,
+                                    GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                });
+    glBindTexture(GL_TEXTURE_2D, 0);
+    table_ = SpriteTable(std::move(sprites));
 }
 
 SpriteAtlas::~SpriteAtlas() {

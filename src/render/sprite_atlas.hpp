@@ -3,7 +3,8 @@
 // white), "rounded-rect", "rounded-rect-outline", "circle", "circle-outline",
 // "icon-play", "icon-video", "icon-gem", "icon-settings", "icon-shop", "icon-spinner",
 // "icon-no-wifi", "badge-more-games", and the gate's "gate-panel", "gate-bar" and
-// "gate-arrow". Unknown names draw as the plain rectangle and are logged once each.
+// "gate-arrow", then the sprites known only once the game is up (the shop's skin
+// pictures). Unknown names draw as the plain rectangle and are logged once each.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "engine/core/math.hpp"
 #include "render/gl.hpp"
+#include "render/sprite_packer.hpp"
+#include "render/sprite_shapes.hpp"
 #include "render/sprite_table.hpp"
 
 namespace render {
@@ -21,6 +24,8 @@ struct SpriteSheet {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     std::map<std::string, Sprite, std::less<>> sprites;
+    // The room left for sprites painted later.
+    ShelfPacker room{0, 0, 0};
 
     // The RGBA of a texel, for checks.
     eng::Color texel(int x, int y) const;
@@ -28,6 +33,9 @@ struct SpriteSheet {
 
 // Draws every sprite into a sheet of that size (4x4 samples per pixel).
 SpriteSheet paintSpriteSheet(int width = 1024, int height = 1024);
+// Paints more sprites into the sheet's room; a name it holds already gets the new picture.
+// A sprite without room is logged and left out.
+void paintMoreSprites(SpriteSheet& sheet, const std::vector<SpriteShape>& shapes);
 
 class SpriteAtlas {
   public:
@@ -44,9 +52,17 @@ class SpriteAtlas {
     // The sprite of that name; the plain white one (logged once) for an unknown name.
     const Sprite& find(std::string_view name) const;
 
+    // Paints sprites known only once the game is up (the skin pictures) into the atlas's
+    // room, in place of those of the call before: a game booted anew may have others.
+    void setLateSprites(const std::vector<SpriteShape>& shapes);
+
   private:
     SpriteTable table_;
     GLuint texture_ = 0;
+    int width_ = 0, height_ = 0;
+    // The sprites painted at start and the room after them.
+    std::map<std::string, Sprite, std::less<>> earlySprites_;
+    ShelfPacker room_{0, 0, 0};
 };
 
 }  // namespace render

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/shape_distance.hpp"
+
 namespace render {
 
 namespace {
@@ -20,30 +22,6 @@ Color grey(float level) {
 
 Color cover(bool inside) {
     return inside ? kWhite : kClear;
-}
-
-// Distance to a box of half size `half` with corners rounded by `radius` (negative inside).
-float roundBox(Vec2 p, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-// Inside a triangle of either winding.
-bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
-    bool negative = d1 < 0 || d2 < 0 || d3 < 0;
-    bool positive = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(negative && positive);
-}
-
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - a - ab * t);
 }
 
 // Angle from straight up, clockwise, in [0, 2 pi).

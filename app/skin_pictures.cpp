@@ -1,0 +1,50 @@
+#include "skin_pictures.hpp"
+
+#include <algorithm>
+
+#include "engine/core/node.hpp"
+#include "render/draw_state.hpp"
+
+namespace app {
+
+namespace {
+
+// The colours the figure shows in a body skin, read as the scene would draw them.
+void paintBody(const ShopSkin& skin, render::SkinPicture& out) {
+    const eng::Material* material = skin.usesMaterial ? skin.material.get() : nullptr;
+    render::MaterialLook look = render::resolveMaterial(material);
+    out.metallic = material && look.look == render::Look::Matcap;
+    out.base = look.lit;
+    out.shadow = look.shade;
+    if (skin.usesMaterialColor) {
+        out.base = skin.materialColor;
+        out.shadow = skin.materialShadowColor;
+    }
+}
+
+}  // namespace
+
+std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins) {
+    std::vector<render::SkinPicture> pictures;
+    pictures.reserve(skins.size());
+    for (const ShopSkin& skin : skins) {
+        // A skin without a picture name shows the plain sprite; a name twice, the first.
+        if (skin.shopImage.empty() ||
+            std::any_of(pictures.begin(), pictures.end(),
+                        [&](const render::SkinPicture& p) { return p.name == skin.shopImage; }))
+            continue;
+        render::SkinPicture picture;
+        picture.name = skin.shopImage;
+        if (skin.skinType == ShopSkin::SkinType::Head) {
+            picture.kind = render::SkinPicture::Kind::Head;
+            // The hat is whatever template the skin names, flag or no flag.
+            if (skin.headPrefab) picture.hat = skin.headPrefab->name();
+        } else {
+            paintBody(skin, picture);
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+}  // namespace app

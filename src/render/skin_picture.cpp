@@ -1,0 +1,129 @@
+#include "render/skin_picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/log.hpp"
+#include "render/hat_pictures.hpp"
+#include "render/picture_parts.hpp"
+#include "render/shape_distance.hpp"
+
+namespace render {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using picture::part;
+using picture::scaled;
+using Paint = std::optional<Color>;
+
+constexpr Color kClear{1, 1, 1, 0};
+constexpr Color kShine{1, 1, 1, 1};
+
+// The figure mid-stride, one arm up: bones as strokes between joints.
+struct Bone {
+    Vec2 from, to;
+    float radius;
+};
+constexpr Vec2 kNeck{0, 0.3f}, kPelvis{0.02f, -0.22f};
+constexpr Bone kBones[] = {
+    {kNeck, kPelvis, 0.13f},                     // spine
+    {{0, 0.24f}, {-0.36f, 0.04f}, 0.105f},       // left upper arm, raised forearm
+    {{-0.36f, 0.04f}, {-0.52f, 0.4f}, 0.1f},     //
+    {{0, 0.24f}, {0.34f, 0.02f}, 0.105f},        // right upper arm, forearm down
+    {{0.34f, 0.02f}, {0.6f, -0.2f}, 0.1f},       //
+    {kPelvis, {-0.26f, -0.56f}, 0.115f},         // left thigh and shin
+    {{-0.26f, -0.56f}, {-0.4f, -0.92f}, 0.11f},  //
+    {kPelvis, {0.26f, -0.52f}, 0.115f},          // right thigh and shin
+    {{0.26f, -0.52f}, {0.56f, -0.84f}, 0.11f},   //
+};
+constexpr Vec2 kHeadCentre{0.03f, 0.64f};
+constexpr float kHeadRadius = 0.28f;
+
+// The colour of a rounded surface whose outward direction, seen from the front, is
+// `n` (length 0 where it faces the viewer, 1 at the outline).
+Color surface(const SkinPicture& look, Vec2 n) {
+    eng::Vec3 normal{n, std::sqrt(std::max(0.0f, 1 - glm::dot(n, n)))};
+    float lit = glm::dot(normal, picture::kLight3);
+    if (!look.metallic) return lit < 0.1f ? look.shadow : look.base;
+    // Metal: the colour brightens towards the light, a bright band runs along the lit
+    // side with a dark reflection below it, a glint where the light mirrors, and the
+    // rim darkens.
+    float towardsLight = glm::dot(n, picture::kLight);
+    Color c = scaled(look.base, 0.62f + 0.38f * (towardsLight * 0.5f + 0.5f));
+    float band = std::exp(-std::pow((towardsLight - 0.45f) / 0.22f, 2.0f));
+    float dark = std::exp(-std::pow((towardsLight + 0.2f) / 0.14f, 2.0f));
+    float glint = std::pow(std::max(0.0f, glm::dot(normal, picture::kGlint)), 40.0f);
+    c = picture::mixed(c, scaled(look.base, 0.4f), 0.6f * dark);
+    c = picture::mixed(c, kShine, std::min(1.0f, 0.75f * band + glint));
+    float rim = std::clamp((glm::length(n) - 0.8f) / 0.2f, 0.0f, 1.0f);
+    return picture::mixed(c, scaled(look.base, 0.35f), 0.65f * rim);
+}
+
+// The figure fills this much of the cell, feet and raised hand clear of its edges.
+constexpr float kFigureFit = 0.9f;
+
+Color bodyPicture(const SkinPicture& look, Vec2 cellPoint) {
+    Vec2 p = cellPoint / kFigureFit;
+    Color rim = picture::rimOf(look.metallic ? look.base : look.shadow);
+    Vec2 fromHead = p - kHeadCentre;
+    float head = (glm::length(fromHead) - kHeadRadius) * kFigureFit;
+    if (Paint c = part(head, surface(look, fromHead / kHeadRadius), rim)) return *c;
+    float nearest = 1e9f;
+    Vec2 normal{0};
+    for (const Bone& bone : kBones) {
+        Vec2 axis = segmentNearest(p, bone.from, bone.to);
+        float d = glm::length(p - axis) - bone.radius;
+        if (d < nearest) {
+            nearest = d;
+            normal = (p - axis) / bone.radius;
+        }
+    }
+    if (Paint c = part(nearest * kFigureFit, surface(look, normal), rim)) return *c;
+    return kClear;
+}
+
+// The head of the head pictures: a light, neutral ball so every hat reads on it.
+constexpr Vec2 kBallCentre{0, -0.4f};
+constexpr float kBallRadius = 0.56f;
+constexpr Color kBall{0.95f, 0.9f, 0.84f, 1};
+constexpr Color kBallShadow{0.8f, 0.73f, 0.68f, 1};
+
+Color headPicture(picture::HatPainter hat, Vec2 p) {
+    Vec2 q = (p - kBallCentre) / kBallRadius;
+    if (hat)
+        if (Paint c = hat(q, kBallRadius)) return *c;
+    float ball = (glm::length(q) - 1) * kBallRadius;
+    bool shaded = glm::dot(q, picture::kLight) < -0.15f;
+    if (Paint c = part(ball, shaded ? kBallShadow : kBall, picture::rimOf(kBallShadow))) return *c;
+    return kClear;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& paintableHats() {
+    return picture::hatNames();
+}
+
+std::vector<SpriteShape> skinPictureShapes(const std::vector<SkinPicture>& pictures) {
+    std::vector<SpriteShape> shapes;
+    std::set<std::string, std::less<>> unknownHats;
+    for (const SkinPicture& picture : pictures) {
+        SpriteShape shape{picture.name, kSkinPicturePx, 0, {}};
+        if (picture.kind == SkinPicture::Kind::Body) {
+            shape.paint = [look = picture](Vec2 p) { return bodyPicture(look, p); };
+        } else {
+            picture::HatPainter hat = picture::findHat(picture.hat);
+            if (!hat && !picture.hat.empty() && unknownHats.insert(picture.hat).second)
+                eng::logWarning("skin picture \"" + picture.name + "\": hat: no painter for \"" +
+                                picture.hat + "\"; it shows a bare head");
+            shape.paint = [hat](Vec2 p) { return headPicture(hat, p); };
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+}  // namespace render
