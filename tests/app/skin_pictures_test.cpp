@@ -1,0 +1,141 @@
+// The shop's pictures as the window reads them from the skin table: the colours each body
+// skin puts on the figure, the hat each head skin's template is named after.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "app/skin_pictures.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/material.hpp"
+#include "support/case_names.hpp"
+
+namespace {
+
+constexpr eng::Color kPink{1, 0.5f, 0.7f, 1};
+constexpr eng::Color kPinkShadow{0.7f, 0.3f, 0.5f, 1};
+constexpr eng::Color kGold{1, 0.8f, 0.3f, 1};
+
+ShopSkin bodySkin(std::string name) {
+    ShopSkin skin;
+    skin.name = name;
+    skin.shopImage = "shop-" + name;
+    return skin;
+}
+
+std::shared_ptr<eng::Material> toonMaterial(eng::Color base, eng::Color shadow) {
+    auto m = std::make_shared<eng::Material>("toon", eng::ShaderKind::Toon);
+    m->setColor(eng::prop::kBaseColor, base);
+    m->setColor(eng::prop::kShadowColor, shadow);
+    return m;
+}
+
+std::shared_ptr<eng::Material> matcapMaterial(eng::Color color) {
+    auto m = std::make_shared<eng::Material>("metal", eng::ShaderKind::Matcap);
+    m->setColor(eng::prop::kColor, color);
+    return m;
+}
+
+}  // namespace
+
+struct BodyCase {
+    const char* what;
+    ShopSkin skin;
+    eng::Color base, shadow;
+    bool metallic;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BodyPictureTest : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(BodyPictureTest, ShowsTheColoursTheFigureWears) {
+    const BodyCase& c = GetParam();
+    std::vector<render::SkinPicture> pictures = app::skinPictures({c.skin});
+    ASSERT_EQ(pictures.size(), 1u);
+    const render::SkinPicture& p = pictures[0];
+    EXPECT_EQ(p.name, c.skin.shopImage);
+    EXPECT_EQ(p.kind, render::SkinPicture::Kind::Body);
+    EXPECT_EQ(p.base, c.base);
+    EXPECT_EQ(p.shadow, c.shadow);
+    EXPECT_EQ(p.metallic, c.metallic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, BodyPictureTest,
+    ::testing::Values(
+        [] {
+            ShopSkin s = bodySkin("skinBody-pink");
+            s.usesMaterialColor = true;
+            s.materialColor = kPink;
+            s.materialShadowColor = kPinkShadow;
+            return BodyCase{"material colours", s, kPink, kPinkShadow, false};
+        }(),
+        [] {
+            ShopSkin s = bodySkin("skinBody-toon");
+            s.usesMaterial = true;
+            s.material = toonMaterial(kPink, kPinkShadow);
+            return BodyCase{"a toon material", s, kPink, kPinkShadow, false};
+        }(),
+        [] {
+            ShopSkin s = bodySkin("skinBody-gold");
+            s.usesMaterial = true;
+            s.material = matcapMaterial(kGold);
+            s.shaderColorConfig = ShaderColorConfig::Matcap;
+            return BodyCase{"a matcap material", s, kGold, kGold, true};
+        }(),
+        [] {
+            // The material's shine stays; the skin's own colours tint it.
+            ShopSkin s = bodySkin("skinBody-rose-gold");
+            s.usesMaterial = true;
+            s.material = matcapMaterial(kGold);
+            s.usesMaterialColor = true;
+            s.materialColor = kPink;
+            s.materialShadowColor = kPinkShadow;
+            return BodyCase{"a matcap material in the skin colours", s, kPink, kPinkShadow, true};
+        }(),
+        [] {
+            // A material the skin does not use is not worn.
+            ShopSkin s = bodySkin("skinBody-unused");
+            s.material = matcapMaterial(kGold);
+            s.usesMaterialColor = true;
+            s.materialColor = kPink;
+            s.materialShadowColor = kPinkShadow;
+            return BodyCase{"an unused material", s, kPink, kPinkShadow, false};
+        }()),
+    [](const auto& bodyCase) { return camelName(bodyCase.param.what); });
+
+TEST(SkinPictures, AHeadSkinWearsTheHatItsTemplateIsNamedAfter) {
+    eng::World world;
+    ShopSkin crown;
+    crown.name = "skinHead-Crown";
+    crown.shopImage = "shop-skinHead-Crown";
+    crown.skinType = ShopSkin::SkinType::Head;
+    crown.usesHeadMountedPrefab = true;
+    crown.headPrefab = world.createNode("Crown");
+    ShopSkin bare = crown;
+    bare.name = "skinHead-None";
+    bare.shopImage = "shop-skinHead-None";
+    bare.usesHeadMountedPrefab = false;
+    bare.headPrefab = nullptr;
+
+    std::vector<render::SkinPicture> pictures = app::skinPictures({crown, bare});
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].kind, render::SkinPicture::Kind::Head);
+    EXPECT_EQ(pictures[0].hat, "Crown");
+    EXPECT_EQ(pictures[1].name, "shop-skinHead-None");
+    EXPECT_EQ(pictures[1].hat, "");
+}
+
+TEST(SkinPictures, ASkinWithoutAPictureNameOrWithATakenOneAddsNoPicture) {
+    ShopSkin first = bodySkin("skinBody-blue");
+    ShopSkin again = bodySkin("skinBody-blue");
+    again.materialColor = kPink;
+    ShopSkin unnamed = bodySkin("skinBody-nameless");
+    unnamed.shopImage = "";
+    std::vector<render::SkinPicture> pictures = app::skinPictures({first, unnamed, again});
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].name, "shop-skinBody-blue");
+}
