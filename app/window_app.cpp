@@ -50,6 +50,7 @@ struct WindowApp::Parts {
     double frameTimeSum = 0;
     // The game the skin pictures were painted for: a script may boot another.
     const Application* picturesFor = nullptr;
+    std::vector<render::SkinPicture> pictures;
 };
 
 WindowApp::WindowApp(WindowOptions options)
@@ -63,6 +64,7 @@ int WindowApp::run() {
     int status = 1;
     if (setUp()) {
         std::optional<int> scriptEnded = runScript();
+        if (!scriptEnded && !options_.spriteSheet.empty()) scriptEnded = saveSpriteSheet();
         if (scriptEnded) {
             status = *scriptEnded;
         } else {
@@ -194,7 +196,8 @@ void WindowApp::showSkinPictures() {
     const Application& application = p.host->application();
     p.picturesFor = &application;
     const ShopController* shop = application.gameManager().ui.shop.get();
-    p.drawer->showSkinPictures(app::skinPictures(shop ? shop->skins : std::vector<ShopSkin>{}));
+    p.pictures = app::skinPictures(shop ? shop->skins : std::vector<ShopSkin>{});
+    p.drawer->showSkinPictures(p.pictures);
 }
 
 void WindowApp::drawNow() {
@@ -323,6 +326,18 @@ int WindowApp::saveScreenshot() {
         return 1;
     }
     std::cout << "bonerun: saved " << options_.screenshot << " (" << dw << "x" << dh << ")\n";
+    return 0;
+}
+
+int WindowApp::saveSpriteSheet() {
+    Parts& p = *parts_;
+    if (&p.host->application() != p.picturesFor) showSkinPictures();
+    std::string error;
+    if (!app::writeSpriteSheet(options_.spriteSheet, p.pictures, error)) {
+        std::cerr << "bonerun: " << error << '\n';
+        return 1;
+    }
+    std::cout << "bonerun: saved " << options_.spriteSheet << '\n';
     return 0;
 }
 

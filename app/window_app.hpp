@@ -37,6 +37,7 @@ class WindowApp {
     void setPaused(bool paused);
     // Teardown: the game quits (its store flushed) before the window goes.
     int saveScreenshot();
+    int saveSpriteSheet();
     void tearDown();
 
     bool screenshotRun() const { return !options_.screenshot.empty(); }

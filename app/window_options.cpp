@@ -5,7 +5,8 @@
 
 const char* const kWindowUsage =
     "usage: bonerun [--content DIR] [--store PATH] [--script FILE] [--frames N]\n"
-    "               [--screenshot FILE.png] [--font FILE] [--size WIDTHxHEIGHT] [--stats]\n";
+    "               [--screenshot FILE.png] [--font FILE] [--size WIDTHxHEIGHT] [--stats]\n"
+    "               [--sprite-sheet FILE.png]\n";
 
 namespace {
 
@@ -37,7 +38,7 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         }
         const char* v = nullptr;
         if (arg == "--content" || arg == "--store" || arg == "--script" || arg == "--screenshot" ||
-            arg == "--font" || arg == "--frames" || arg == "--size") {
+            arg == "--sprite-sheet" || arg == "--font" || arg == "--frames" || arg == "--size") {
             v = value();
             if (!v) return std::nullopt;
         } else {
@@ -48,6 +49,7 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         if (arg == "--store") o.storePath = v;
         if (arg == "--script") o.script = v;
         if (arg == "--screenshot") o.screenshot = v;
+        if (arg == "--sprite-sheet") o.spriteSheet = v;
         if (arg == "--font") o.fontPath = v;
         if (arg == "--frames") {
             long n = 0;

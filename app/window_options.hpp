@@ -8,6 +8,7 @@ struct WindowOptions {
     std::string storePath;          // empty: the player's data directory
     std::string script;             // a bonerun-sim script to run first
     std::string screenshot;         // save the last frame here and quit
+    std::string spriteSheet;        // save every sprite, skin pictures too, here and quit
     std::optional<long> frames;     // frames to run (after the script)
     std::string fontPath;           // a font file instead of asking fontconfig
     bool stats = false;             // fps, frame time and draw calls once a second
