@@ -38,9 +38,13 @@ std::shared_ptr<eng::Material> matcapMaterial(eng::Color color) {
 
 }  // namespace
 
+// Materials are objects of the engine, so each test makes its own: a case says which.
+enum class Worn { None, Toon, Matcap };
+
 struct BodyCase {
     const char* what;
-    ShopSkin skin;
+    Worn material;
+    bool usesMaterial, usesMaterialColor;
     eng::Color base, shadow;
     bool metallic;
 };
@@ -53,10 +57,17 @@ class BodyPictureTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(BodyPictureTest, ShowsTheColoursTheFigureWears) {
     const BodyCase& c = GetParam();
-    std::vector<render::SkinPicture> pictures = app::skinPictures({c.skin});
+    ShopSkin skin = bodySkin("skinBody-case");
+    if (c.material == Worn::Toon) skin.material = toonMaterial(kGold, kPinkShadow);
+    if (c.material == Worn::Matcap) skin.material = matcapMaterial(kGold);
+    skin.usesMaterial = c.usesMaterial;
+    skin.usesMaterialColor = c.usesMaterialColor;
+    skin.materialColor = kPink;
+    skin.materialShadowColor = kPinkShadow;
+    std::vector<render::SkinPicture> pictures = app::skinPictures({skin});
     ASSERT_EQ(pictures.size(), 1u);
     const render::SkinPicture& p = pictures[0];
-    EXPECT_EQ(p.name, c.skin.shopImage);
+    EXPECT_EQ(p.name, "shop-skinBody-case");
     EXPECT_EQ(p.kind, render::SkinPicture::Kind::Body);
     EXPECT_EQ(p.base, c.base);
     EXPECT_EQ(p.shadow, c.shadow);
@@ -66,45 +77,14 @@ TEST_P(BodyPictureTest, ShowsTheColoursTheFigureWears) {
 INSTANTIATE_TEST_SUITE_P(
     Skins, BodyPictureTest,
     ::testing::Values(
-        [] {
-            ShopSkin s = bodySkin("skinBody-pink");
-            s.usesMaterialColor = true;
-            s.materialColor = kPink;
-            s.materialShadowColor = kPinkShadow;
-            return BodyCase{"material colours", s, kPink, kPinkShadow, false};
-        }(),
-        [] {
-            ShopSkin s = bodySkin("skinBody-toon");
-            s.usesMaterial = true;
-            s.material = toonMaterial(kPink, kPinkShadow);
-            return BodyCase{"a toon material", s, kPink, kPinkShadow, false};
-        }(),
-        [] {
-            ShopSkin s = bodySkin("skinBody-gold");
-            s.usesMaterial = true;
-            s.material = matcapMaterial(kGold);
-            s.shaderColorConfig = ShaderColorConfig::Matcap;
-            return BodyCase{"a matcap material", s, kGold, kGold, true};
-        }(),
-        [] {
-            // The material's shine stays; the skin's own colours tint it.
-            ShopSkin s = bodySkin("skinBody-rose-gold");
-            s.usesMaterial = true;
-            s.material = matcapMaterial(kGold);
-            s.usesMaterialColor = true;
-            s.materialColor = kPink;
-            s.materialShadowColor = kPinkShadow;
-            return BodyCase{"a matcap material in the skin colours", s, kPink, kPinkShadow, true};
-        }(),
-        [] {
-            // A material the skin does not use is not worn.
-            ShopSkin s = bodySkin("skinBody-unused");
-            s.material = matcapMaterial(kGold);
-            s.usesMaterialColor = true;
-            s.materialColor = kPink;
-            s.materialShadowColor = kPinkShadow;
-            return BodyCase{"an unused material", s, kPink, kPinkShadow, false};
-        }()),
+        BodyCase{"material colours", Worn::None, false, true, kPink, kPinkShadow, false},
+        BodyCase{"a toon material", Worn::Toon, true, false, kGold, kPinkShadow, false},
+        BodyCase{"a matcap material", Worn::Matcap, true, false, kGold, kGold, true},
+        // The material's shine stays; the skin's own colours tint it.
+        BodyCase{"a matcap material in the skin colours", Worn::Matcap, true, true, kPink,
+                 kPinkShadow, true},
+        // A material the skin does not use is not worn.
+        BodyCase{"an unused material", Worn::Matcap, false, true, kPink, kPinkShadow, false}),
     [](const auto& bodyCase) { return camelName(bodyCase.param.what); });
 
 TEST(SkinPictures, AHeadSkinWearsTheHatItsTemplateIsNamedAfter) {
