@@ -116,6 +116,8 @@ void SceneRenderer::drawBatches(const FrameCamera& camera) {
     glUniform3f(scene_.lightDirection, light.x, light.y, light.z);
     glUniform1f(scene_.threshold, light_.threshold);
     glUniform3f(scene_.eye, camera.position.x, camera.position.y, camera.position.z);
+    glm::mat3 viewRotation(camera.view);
+    glUniformMatrix3fv(scene_.viewRotation, 1, GL_FALSE, &viewRotation[0][0]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);

@@ -34,13 +34,14 @@ void main() {
 )";
 
 // Looks: 0 toon (lit colour where the light reaches past the threshold, shade colour
-// elsewhere), 1 matcap (one colour, brighter facing the eye, a soft rim), 2 flat, 3 sprite
-// (flat times the atlas image).
+// elsewhere), 1 matcap (one colour shaded as polished metal), 2 flat, 3 sprite (flat times
+// the atlas image).
 const char* kSceneFragment = R"(#version 300 es
 precision highp float;
 uniform vec3 uLightDirection;
 uniform float uThreshold;
 uniform vec3 uEye;
+uniform mat3 uViewRotation;
 uniform int uLook;
 uniform bool uDoubleSided;
 uniform bool uBlended;
@@ -60,9 +61,18 @@ void main() {
         float light = dot(n, -uLightDirection);
         color = mix(vShade, vLit, smoothstep(uThreshold - 0.01, uThreshold + 0.01, light));
     } else if (uLook == 1) {
+        // Metal mirrors a bright room: how far the surface turns up, as the camera sees
+        // it, picks the shade (a bright band just over the horizon, a dark one under it,
+        // a darker floor); the rim darkens and the light leaves a glint.
+        float up = normalize(uViewRotation * n).y;
+        float room = mix(0.45, 1.0, smoothstep(-0.7, 0.6, up));
+        float band = exp(-pow((up - 0.3) / 0.13, 2.0));
+        room -= 0.3 * exp(-pow((up + 0.02) / 0.1, 2.0));
         float facing = clamp(dot(n, toEye), 0.0, 1.0);
-        float rim = pow(1.0 - facing, 3.0);
-        vec3 c = vLit.rgb * (0.75 + 0.25 * facing) + vec3(0.3 * rim);
+        vec3 c = vLit.rgb * room * (1.0 - 0.55 * pow(1.0 - facing, 2.0));
+        float glint = pow(max(dot(n, normalize(toEye - uLightDirection)), 0.0), 48.0);
+        c = mix(c, mix(vLit.rgb, vec3(1.0), 0.6), clamp(0.8 * band, 0.0, 1.0));
+        c = mix(c, vec3(1.0), 0.8 * glint);
         color = vec4(min(c, vec3(1.0)), vLit.a);
     } else if (uLook == 3) {
         color = vLit * texture(uSprites, vUv);
@@ -103,6 +113,7 @@ bool buildSceneProgram(SceneProgram& out, std::string& error) {
     out.lightDirection = glGetUniformLocation(out.id, "uLightDirection");
     out.threshold = glGetUniformLocation(out.id, "uThreshold");
     out.eye = glGetUniformLocation(out.id, "uEye");
+    out.viewRotation = glGetUniformLocation(out.id, "uViewRotation");
     out.look = glGetUniformLocation(out.id, "uLook");
     out.doubleSided = glGetUniformLocation(out.id, "uDoubleSided");
     out.blended = glGetUniformLocation(out.id, "uBlended");

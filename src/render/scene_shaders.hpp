@@ -25,6 +25,7 @@ struct SceneProgram {
     GLint lightDirection = -1;
     GLint threshold = -1;
     GLint eye = -1;
+    GLint viewRotation = -1;  // world to camera directions, for the metal look
     GLint look = -1;
     GLint doubleSided = -1;
     GLint blended = -1;

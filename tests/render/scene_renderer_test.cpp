@@ -249,3 +249,31 @@ TEST_F(SceneFixture, BadSizesAndMissingPiecesDoNotCrash) {
     scene->draw(bare, kSize, kSize);
     EXPECT_EQ(scene->stats().drawCalls, 1);
 }
+
+TEST_F(SceneFixture, MatcapSphereShinesLikeMetalNotAFlatColour) {
+    const Color gold{0.9f, 0.7f, 0.25f, 1};
+    auto metal = std::make_shared<Material>("gold", ShaderKind::Matcap);
+    metal->setColor(prop::kColor, gold);
+    Camera& cam = camera({0, 0, -3});
+    const float radius = 1.1f;
+    mesh(MeshKind::Sphere, metal, {0, 0, 0}, Vec3(2 * radius));
+    render();
+    // Over the ball from its bottom to its top: a highlight brighter than its colour,
+    // darker metal below it and at the rim, gold all the way.
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    auto onBall = [&](float degrees) {
+        float a = glm::radians(degrees);
+        return pixelAt(cam, {0, radius * std::sin(a), -radius * std::cos(a)});
+    };
+    float brightest = 0, darkest = 3;
+    for (float degrees = -80; degrees <= 80; degrees += 4) {
+        Color c = onBall(degrees);
+        brightest = std::max(brightest, brightness(c));
+        darkest = std::min(darkest, brightness(c));
+        EXPECT_GT(c.r, c.b) << degrees << " degrees up";
+    }
+    EXPECT_GT(brightest, brightness(gold) + 0.25f);
+    EXPECT_LT(darkest, brightness(gold) * 0.6f);
+    // Brighter facing up than facing down, as in a room lit from above.
+    EXPECT_GT(brightness(onBall(50)), brightness(onBall(-50)));
+}
