@@ -131,7 +131,7 @@ bool WindowApp::bootGame() {
 }
 
 bool WindowApp::startSoundAndRumble() {
-    if (screenshotRun()) return true;
+    if (screenshotRun() || !options_.spriteSheet.empty()) return true;
     Parts& p = *parts_;
     content::Problems problems;
     p.sounds = app::gameSoundLibrary(options_.contentDir, problems);

@@ -38,6 +38,33 @@ TEST(WindowProgram, SavesAScreenshotAfterAScript) {
     fs::remove_all(dir);
 }
 
+TEST(WindowProgram, SavesTheSpriteSheetForALookAtEveryPicture) {
+    namespace fs = std::filesystem;
+    fs::path sheet =
+        fs::temp_directory_path() / ("bonerun-sheet-" + std::to_string(::getpid()) + ".png");
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                      BONERUN_BINARY_DIR + "/app/bonerun --store :memory: --size 180x320 " +
+                      "--sprite-sheet " + sheet.string() + " 2>&1";
+    CommandResult run = runCommand(cmd);
+    const std::string& out = run.output;
+    if (out.find("cannot create an OpenGL ES") != std::string::npos ||
+        out.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << out;
+    ASSERT_EQ(run.status, 0) << out;
+    std::ifstream png(sheet, std::ios::binary);
+    char header[24] = {};
+    png.read(header, 24);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    // The width and height, big-endian after the header chunk's name: the whole atlas.
+    auto number = [&](int at) {
+        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
+    };
+    EXPECT_EQ(number(16), 1024u);
+    EXPECT_EQ(number(20), 1024u);
+    fs::remove(sheet);
+}
+
 // Content the checker refuses stops the window at start, with the checker's lines on stderr.
 TEST(WindowProgram, RefusesBadContentWithItsProblems) {
     namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -38,14 +39,20 @@ SkinPicture head(std::string name, std::string hat) {
     return p;
 }
 
-// A table like the shop's: toon and metal bodies, a bare head and every hat.
+// A table as big as the shop's: twelve bodies, toon and metal, a bare head and every hat.
 std::vector<SkinPicture> fixtureTable() {
     std::vector<SkinPicture> table = {
         body("shop-skinBody-blue", kBlue, kBlueShadow),
         body("shop-skinBody-gold", kGold, kGold, true),
         body("shop-skinBody-goldToon", kGold, {0.6f, 0.45f, 0.15f, 1}),
+        body("shop-skinBody-chrome", {0.85f, 0.88f, 0.92f, 1}, {0.85f, 0.88f, 0.92f, 1}, true),
         head("shop-skinHead-None", ""),
     };
+    for (int i = 0; table.size() < 13; ++i) {  // the bare head is one of these
+        float t = float(i) / 8;
+        table.push_back(body("shop-skinBody-" + std::to_string(i), {t, 1 - t, 0.5f, 1},
+                             {t * 0.6f, (1 - t) * 0.6f, 0.3f, 1}));
+    }
     for (std::string_view hat : render::paintableHats())
         table.push_back(head("shop-skinHead-" + std::string(hat), std::string(hat)));
     return table;
@@ -107,6 +114,7 @@ int differingTexels(const std::vector<eng::Color>& a, const std::vector<eng::Col
 
 TEST(SkinPictures, EverySkinOfTheTableHasAPictureOfItsNameNoneOverlapping) {
     const render::SpriteSheet& sheet = sheetWithPictures();
+    ASSERT_EQ(fixtureTable().size(), 21u);
     for (const SkinPicture& picture : fixtureTable()) {
         ASSERT_TRUE(sheet.sprites.count(picture.name)) << picture.name;
         const render::Sprite& s = sheet.sprites.at(picture.name);
