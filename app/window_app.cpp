@@ -48,8 +48,9 @@ struct WindowApp::Parts {
     double statsSince = 0;
     int framesDrawn = 0;
     double frameTimeSum = 0;
-    // The game the skin pictures were painted for: a script may boot another.
-    const Application* picturesFor = nullptr;
+    // The game manager the skin pictures were painted for: a script may boot another
+    // (a new object, even where the old one's memory is reused).
+    eng::SlotId picturesFor;
     std::vector<render::SkinPicture> pictures;
 };
 
@@ -193,16 +194,16 @@ void WindowApp::loop() {
 
 void WindowApp::showSkinPictures() {
     Parts& p = *parts_;
-    const Application& application = p.host->application();
-    p.picturesFor = &application;
-    const ShopController* shop = application.gameManager().ui.shop.get();
+    const GameManager& manager = p.host->application().gameManager();
+    p.picturesFor = manager.slotId();
+    const ShopController* shop = manager.ui.shop.get();
     p.pictures = app::skinPictures(shop ? shop->skins : std::vector<ShopSkin>{});
     p.drawer->showSkinPictures(p.pictures);
 }
 
 void WindowApp::drawNow() {
     Parts& p = *parts_;
-    if (&p.host->application() != p.picturesFor) showSkinPictures();
+    if (p.host->application().gameManager().slotId() != p.picturesFor) showSkinPictures();
     int dw = 0, dh = 0;
     p.gl->drawableSize(dw, dh);
     eng::World& world = p.host->engine().world();
@@ -331,7 +332,7 @@ int WindowApp::saveScreenshot() {
 
 int WindowApp::saveSpriteSheet() {
     Parts& p = *parts_;
-    if (&p.host->application() != p.picturesFor) showSkinPictures();
+    if (p.host->application().gameManager().slotId() != p.picturesFor) showSkinPictures();
     std::string error;
     if (!app::writeSpriteSheet(options_.spriteSheet, p.pictures, error)) {
         std::cerr << "bonerun: " << error << '\n';
