@@ -13,6 +13,7 @@
 #include "render/skin_picture.hpp"
 #include "render/sprite_atlas.hpp"
 #include "support/case_names.hpp"
+#include "ui_draw_fixture.hpp"
 
 using render::SkinPicture;
 
@@ -219,4 +220,19 @@ TEST(SkinPictures, PicturesPaintedAgainReplaceThoseOfTheBootBefore) {
     EXPECT_NE(logged[0].find("\"icon-gem\""), std::string::npos) << logged[0];
     EXPECT_EQ(atlas.find("icon-gem").uvMin, gem.uvMin);
     EXPECT_EQ(render::takeGlError(), "");
+}
+
+// A picture painted once the game is up reaches the GPU: a shop button shows it.
+TEST_F(UiDrawTest, ASkinPicturePaintedAfterStartShowsOnAButton) {
+    sprites->setLateSprites(render::skinPictureShapes({body("shop-blue", kBlue, kBlueShadow)}));
+    image(canvas(), {100, 100}, {128, 128}, "shop-blue", {1, 1, 1, 1});
+    Picture picture = draw();
+    int blue = 0, shadow = 0;
+    for (int y = 36; y < 164; ++y)
+        for (int x = 36; x < 164; ++x) {
+            blue += near(picture.at(x, y), kBlue, 0.03f);
+            shadow += near(picture.at(x, y), kBlueShadow, 0.03f);
+        }
+    EXPECT_GT(blue, 128 * 128 / 20);
+    EXPECT_GT(shadow, 128 * 128 / 200);
 }
