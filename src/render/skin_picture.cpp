@@ -96,7 +96,8 @@ Color headPicture(picture::HatPainter hat, Vec2 p) {
     if (hat)
         if (Paint c = hat(q, kBallRadius)) return *c;
     float ball = (glm::length(q) - 1) * kBallRadius;
-    bool shaded = glm::dot(q, picture::kLight) < -0.15f;
+    eng::Vec3 normal{q, std::sqrt(std::max(0.0f, 1 - glm::dot(q, q)))};
+    bool shaded = glm::dot(normal, picture::kLight3) < 0.1f;
     if (Paint c = part(ball, shaded ? kBallShadow : kBall, picture::rimOf(kBallShadow))) return *c;
     return kClear;
 }
