@@ -64,9 +64,11 @@ void main() {
         // Metal mirrors a bright room: how far the surface turns up, as the camera sees
         // it, picks the shade (a bright band just over the horizon, a dark one under it,
         // a darker floor); the rim darkens and the light leaves a glint.
-        float up = normalize(uViewRotation * n).y;
+        vec3 seen = normalize(uViewRotation * n);
+        float up = seen.y;
         float room = mix(0.45, 1.0, smoothstep(-0.7, 0.6, up));
-        float band = exp(-pow((up - 0.3) / 0.13, 2.0));
+        // A window on the left: upright limbs catch a streak down their side.
+        float band = exp(-pow((up - 0.3) / 0.13, 2.0)) + 0.6 * exp(-pow((seen.x + 0.5) / 0.14, 2.0));
         room -= 0.3 * exp(-pow((up + 0.02) / 0.1, 2.0));
         float facing = clamp(dot(n, toEye), 0.0, 1.0);
         vec3 c = vLit.rgb * room * (1.0 - 0.55 * pow(1.0 - facing, 2.0));
