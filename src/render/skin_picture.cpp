@@ -29,15 +29,17 @@ struct Bone {
 };
 constexpr Vec2 kNeck{0, 0.3f}, kPelvis{0.02f, -0.22f};
 constexpr Bone kBones[] = {
-    {kNeck, kPelvis, 0.13f},                     // spine
-    {{0, 0.24f}, {-0.36f, 0.04f}, 0.105f},       // left upper arm, raised forearm
-    {{-0.36f, 0.04f}, {-0.52f, 0.4f}, 0.1f},     //
-    {{0, 0.24f}, {0.34f, 0.02f}, 0.105f},        // right upper arm, forearm down
-    {{0.34f, 0.02f}, {0.6f, -0.2f}, 0.1f},       //
-    {kPelvis, {-0.26f, -0.56f}, 0.115f},         // left thigh and shin
-    {{-0.26f, -0.56f}, {-0.4f, -0.92f}, 0.11f},  //
-    {kPelvis, {0.26f, -0.52f}, 0.115f},          // right thigh and shin
-    {{0.26f, -0.52f}, {0.56f, -0.84f}, 0.11f},   //
+    {kNeck, kPelvis, 0.13f},
+    // The left arm raised, the right one swinging down.
+    {{0, 0.24f}, {-0.36f, 0.04f}, 0.105f},
+    {{-0.36f, 0.04f}, {-0.52f, 0.4f}, 0.1f},
+    {{0, 0.24f}, {0.34f, 0.02f}, 0.105f},
+    {{0.34f, 0.02f}, {0.6f, -0.2f}, 0.1f},
+    // Thighs and shins, the right leg stepping out.
+    {kPelvis, {-0.26f, -0.56f}, 0.115f},
+    {{-0.26f, -0.56f}, {-0.4f, -0.92f}, 0.11f},
+    {kPelvis, {0.26f, -0.52f}, 0.115f},
+    {{0.26f, -0.52f}, {0.56f, -0.84f}, 0.11f},
 };
 constexpr Vec2 kHeadCentre{0.03f, 0.64f};
 constexpr float kHeadRadius = 0.28f;

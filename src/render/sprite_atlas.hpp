@@ -31,7 +31,7 @@ struct SpriteSheet {
     eng::Color texel(int x, int y) const;
 };
 
-// Draws every sprite into a sheet of that size (4x4 samples per pixel).
+// Draws every sprite into a sheet of that size (4x4 samples where a pixel holds an edge).
 SpriteSheet paintSpriteSheet(int width = 1024, int height = 1024);
 // Paints more sprites into the sheet's room; a name it holds already gets the new picture.
 // A sprite without room is logged and left out.
