@@ -32,7 +32,9 @@ struct SpriteSheet {
 };
 
 // Draws every sprite into a sheet of that size (4x4 samples where a pixel holds an edge).
-SpriteSheet paintSpriteSheet(int width = 1024, int height = 1024);
+// The default sheet holds the game's own sprites in its first quarter and the shop's 21
+// skin pictures in the next fifth, leaving room to grow.
+SpriteSheet paintSpriteSheet(int width = 1024, int height = 2048);
 // Paints more sprites into the sheet's room; a name it holds already gets the new picture.
 // A sprite without room is logged and left out.
 void paintMoreSprites(SpriteSheet& sheet, const std::vector<SpriteShape>& shapes);

@@ -61,7 +61,7 @@ TEST(WindowProgram, SavesTheSpriteSheetForALookAtEveryPicture) {
                (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
     };
     EXPECT_EQ(number(16), 1024u);
-    EXPECT_EQ(number(20), 1024u);
+    EXPECT_EQ(number(20), 2048u);
     fs::remove(sheet);
 }
 
