@@ -45,7 +45,7 @@ float dome(Vec2 q, float base) {
 Paint cap(Vec2 q, float toCell) {
     Ink ink{toCell};
     if (Paint c = ink(glm::length(q - Vec2(0, 1.22f)) - 0.13f, kRed)) return c;
-    if (Paint c = ink(roundBox(q - Vec2(0.9f, 0.34f), {0.78f, 0.14f}, 0.12f), scaled(kRed, 0.8f)))
+    if (Paint c = ink(roundBox(q - Vec2(0.84f, 0.34f), {0.7f, 0.14f}, 0.12f), scaled(kRed, 0.8f)))
         return c;
     if (Paint c = ink(dome(q, 0.32f), toon(kRed, q.x > 0.45f))) return c;
     return std::nullopt;
@@ -80,9 +80,9 @@ Paint topHat(Vec2 q, float toCell) {
 Paint cowboy(Vec2 q, float toCell) {
     Ink ink{toCell};
     // The brim curls up at both ends.
-    float curl = 0.3f * (q.x / 1.7f) * (q.x / 1.7f);
+    float curl = 0.3f * (q.x / 1.55f) * (q.x / 1.55f);
     if (Paint c =
-            ink(ellipseDistance(q - Vec2(0, 0.7f + curl), {1.75f, 0.2f}), scaled(kLeather, 0.88f)))
+            ink(ellipseDistance(q - Vec2(0, 0.7f + curl), {1.6f, 0.2f}), scaled(kLeather, 0.88f)))
         return c;
     // The crown with a dent on top.
     float crownShape = std::max(roundBox(q - Vec2(0, 1.22f), {0.7f, 0.5f}, 0.28f),
@@ -120,9 +120,9 @@ Paint horns(Vec2 q, float toCell) {
 Paint bunny(Vec2 q, float toCell) {
     Ink ink{toCell};
     for (float side : {-1.0f, 1.0f}) {
-        Vec2 ear = rotated(q - Vec2(side * 0.45f, 1.6f), side * 0.2f);
-        if (Paint c = ink(ellipseDistance(ear - Vec2(0, -0.05f), {0.15f, 0.55f}), kPink)) return c;
-        if (Paint c = ink(ellipseDistance(ear, {0.32f, 0.85f}), toon(kWhite, ear.x > 0.12f)))
+        Vec2 ear = rotated(q - Vec2(side * 0.45f, 1.5f), side * 0.2f);
+        if (Paint c = ink(ellipseDistance(ear - Vec2(0, -0.05f), {0.15f, 0.52f}), kPink)) return c;
+        if (Paint c = ink(ellipseDistance(ear, {0.32f, 0.8f}), toon(kWhite, ear.x > 0.12f)))
             return c;
     }
     return std::nullopt;

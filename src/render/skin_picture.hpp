@@ -23,7 +23,7 @@ struct SkinPicture {
 };
 
 // The side of a skin picture's cell, in pixels: crisp on a shop button.
-inline constexpr int kSkinPicturePx = 128;
+inline constexpr int kSkinPicturePx = 192;
 
 // The hats a head picture can wear, by the names of their templates.
 const std::vector<std::string_view>& paintableHats();

@@ -1,10 +1,13 @@
 #include "render/sprite_atlas.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "render/picture_parts.hpp"
 #include "render/sprite_packer.hpp"
 #include "render/sprite_shapes.hpp"
 
@@ -13,15 +16,16 @@ namespace render {
 namespace {
 
 constexpr int kSamples = 4;
+constexpr unsigned kPainters = 4;  // threads painting at start, the caller's among them
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-bool sameColor(eng::Color a, eng::Color b) {
-    constexpr float kClose = 1.0f / 512;  // within a byte's rounding
-    return std::abs(a.r - b.r) < kClose && std::abs(a.g - b.g) < kClose &&
-           std::abs(a.b - b.b) < kClose && std::abs(a.a - b.a) < kClose;
+// Whether two colours differ by less than `tolerance` in every channel.
+bool close(eng::Color a, eng::Color b, float tolerance) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+           std::abs(a.b - b.b) < tolerance && std::abs(a.a - b.a) < tolerance;
 }
 
 void putPixel(uint8_t* out, float r, float g, float b, float a) {
@@ -36,8 +40,8 @@ void putPixel(uint8_t* out, float r, float g, float b, float a) {
 }
 
 // The shape's cell as RGBA rows, bottom row first. A pixel whose four corners show one
-// colour is taken to be that colour throughout (the shapes have no features thinner
-// than a pixel); the others are sampled 4x4, which keeps painting at start cheap.
+// colour, or shades of one covering it, takes their mean (the shapes have no features
+// thinner than a pixel); the others are sampled 4x4, which keeps painting at start cheap.
 std::vector<uint8_t> paintPixels(const SpriteShape& shape) {
     const int side = shape.size;
     const float size = static_cast<float>(side);
@@ -54,8 +58,17 @@ std::vector<uint8_t> paintPixels(const SpriteShape& shape) {
             const eng::Color* below = &corners[static_cast<size_t>(y) * (side + 1) + x];
             const eng::Color* above = below + side + 1;
             eng::Color c = below[0];
-            if (sameColor(c, below[1]) && sameColor(c, above[0]) && sameColor(c, above[1])) {
-                putPixel(out, c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+            // One colour (within a byte's rounding), or a gentle shading across a covered
+            // pixel: the corners tell it all.
+            constexpr float kSame = 1.0f / 512, kGentle = 10.0f / 255;
+            float tolerance =
+                c.a >= 1 && below[1].a >= 1 && above[0].a >= 1 && above[1].a >= 1 ? kGentle : kSame;
+            if (close(c, below[1], tolerance) && close(c, above[0], tolerance) &&
+                close(c, above[1], tolerance) && close(below[1], above[1], tolerance) &&
+                close(above[0], above[1], tolerance) && close(below[1], above[0], tolerance)) {
+                eng::Color mean = picture::mixed(picture::mixed(c, below[1], 0.5f),
+                                                 picture::mixed(above[0], above[1], 0.5f), 0.5f);
+                putPixel(out, mean.r * mean.a, mean.g * mean.a, mean.b * mean.a, mean.a);
                 continue;
             }
             // Colour weighted by coverage, so edge pixels keep the colour of the shape.
@@ -102,16 +115,40 @@ Sprite spriteIn(const SpriteShape& shape, const PackedRect& cell, eng::Vec2 text
 
 // Places the shapes in the room one after the other, painting each; `paint` takes the
 // cell and its pixels, and the sprite goes into `sprites`.
+// Every shape's pixels, painted on a few threads at once: the painters only read their
+// own captures, and cold start waits for them.
+std::vector<std::vector<uint8_t>> paintAll(const std::vector<SpriteShape>& shapes) {
+    std::vector<std::vector<uint8_t>> pixels(shapes.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < shapes.size(); i = next++)
+            pixels[i] = paintPixels(shapes[i]);
+    };
+    // hardware_concurrency() may not know (0): then the caller paints alone.
+    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kPainters) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers && i + 1 < shapes.size(); ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return pixels;
+}
+
+// Places the shapes in the room one after the other; `paint` takes each cell and its
+// pixels, and the sprite goes into `sprites`.
 template <typename PaintFn>
 void placeShapes(const std::vector<SpriteShape>& shapes, ShelfPacker& room, eng::Vec2 texture,
                  std::map<std::string, Sprite, std::less<>>& sprites, PaintFn paint) {
-    for (const SpriteShape& shape : shapes) {
+    std::vector<std::vector<uint8_t>> pixels = paintAll(shapes);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const SpriteShape& shape = shapes[i];
         std::optional<PackedRect> cell = room.place(shape.size, shape.size);
         if (!cell) {
             eng::logError("sprite atlas: no room for \"" + shape.name + "\"");
             continue;
         }
-        paint(*cell, paintPixels(shape));
+        paint(*cell, pixels[i]);
         sprites.insert_or_assign(shape.name, spriteIn(shape, *cell, texture));
     }
 }
