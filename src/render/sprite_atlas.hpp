@@ -33,7 +33,7 @@ struct SpriteSheet {
 
 // Draws every sprite into a sheet of that size (4x4 samples where a pixel holds an edge).
 // The default sheet holds the game's own sprites in its first quarter and the shop's 21
-// skin pictures in the next fifth, leaving room to grow.
+// skin pictures in the next two fifths, leaving a third to grow.
 SpriteSheet paintSpriteSheet(int width = 1024, int height = 2048);
 // Paints more sprites into the sheet's room; a name it holds already gets the new picture.
 // A sprite without room is logged and left out.
