@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
 #include "render/draw_state.hpp"
 #include "render/png_file.hpp"
 #include "render/sprite_atlas.hpp"
@@ -24,6 +25,23 @@ void paintBody(const ShopSkin& skin, render::SkinPicture& out) {
     }
 }
 
+// The hat's colours as its template wears them: its first part's, then the first other.
+void readHatColors(const eng::Node& hat, render::SkinPicture& out) {
+    std::vector<eng::MeshRenderer*> parts;
+    hat.getAllInChildren(parts, true);
+    for (const eng::MeshRenderer* part : parts) {
+        const eng::Material* material = part->sharedMaterial().get();
+        if (!material) continue;
+        eng::Color color = render::resolveMaterial(material).lit;
+        if (!out.hatColor) {
+            out.hatColor = color;
+        } else if (color != *out.hatColor) {
+            out.hatAccent = color;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins) {
@@ -40,7 +58,10 @@ std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins
         if (skin.skinType == ShopSkin::SkinType::Head) {
             picture.kind = render::SkinPicture::Kind::Head;
             // The hat is whatever template the skin names, flag or no flag.
-            if (skin.headPrefab) picture.hat = skin.headPrefab->name();
+            if (const eng::Node* hat = skin.headPrefab.get()) {
+                picture.hat = hat->name();
+                readHatColors(*hat, picture);
+            }
         } else {
             paintBody(skin, picture);
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The hats of the head-skin pictures, each painted over a head ball of radius 1 centred
-// on the origin (y up), with the hat's own colours.
+// on the origin (y up), in the hat's two colours as its 3D model wears them.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -9,12 +9,23 @@
 
 namespace render::picture {
 
+struct HatColors {
+    eng::Color main, accent;
+};
+
 // The colour of the hat at q, or none where the head (or nothing) shows. `toCell` turns
 // head units into cell units, so rims keep the width of the other pictures'.
-using HatPainter = std::optional<eng::Color> (*)(eng::Vec2 q, float toCell);
+using HatPainter = std::optional<eng::Color> (*)(eng::Vec2 q, float toCell,
+                                                 const HatColors& colors);
 
-// The painter of a hat by its template's name; null for a hat nobody can paint.
-HatPainter findHat(std::string_view name);
+struct Hat {
+    std::string_view name;  // its template's name
+    HatPainter paint;
+    HatColors colors;  // the hat's usual colours
+};
+
+// The hat of a template's name; null for a hat nobody can paint.
+const Hat* findHat(std::string_view name);
 const std::vector<std::string_view>& hatNames();
 
 }  // namespace render::picture

@@ -93,10 +93,10 @@ constexpr float kBallRadius = 0.56f;
 constexpr Color kBall{0.95f, 0.9f, 0.84f, 1};
 constexpr Color kBallShadow{0.8f, 0.73f, 0.68f, 1};
 
-Color headPicture(picture::HatPainter hat, Vec2 p) {
+Color headPicture(const picture::Hat* hat, const picture::HatColors& colors, Vec2 p) {
     Vec2 q = (p - kBallCentre) / kBallRadius;
     if (hat)
-        if (Paint c = hat(q, kBallRadius)) return *c;
+        if (Paint c = hat->paint(q, kBallRadius, colors)) return *c;
     float ball = (glm::length(q) - 1) * kBallRadius;
     eng::Vec3 normal{q, std::sqrt(std::max(0.0f, 1 - glm::dot(q, q)))};
     bool shaded = glm::dot(normal, picture::kLight3) < 0.1f;
@@ -118,11 +118,14 @@ std::vector<SpriteShape> skinPictureShapes(const std::vector<SkinPicture>& pictu
         if (picture.kind == SkinPicture::Kind::Body) {
             shape.paint = [look = picture](Vec2 p) { return bodyPicture(look, p); };
         } else {
-            picture::HatPainter hat = picture::findHat(picture.hat);
+            const picture::Hat* hat = picture::findHat(picture.hat);
             if (!hat && !picture.hat.empty() && unknownHats.insert(picture.hat).second)
                 eng::logWarning("skin picture \"" + picture.name + "\": hat: no painter for \"" +
                                 picture.hat + "\"; it shows a bare head");
-            shape.paint = [hat](Vec2 p) { return headPicture(hat, p); };
+            picture::HatColors colors = hat ? hat->colors : picture::HatColors{};
+            colors.main = picture.hatColor.value_or(colors.main);
+            colors.accent = picture.hatAccent.value_or(colors.accent);
+            shape.paint = [hat, colors](Vec2 p) { return headPicture(hat, colors, p); };
         }
         shapes.push_back(std::move(shape));
     }

@@ -3,6 +3,7 @@
 // bone figure in its colours (a metal one with a sheen instead of a toon shadow), a head
 // skin as a head ball wearing its hat. The game says what each skin looks like; the
 // renderer knows nothing of the shop.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct SkinPicture {
     eng::Color shadow{0.6f, 0.6f, 0.6f, 1};  // its shaded side (toon only)
     bool metallic = false;  // a highlight band and a darker rim instead of the shadow
     std::string hat;        // a head skin's hat: "Cap", "Crown", ...; empty: bare head
+    // The hat's two colours as its template wears them; none: the hat's usual ones.
+    std::optional<eng::Color> hatColor, hatAccent;
 };
 
 // The side of a skin picture's cell, in pixels: crisp on a shop button.

@@ -2,12 +2,16 @@
 // skin puts on the figure, the hat each head skin's template is named after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/skin_pictures.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
+#include "game/content/problems.hpp"
+#include "player/head_skin_templates.hpp"
 #include "support/case_names.hpp"
 
 namespace {
@@ -118,4 +122,34 @@ TEST(SkinPictures, ASkinWithoutAPictureNameOrWithATakenOneAddsNoPicture) {
     std::vector<render::SkinPicture> pictures = app::skinPictures({first, unnamed, again});
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].name, "shop-skinBody-blue");
+}
+
+// Every hat the game builds gets its picture, in the colours its template wears.
+TEST(SkinPictures, EveryHatTheGameBuildsIsPaintedInItsTemplateColours) {
+    eng::World world;
+    content::Problems problems;
+    nlohmann::json looks = {{"Cap", {{"color", {0, 1, 0, 1}}, {"accentColor", {0, 0, 1, 1}}}}};
+    HeadSkinTemplates hats = buildHeadSkinTemplates(world, looks, problems);
+    ASSERT_TRUE(problems.empty());
+    EXPECT_EQ(hats.byName.size(), render::paintableHats().size());
+    for (const auto& [name, node] : hats.byName) {
+        ShopSkin skin;
+        skin.name = "skinHead-" + name;
+        skin.shopImage = "shop-" + skin.name;
+        skin.skinType = ShopSkin::SkinType::Head;
+        skin.headPrefab = node;
+        std::vector<render::SkinPicture> pictures = app::skinPictures({skin});
+        ASSERT_EQ(pictures.size(), 1u);
+        const render::SkinPicture& p = pictures[0];
+        EXPECT_EQ(p.hat, name);
+        EXPECT_NE(std::find(render::paintableHats().begin(), render::paintableHats().end(), name),
+                  render::paintableHats().end())
+            << name << " has no painter";
+        ASSERT_TRUE(p.hatColor && p.hatAccent) << name;
+        EXPECT_NE(*p.hatColor, *p.hatAccent) << name;
+        if (name == "Cap") {
+            EXPECT_EQ(*p.hatColor, (eng::Color{0, 1, 0, 1}));
+            EXPECT_EQ(*p.hatAccent, (eng::Color{0, 0, 1, 1}));
+        }
+    }
 }

@@ -183,6 +183,21 @@ TEST_P(HatPictureTest, WearsAHatUnlikeTheBareHeadAndEveryOtherHat) {
 INSTANTIATE_TEST_SUITE_P(EveryHat, HatPictureTest, ::testing::ValuesIn(render::paintableHats()),
                          [](const auto& hat) { return camelName(hat.param); });
 
+TEST(SkinPictures, AHatWearsTheColoursItIsGivenOrElseItsUsualOnes) {
+    const eng::Color green{0.1f, 0.8f, 0.2f, 1}, blue{0.1f, 0.2f, 0.9f, 1};
+    const eng::Color usualRed{0.9f, 0.16f, 0.16f, 1};
+    SkinPicture given = head("given", "Cap");
+    given.hatColor = green;
+    given.hatAccent = blue;
+    render::SpriteSheet sheet = paintedSprites();
+    render::paintMoreSprites(sheet, render::skinPictureShapes({given, head("usual", "Cap")}));
+    std::vector<eng::Color> coloured = cellOf(sheet, "given"), usual = cellOf(sheet, "usual");
+    EXPECT_GT(shareOf(coloured, green), 0.05f);  // the crown of the cap
+    EXPECT_GT(shareOf(coloured, blue), 0.02f);   // its visor
+    EXPECT_EQ(shareOf(coloured, usualRed), 0.0f);
+    EXPECT_GT(shareOf(usual, usualRed), 0.05f);
+}
+
 TEST(SkinPictures, AHatNobodyKnowsShowsTheBareHeadAndIsLoggedOnce) {
     std::vector<std::string> logged;
     eng::setLogSink([&](eng::LogLevel, std::string_view m) { logged.emplace_back(m); });
