@@ -20,6 +20,8 @@ using picture::scaled;
 using Paint = std::optional<Color>;
 
 constexpr Color kClear{1, 1, 1, 0};
+// The white border that keeps a dark skin readable on a dark button.
+constexpr int kStickerPx = kSkinPicturePx / 48;
 constexpr Color kShine{1, 1, 1, 1};
 
 // The figure mid-stride, one arm up: bones as strokes between joints.
@@ -114,7 +116,7 @@ std::vector<SpriteShape> skinPictureShapes(const std::vector<SkinPicture>& pictu
     std::vector<SpriteShape> shapes;
     std::set<std::string, std::less<>> unknownHats;
     for (const SkinPicture& picture : pictures) {
-        SpriteShape shape{picture.name, kSkinPicturePx, 0, {}};
+        SpriteShape shape{picture.name, kSkinPicturePx, 0, {}, kStickerPx};
         if (picture.kind == SkinPicture::Kind::Body) {
             shape.paint = [look = picture](Vec2 p) { return bodyPicture(look, p); };
         } else {

@@ -91,6 +91,41 @@ std::vector<uint8_t> paintPixels(const SpriteShape& shape) {
     return pixels;
 }
 
+// Lays a white border `radius` pixels wide under the painted pixels. How far each pixel
+// lies from the shape comes from two chamfer sweeps (steps of 1 and the square root of
+// 2), cheap enough at start; the border fades over its last pixel.
+void addSticker(std::vector<uint8_t>& pixels, int side, int radius) {
+    constexpr float kFar = 1e9f, kDiagonal = 1.41421356f;
+    auto alphaAt = [&](int x, int y) {
+        return pixels[(static_cast<size_t>(y) * side + x) * 4 + 3] / 255.0f;
+    };
+    std::vector<float> distance(static_cast<size_t>(side) * side);
+    auto at = [&](int x, int y) -> float& { return distance[static_cast<size_t>(y) * side + x]; };
+    auto seen = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= side || y >= side ? kFar : at(x, y);
+    };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            at(x, y) = alphaAt(x, y) >= 0.5f ? 0 : kFar;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            at(x, y) = std::min({at(x, y), seen(x - 1, y) + 1, seen(x, y - 1) + 1,
+                                 seen(x - 1, y - 1) + kDiagonal, seen(x + 1, y - 1) + kDiagonal});
+    for (int y = side - 1; y >= 0; --y)
+        for (int x = side - 1; x >= 0; --x)
+            at(x, y) = std::min({at(x, y), seen(x + 1, y) + 1, seen(x, y + 1) + 1,
+                                 seen(x + 1, y + 1) + kDiagonal, seen(x - 1, y + 1) + kDiagonal});
+    for (size_t i = 0; i < distance.size(); ++i) {
+        uint8_t* p = &pixels[i * 4];
+        float border = std::clamp(static_cast<float>(radius) + 0.5f - distance[i], 0.0f, 1.0f);
+        float a = p[3] / 255.0f, under = border * (1 - a), total = a + under;
+        if (total <= 0) continue;
+        for (int c = 0; c < 3; ++c)
+            p[c] = toByte((p[c] / 255.0f * a + under) / total);
+        p[3] = toByte(total);
+    }
+}
+
 // Where a shape painted into `cell` lies in a texture of that size.
 Sprite spriteIn(const SpriteShape& shape, const PackedRect& cell, eng::Vec2 texture) {
     Sprite sprite;
@@ -121,8 +156,10 @@ std::vector<std::vector<uint8_t>> paintAll(const std::vector<SpriteShape>& shape
     std::vector<std::vector<uint8_t>> pixels(shapes.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < shapes.size(); i = next++)
+        for (size_t i = next++; i < shapes.size(); i = next++) {
             pixels[i] = paintPixels(shapes[i]);
+            if (shapes[i].stickerPx > 0) addSticker(pixels[i], shapes[i].size, shapes[i].stickerPx);
+        }
     };
     // hardware_concurrency() may not know (0): then the caller paints alone.
     unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kPainters) - 1;

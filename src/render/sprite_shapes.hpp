@@ -16,6 +16,9 @@ struct SpriteShape {
     int border = 0;  // corner size in pixels kept unstretched (nine-slice), 0: stretched
     // p in [-1, 1]^2, y up; alpha 0 for uncovered points.
     std::function<eng::Color(eng::Vec2 p)> paint;
+    // A white border this many pixels wide around the shape, so a picture reads on dark
+    // and light fills alike (a sticker); 0: none.
+    int stickerPx = 0;
 };
 
 // Every sprite the atlas holds, "" (plain white) first.

@@ -85,11 +85,16 @@ bool near(eng::Color a, eng::Color b, float tolerance = 0.02f) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-// Share of the solid texels of a cell that show this colour.
+// The white border around every picture.
+bool sticker(eng::Color c) {
+    return c.a > 0 && c.r > 0.98f && c.g > 0.98f && c.b > 0.98f;
+}
+
+// Share of the solid texels of a picture (its white border aside) that show this colour.
 float shareOf(const std::vector<eng::Color>& cell, eng::Color color) {
     int solid = 0, matching = 0;
     for (const eng::Color& c : cell) {
-        if (c.a < 1) continue;
+        if (c.a < 1 || sticker(c)) continue;
         ++solid;
         if (near(c, color)) ++matching;
     }
@@ -141,6 +146,22 @@ TEST(SkinPictures, AToonBodyShowsItsColourLitAndItsShadowColourShaded) {
     EXPECT_GT(lit, shaded);  // the light side is the larger
 }
 
+TEST(SkinPictures, ADarkSkinKeepsAWhiteBorderSoItReadsOnADarkButton) {
+    render::SpriteSheet sheet = paintedSprites();
+    render::paintMoreSprites(
+        sheet, render::skinPictureShapes(
+                   {body("charcoal", {0.2f, 0.2f, 0.22f, 1}, {0.1f, 0.1f, 0.12f, 1})}));
+    std::vector<eng::Color> cell = cellOf(sheet, "charcoal");
+    int border = 0, figure = 0;
+    for (const eng::Color& c : cell) {
+        border += sticker(c);
+        figure += c.a >= 1 && !sticker(c);
+    }
+    // A ring a few pixels wide all round the figure.
+    EXPECT_GT(border, figure / 4);
+    EXPECT_LT(border, figure * 2);
+}
+
 TEST(SkinPictures, AMetalBodyShinesUnlikeAToonBodyOfTheSameColour) {
     const render::SpriteSheet& sheet = sheetWithPictures();
     std::vector<eng::Color> metal = cellOf(sheet, "shop-skinBody-gold");
@@ -157,11 +178,12 @@ TEST(SkinPictures, AMetalBodyShinesUnlikeAToonBodyOfTheSameColour) {
     auto highlights = [](const std::vector<eng::Color>& cell) {
         int n = 0;
         for (const eng::Color& c : cell)
-            if (c.a >= 1 && c.r + c.g + c.b > kGold.r + kGold.g + kGold.b + 0.2f) ++n;
+            if (c.a >= 1 && !sticker(c) && c.r + c.g + c.b > kGold.r + kGold.g + kGold.b + 0.2f)
+                ++n;
         return n;
     };
-    EXPECT_EQ(highlights(toon), 0);
-    EXPECT_GT(highlights(metal), int(metal.size() / 100));
+    // (Where the border meets the outline both have a few bright blends.)
+    EXPECT_GT(highlights(metal), highlights(toon) + int(metal.size() / 100));
 }
 
 class HatPictureTest : public ::testing::TestWithParam<std::string_view> {};
