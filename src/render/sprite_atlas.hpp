@@ -3,8 +3,8 @@
 // white), "rounded-rect", "rounded-rect-outline", "circle", "circle-outline",
 // "icon-play", "icon-video", "icon-gem", "icon-settings", "icon-shop", "icon-spinner",
 // "icon-no-wifi", "badge-more-games", and the gate's "gate-panel", "gate-bar" and
-// "gate-arrow", then the sprites known only once the game is up (the shop's skin
-// pictures). Unknown names draw as the plain rectangle and are logged once each.
+// "gate-arrow", the prize's "sunburst", then the sprites known only once the game is up
+// (the shop's skin pictures). Unknown names draw as the plain rectangle and are logged once each.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -238,6 +238,20 @@ Color gift(Vec2 p) {
     return kClear;
 }
 
+// Rays from the middle, fading out towards the rim: turned behind a prize, they shine.
+Color sunburst(Vec2 p) {
+    const float pi = std::numbers::pi_v<float>;
+    const int rays = 12;
+    float r = glm::length(p);
+    if (r > 1) return kClear;
+    float step = 2 * pi / rays;
+    float a = std::abs(std::fmod(clockAngle(p) + step / 4, step) - step / 2) / (step / 2);
+    // Soft sides, a gentle fade out and a clear middle where the prize sits.
+    float ray = std::clamp((a - 0.45f) / 0.1f, 0.0f, 1.0f);
+    float fade = (1 - r) * std::clamp(r / 0.15f, 0.0f, 1.0f);
+    return kWhite.withAlpha(ray * std::sqrt(std::max(fade, 0.0f)));
+}
+
 std::vector<SpriteShape> buildShapes() {
     return {
         {"", 4, 0, [](Vec2) { return kWhite; }},
@@ -282,6 +296,7 @@ std::vector<SpriteShape> buildShapes() {
         {"gate-panel", 128, 0, gatePanel},
         {"gate-bar", 64, 0, gateBar},
         {"gate-arrow", 128, 0, gateArrow},
+        {"sunburst", 128, 0, sunburst},
     };
 }
 

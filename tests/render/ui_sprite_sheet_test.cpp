@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(UiIcons, SpriteShapeTest,
                          ::testing::Values("icon-spinner", "icon-no-wifi", "badge-more-games",
                                            "icon-play", "icon-video", "icon-gem", "icon-settings",
                                            "icon-shop", "circle", "circle-outline",
-                                           "rounded-rect-outline"),
+                                           "rounded-rect-outline", "sunburst"),
                          [](const auto& sprite) { return camelName(sprite.param); });
 
 TEST(SpriteSheet, PlainSpriteIsOpaqueWhiteAndSpritesDoNotOverlap) {
