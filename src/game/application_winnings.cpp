@@ -32,12 +32,12 @@ eng::Ref<eng::Node> ref(eng::Node& n) {
 
 void Application::buildWinningsOffer(GameManager& gm, eng::Node& panel, eng::Node& controls) {
     eng::World& world = engine_.world();
-    // The gems this level won, under the trophy.
-    eng::Node& won = ub::element(world, "gemsEarned", panel, {0.5f, 0.5f}, {0, 20}, {420, 110});
-    ub::image(ub::element(world, "gemsEarnedIcon", won, {0, 0.5f}, {60, 0}, {90, 90}), "icon-gem",
+    // The gems this level won, between the skin meter and the slider.
+    eng::Node& won = ub::element(world, "gemsEarned", panel, {0.5f, 0.5f}, {0, -30}, {420, 90});
+    ub::image(ub::element(world, "gemsEarnedIcon", won, {0, 0.5f}, {80, 0}, {76, 76}), "icon-gem",
               kWhite);
     eng::Label& wonText =
-        ub::label(world, "gemsEarnedCountText", won, {0.5f, 0.5f}, {50, 0}, {300, 110}, "0", 90);
+        ub::label(world, "gemsEarnedCountText", won, {0.5f, 0.5f}, {50, 0}, {300, 90}, "0", 76);
     text("gemsEarnedCountText", wonText);
 
     // The bar: segments edge to edge; their edges are the arrow's marks.

@@ -95,6 +95,8 @@ void SkinProgressionController::ResetSavedProgression() {
 // ---- the screen ----
 
 void SkinProgressionController::showMeter(bool shown) {
+    // Without a skin to fill the rays would turn round nothing.
+    setShown(sunburst, shown);
     setShown(itemTitleText, shown);
     setShown(progressPercentText, shown);
     setShown(skinBackgroundImage, shown);

@@ -135,6 +135,7 @@ TEST_F(SkinMeter, WithEveryListedSkinOwnedTheMeterHidesAndThePanelGoesOn) {
     EXPECT_EQ(progressing(), "");
     EXPECT_FALSE(meter().enableProgression);
     EXPECT_FALSE(meter().skinFillImage->node().activeInHierarchy());
+    EXPECT_FALSE(shown(meter().sunburst));
     EXPECT_TRUE(shown(gm().ui.miniGameControlsContainer));
 }
 
