@@ -151,18 +151,19 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
             button.outline = refTo(*f.outline);
             button.fill = refTo(*f.fill);
             button.itemImage = refTo(ub::image(
-                ub::element(world, "itemImage", buttonNode, {0.5f, 0.5f}, {0, 12}, {150, 150}), "",
+                ub::element(world, "itemImage", buttonNode, {0.5f, 0.5f}, {0, 26}, {136, 136}), "",
                 kShopWhite));
             button.questionMarkImage =
                 refTo(ub::image(ub::element(world, "questionMarkImage", buttonNode, {0.5f, 0.5f},
                                             {0, 12}, {110, 110}),
                                 "circle-outline", kShopWhite));
-            // A video skin: the whole face dims under the camera and its caption.
+            // A video skin: the face dims a little, the camera in its corner and the caption
+            // below keep the picture in sight.
             eng::Node& rv =
                 ub::element(world, "rvOverlay", buttonNode, {0.5f, 0.5f}, {0, 0}, kButtonSize);
             button.rvOverlay = refTo(ub::image(rv, "rounded-rect", Color{0, 0, 0, 0.35f}));
             button.videoIcon = refTo(
-                ub::image(ub::element(world, "videoIcon", rv, {0.5f, 0.5f}, {0, 10}, {96, 96}),
+                ub::image(ub::element(world, "videoIcon", rv, {0.5f, 0.5f}, {80, 62}, {60, 60}),
                           "icon-video", kShopWhite));
             button.videoTextShadow =
                 refTo(shopLabel(world, "videoTextShadow", rv, {3, -63}, {200, 50}, 40));
