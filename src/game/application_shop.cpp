@@ -8,6 +8,7 @@
 
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
+#include "game/ui_palette.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_button_controller.hpp"
@@ -24,22 +25,13 @@ using eng::Vec2;
 
 namespace {
 
-const Color kShopClear{1, 1, 1, 0};
-const Color kShopWhite{1, 1, 1, 1};
-const Color kShopCard{0.13f, 0.16f, 0.25f, 1};
-const Color kShopDark{0.05f, 0.06f, 0.1f, 0.6f};
-const Color kShopClose{0.85f, 0.3f, 0.32f, 1};
+using namespace palette;
 
 // The grid: three columns, four rows, under the tabs.
 constexpr int kColumns = 3;
 constexpr float kCellWidth = 300, kCellHeight = 220;
 constexpr Vec2 kButtonSize{270, 200};
 constexpr float kGridTop = 1010;  // centre of the first row, above the bottom edge
-
-template <class T>
-eng::Ref<T> refTo(T& target) {
-    return eng::Ref<T>(target);
-}
 
 // A framed face: a shadow under it, the outline, and the fill inset in it.
 struct Frame {
@@ -48,12 +40,12 @@ struct Frame {
 Frame frame(eng::World& world, const std::string& name, eng::Node& button, Vec2 size) {
     Frame f{};
     f.shadow = &ub::image(ub::element(world, name + "Shadow", button, {0.5f, 0.5f}, {0, -10}, size),
-                          "rounded-rect", kShopDark);
+                          "rounded-rect", kDark);
     f.outline = &ub::image(ub::element(world, name + "Outline", button, {0.5f, 0.5f}, {0, 0}, size),
-                           "rounded-rect", kShopWhite);
+                           "rounded-rect", kWhite);
     f.fill = &ub::image(ub::element(world, name + "Fill", f.outline->node(), {0.5f, 0.5f}, {0, 0},
                                     {size.x - 16, size.y - 16}),
-                        "rounded-rect", kShopWhite);
+                        "rounded-rect", kWhite);
     return f;
 }
 
@@ -69,22 +61,22 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
     // The controller's node stays active; the screen is its container.
     eng::Node& root = ub::fullScreen(world, "shop", main);
     ShopController& shop = root.add<ShopController>();
-    gm.ui.shop = refTo(shop);
+    gm.ui.shop = ub::ref(shop);
     name("shop", root);
 
     // Clear over the demo figure, yet it takes every touch: nothing under the shop reacts.
     eng::Node& screen = ub::fullScreen(world, "mainUIContainer", root);
-    ub::image(screen, "", kShopClear);
-    shop.mainUIContainer = refTo(screen);
+    ub::image(screen, "", kClear);
+    shop.mainUIContainer = ub::ref(screen);
     name("shop.mainUIContainer", screen);
     ub::image(ub::element(world, "shopCard", screen, {0.5f, 0}, {0, 650}, {1080, 1300}),
-              "rounded-rect", kShopCard);
+              "rounded-rect", kCard);
 
     eng::Node& close = ub::element(world, "closeButton", screen, {0, 1}, {110, -150}, {130, 130});
-    ub::image(close, "rounded-rect", kShopClose);
+    ub::image(close, "rounded-rect", kClose);
     ub::image(ub::element(world, "closeIcon", close, {0.5f, 0.5f}, {0, 0}, {66, 66}), "icon-close",
-              kShopWhite);
-    eng::Ref<ShopController> shopRef = refTo(shop);
+              kWhite);
+    eng::Ref<ShopController> shopRef = ub::ref(shop);
     ub::button(close, [shopRef] {
         if (ShopController* s = shopRef.get()) s->OnUserPressedCloseButton();
     });
@@ -92,18 +84,18 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
 
     // Opaque and as tall as the start screen's settings button under it, which it hides.
     eng::Node& gems = ub::element(world, "gemCounter", screen, {1, 1}, {-190, -150}, {300, 140});
-    ub::image(gems, "rounded-rect", kShopCard);
+    ub::image(gems, "rounded-rect", kCard);
     ub::image(ub::element(world, "gemCounterIcon", gems, {0, 0.5f}, {60, 0}, {76, 76}), "icon-gem",
-              kShopWhite);
+              kWhite);
     eng::Label& gemCount =
         ub::label(world, "gemCountText", gems, {0, 0.5f}, {190, 0}, {180, 90}, "0", 56);
-    shop.gemCountText = refTo(gemCount);
+    shop.gemCountText = ub::ref(gemCount);
     text("shop.gemCountText", gemCount);
 
     // The tabs: a body and a hat, each drawn with a skin's own picture.
     eng::Node& tabsNode = ub::element(world, "tabs", screen, {0.5f, 0}, {0, 1190}, {920, 130});
     TabContainerController& tabs = tabsNode.add<TabContainerController>();
-    shop.tabs = refTo(tabs);
+    shop.tabs = ub::ref(tabs);
     name("shop.tabs", tabsNode);
     const char* const tabIcons[] = {"shop-skinBody-orange", "shop-skinHead-Cap"};
     for (int i = 0; i < 2; ++i) {
@@ -112,13 +104,13 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
                                          {i == 0 ? -235.0f : 235.0f, 0}, {440, 120});
         TabController& tab = tabNode.add<TabController>();
         Frame f = frame(world, "tab", tabNode, {440, 120});
-        tab.buttonOutline = refTo(*f.outline);
-        tab.buttonFill = refTo(*f.fill);
+        tab.buttonOutline = ub::ref(*f.outline);
+        tab.buttonFill = ub::ref(*f.fill);
         ub::image(ub::element(world, "tabIcon", tabNode, {0.5f, 0.5f}, {0, 0}, {100, 100}),
-                  tabIcons[i], kShopWhite);
-        tab.text = refTo(shopLabel(world, "tabText", tabNode, {0, 0}, {440, 120}, 40));
-        tabs.tabs.push_back(refTo(tab));
-        eng::Ref<TabController> tabRef = refTo(tab);
+                  tabIcons[i], kWhite);
+        tab.text = ub::ref(shopLabel(world, "tabText", tabNode, {0, 0}, {440, 120}, 40));
+        tabs.tabs.push_back(ub::ref(tab));
+        eng::Ref<TabController> tabRef = ub::ref(tab);
         ub::button(tabNode, [tabRef] {
             if (TabController* t = tabRef.get()) t->OnTabPressed();
         });
@@ -137,7 +129,7 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
         eng::Node& gridNode = ub::fullScreen(world, tabGrids[t].field, screen);
         ShopButtonContainerController& container = gridNode.add<ShopButtonContainerController>();
         container.skinType = tabGrids[t].type;
-        *tabGrids[t].slot = refTo(container);
+        *tabGrids[t].slot = ub::ref(container);
         name(field, gridNode);
         for (int k = 0; k < shop_content::kButtonsPerTab; ++k) {
             const std::string buttonField = field + "." + std::to_string(k);
@@ -147,43 +139,43 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
                                                 {0.5f, 0}, at, kButtonSize);
             ShopButtonController& button = buttonNode.add<ShopButtonController>();
             Frame f = frame(world, "skinButton", buttonNode, kButtonSize);
-            button.shadow = refTo(*f.shadow);
-            button.outline = refTo(*f.outline);
-            button.fill = refTo(*f.fill);
-            button.itemImage = refTo(ub::image(
+            button.shadow = ub::ref(*f.shadow);
+            button.outline = ub::ref(*f.outline);
+            button.fill = ub::ref(*f.fill);
+            button.itemImage = ub::ref(ub::image(
                 ub::element(world, "itemImage", buttonNode, {0.5f, 0.5f}, {0, 26}, {136, 136}), "",
-                kShopWhite));
+                kWhite));
             button.questionMarkImage =
-                refTo(ub::image(ub::element(world, "questionMarkImage", buttonNode, {0.5f, 0.5f},
-                                            {0, 12}, {110, 110}),
-                                "circle-outline", kShopWhite));
+                ub::ref(ub::image(ub::element(world, "questionMarkImage", buttonNode, {0.5f, 0.5f},
+                                              {0, 12}, {110, 110}),
+                                  "circle-outline", kWhite));
             // A video skin: the face dims a little, the camera in its corner and the caption
             // below keep the picture in sight.
             eng::Node& rv =
                 ub::element(world, "rvOverlay", buttonNode, {0.5f, 0.5f}, {0, 0}, kButtonSize);
-            button.rvOverlay = refTo(ub::image(rv, "rounded-rect", Color{0, 0, 0, 0.35f}));
-            button.videoIcon = refTo(
+            button.rvOverlay = ub::ref(ub::image(rv, "rounded-rect", Color{0, 0, 0, 0.35f}));
+            button.videoIcon = ub::ref(
                 ub::image(ub::element(world, "videoIcon", rv, {0.5f, 0.5f}, {80, 62}, {60, 60}),
-                          "icon-video", kShopWhite));
+                          "icon-video", kWhite));
             button.videoTextShadow =
-                refTo(shopLabel(world, "videoTextShadow", rv, {3, -63}, {200, 50}, 40));
-            button.videoText = refTo(shopLabel(world, "videoText", rv, {0, -60}, {200, 50}, 40));
+                ub::ref(shopLabel(world, "videoTextShadow", rv, {3, -63}, {200, 50}, 40));
+            button.videoText = ub::ref(shopLabel(world, "videoText", rv, {0, -60}, {200, 50}, 40));
             button.videoText->text = button.videoTextShadow->text = "AD";
-            button.videoTextShadow->color = kShopDark;
+            button.videoTextShadow->color = kDark;
             // A gem skin: its price on a strip along the bottom.
             eng::Node& strip = ub::element(world, "gemOverlay", buttonNode, {0.5f, 0}, {0, 34},
                                            {kButtonSize.x - 24, 56});
-            button.gemOverlay = refTo(ub::image(strip, "rounded-rect", kShopDark));
-            button.gemFill =
-                refTo(ub::image(ub::element(world, "gemFill", strip, {0, 0.5f}, {40, 0}, {44, 44}),
-                                "icon-gem", kShopWhite));
+            button.gemOverlay = ub::ref(ub::image(strip, "rounded-rect", kDark));
+            button.gemFill = ub::ref(
+                ub::image(ub::element(world, "gemFill", strip, {0, 0.5f}, {40, 0}, {44, 44}),
+                          "icon-gem", kWhite));
             button.gemPriceTextShadow =
-                refTo(shopLabel(world, "gemPriceTextShadow", strip, {22, -3}, {160, 56}, 40));
-            button.gemPriceTextShadow->color = kShopDark;
+                ub::ref(shopLabel(world, "gemPriceTextShadow", strip, {22, -3}, {160, 56}, 40));
+            button.gemPriceTextShadow->color = kDark;
             eng::Label& price = shopLabel(world, "gemPriceTextFill", strip, {20, 0}, {160, 56}, 40);
-            button.gemPriceTextFill = refTo(price);
-            container.buttons.push_back(refTo(button));
-            eng::Ref<ShopButtonController> buttonRef = refTo(button);
+            button.gemPriceTextFill = ub::ref(price);
+            container.buttons.push_back(ub::ref(button));
+            eng::Ref<ShopButtonController> buttonRef = ub::ref(button);
             ub::button(buttonNode, [buttonRef] {
                 if (ShopButtonController* b = buttonRef.get()) b->OnUserPressedButton();
             });
@@ -196,20 +188,20 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
             ub::element(world, "unlockButton", gridNode, {0.5f, 0}, {-250, 150}, {440, 170});
         UnlockButtonController& unlock = unlockNode.add<UnlockButtonController>();
         Frame f = frame(world, "unlockButton", unlockNode, {440, 170});
-        unlock.shadow = refTo(*f.shadow);
-        unlock.outline = refTo(*f.outline);
-        unlock.fill = refTo(*f.fill);
+        unlock.shadow = ub::ref(*f.shadow);
+        unlock.outline = ub::ref(*f.outline);
+        unlock.fill = ub::ref(*f.fill);
         ub::image(
             ub::element(world, "unlockIcon", f.outline->node(), {0, 0.5f}, {90, 0}, {100, 100}),
-            "icon-gift", kShopWhite);
+            "icon-gift", kWhite);
         ub::image(
             ub::element(world, "unlockGem", f.outline->node(), {0.5f, 0.5f}, {20, 0}, {60, 60}),
-            "icon-gem", kShopWhite);
+            "icon-gem", kWhite);
         eng::Label& amount = ub::label(world, "amountText", f.outline->node(), {1, 0.5f}, {-100, 0},
                                        {180, 90}, "", 60);
-        unlock.amountText = refTo(amount);
-        container.unlockButton = refTo(unlock);
-        eng::Ref<UnlockButtonController> unlockRef = refTo(unlock);
+        unlock.amountText = ub::ref(amount);
+        container.unlockButton = ub::ref(unlock);
+        eng::Ref<UnlockButtonController> unlockRef = ub::ref(unlock);
         ub::button(unlockNode, [unlockRef] {
             if (UnlockButtonController* u = unlockRef.get()) u->OnUserPressedButton();
         });
@@ -221,19 +213,19 @@ void Application::buildShopScreen(GameManager& gm, eng::Node& main) {
         ub::element(world, "purchaseRVButton", screen, {0.5f, 0}, {250, 150}, {440, 170});
     PurchaseRVButtonController& rv = rvNode.add<PurchaseRVButtonController>();
     Frame f = frame(world, "purchaseRVButton", rvNode, {440, 170});
-    rv.shadow = refTo(*f.shadow);
-    rv.outline = refTo(*f.outline);
-    rv.fill = refTo(*f.fill);
-    rv.videoIcon = refTo(ub::image(
+    rv.shadow = ub::ref(*f.shadow);
+    rv.outline = ub::ref(*f.outline);
+    rv.fill = ub::ref(*f.fill);
+    rv.videoIcon = ub::ref(ub::image(
         ub::element(world, "videoIcon", f.outline->node(), {0, 0.5f}, {90, 0}, {100, 100}),
-        "icon-video", kShopWhite));
+        "icon-video", kWhite));
     ub::image(ub::element(world, "rvGem", f.outline->node(), {0.5f, 0.5f}, {20, 0}, {60, 60}),
-              "icon-gem", kShopWhite);
+              "icon-gem", kWhite);
     eng::Label& rvAmount =
         ub::label(world, "amountText", f.outline->node(), {1, 0.5f}, {-100, 0}, {180, 90}, "", 60);
-    rv.amountText = refTo(rvAmount);
-    shop.purchaseRVButton = refTo(rv);
-    eng::Ref<PurchaseRVButtonController> rvRef = refTo(rv);
+    rv.amountText = ub::ref(rvAmount);
+    shop.purchaseRVButton = ub::ref(rv);
+    eng::Ref<PurchaseRVButtonController> rvRef = ub::ref(rv);
     ub::button(rvNode, [rvRef] {
         if (PurchaseRVButtonController* b = rvRef.get()) b->OnUserPressedButton();
     });

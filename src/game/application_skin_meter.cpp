@@ -6,25 +6,21 @@
 #include "engine/ui/image.hpp"
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
+#include "game/ui_palette.hpp"
 #include "shop/skin_progression_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
 
+using namespace palette;
+using ub::ref;
+
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
 const Color kRays{1.0f, 0.85f, 0.35f, 0.35f};
 const Color kUnfilled{0.22f, 0.24f, 0.3f, 1};
-const Color kOffer{0.2f, 0.72f, 0.36f, 1};
-const Color kSpeedUp{0.22f, 0.5f, 0.92f, 1};
-const Color kClear{1, 1, 1, 0};
 constexpr float kPicture = 340;
-
-eng::Ref<eng::Node> ref(eng::Node& n) {
-    return eng::Ref<eng::Node>(n);
-}
 
 }  // namespace
 
@@ -62,7 +58,7 @@ void Application::buildSkinMeter(GameManager& gm, eng::Node& panel) {
     // A video speeds the meter up, once a screen.
     eng::Node& speedUp =
         ub::element(world, "speedProgressButton", meter, {1, 0.5f}, {130, 0}, {200, 140});
-    ub::image(speedUp, "rounded-rect", kSpeedUp);
+    ub::image(speedUp, "rounded-rect", kSkip);
     ub::image(
         ub::element(world, "speedProgressButtonVideo", speedUp, {0.5f, 0.5f}, {0, 22}, {70, 70}),
         "icon-video", kWhite);

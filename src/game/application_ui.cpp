@@ -10,6 +10,7 @@
 #include "engine/gfx/camera.hpp"
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
+#include "game/ui_palette.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
 #include "ui/ui_level_progression_controller.hpp"
@@ -20,24 +21,8 @@ using eng::Vec2;
 
 namespace {
 
-const Color kDim{0.05f, 0.06f, 0.1f, 0.85f};
-const Color kClear{1, 1, 1, 0};
-const Color kWhite{1, 1, 1, 1};
-const Color kButton{0.1f, 0.12f, 0.2f, 0.55f};
-const Color kCard{0.13f, 0.16f, 0.25f, 1};
-const Color kSwitchOn{0.22f, 0.74f, 0.42f, 1};
-const Color kSwitchOff{0.42f, 0.45f, 0.52f, 1};
-const Color kAlert{0.92f, 0.2f, 0.22f, 1};
-const Color kClose{0.85f, 0.3f, 0.32f, 1};
-const Color kOffer{0.2f, 0.72f, 0.36f, 1};
-const Color kSkip{0.22f, 0.5f, 0.92f, 1};
-const Color kGold{1.0f, 0.78f, 0.2f, 1};
-const Color kBossBonus{1.0f, 0.55f, 0.25f, 1};
-const Color kBlack{0, 0, 0, 0};
-
-eng::Ref<eng::Node> ref(eng::Node& n) {
-    return eng::Ref<eng::Node>(n);
-}
+using namespace palette;
+using ub::ref;
 
 // A round-cornered button face with an icon in the middle.
 eng::Node& iconButton(eng::World& world, const std::string& name, eng::Node& parent, Vec2 anchor,
@@ -124,7 +109,7 @@ void declineButton(eng::World& world, const std::string& field, eng::Node& paren
 // Won: a trophy, then the winnings offer of the mini game or the way on.
 eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
                               const Naming& naming) {
-    eng::Node& p = panel(world, "panelComplete", main, kBlack, gm.ui.panelComplete, naming);
+    eng::Node& p = panel(world, "panelComplete", main, kClearBlack, gm.ui.panelComplete, naming);
     badge(world, "completeBadge", p, {0.5f, 0.87f}, "icon-trophy", kGold, 220);
     eng::Node& controls =
         ub::element(world, "miniGameControlsContainer", p, {0.5f, 0.3f}, {0, 0}, {1080, 600});
@@ -141,7 +126,7 @@ eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& mai
 
 // Lost: revive and skip for a video, or the way on.
 void buildFailPanel(eng::World& world, GameManager& gm, eng::Node& main, const Naming& naming) {
-    eng::Node& p = panel(world, "panelFail", main, kBlack, gm.ui.panelFail, naming);
+    eng::Node& p = panel(world, "panelFail", main, kClearBlack, gm.ui.panelFail, naming);
     badge(world, "failBadge", p, {0.5f, 0.68f}, "icon-close", kClose);
     offerButton(world, "reviveButton", p, {0.5f, 0.48f}, {680, 210}, "icon-heart", kOffer,
                 gm.ui.reviveButton, naming);
@@ -164,8 +149,8 @@ void buildRevivePanel(eng::World& world, GameManager& gm, eng::Node& main, const
 // The bonus level for a video, or pass.
 void buildBonusLevelPrompt(eng::World& world, GameManager& gm, eng::Node& main,
                            const Naming& naming) {
-    eng::Node& p =
-        panel(world, "panelBonusLevelPrompt", main, kBlack, gm.ui.panelBonusLevelPrompt, naming);
+    eng::Node& p = panel(world, "panelBonusLevelPrompt", main, kClearBlack,
+                         gm.ui.panelBonusLevelPrompt, naming);
     eng::Node& image =
         ub::element(world, "bonusLevelPromptImage", p, {0.5f, 0.62f}, {0, 0}, {440, 440});
     gm.ui.bonusLevelPromptImage = eng::Ref<eng::Image>(ub::image(image, "icon-gift", kGold));

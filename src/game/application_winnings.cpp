@@ -5,15 +5,17 @@
 #include "end_sequence/mini_game_controller.hpp"
 #include "game/application.hpp"
 #include "game/ui_builder.hpp"
+#include "game/ui_palette.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
 
+using namespace palette;
+using ub::ref;
+
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
 const Color kBar{0.1f, 0.12f, 0.2f, 0.85f};
-const Color kOffer{0.2f, 0.72f, 0.36f, 1};
 const Color kActiveSegment{1.0f, 0.86f, 0.2f, 1};
 const Color kSegmentFaces[] = {{0.3f, 0.5f, 0.95f, 1},
                                {0.25f, 0.7f, 0.45f, 1},
@@ -23,10 +25,6 @@ const Color kSegmentFaces[] = {{0.3f, 0.5f, 0.95f, 1},
 // Five stretches that cover the arrow's whole travel, the best in the middle.
 constexpr int kMultipliers[] = {2, 3, 5, 3, 2};
 constexpr float kBarWidth = 800, kBarHeight = 90;
-
-eng::Ref<eng::Node> ref(eng::Node& n) {
-    return eng::Ref<eng::Node>(n);
-}
 
 }  // namespace
 

@@ -25,4 +25,10 @@ eng::Label& label(eng::World& world, const std::string& name, eng::Node& parent,
                   eng::Vec2 position, eng::Vec2 size, const std::string& text, float fontSize);
 eng::Button& button(eng::Node& node, std::function<void()> onClick, bool actOnDown = false);
 
+// A handle on what a builder made, for the controller fields that keep it.
+template <class T>
+eng::Ref<T> ref(T& target) {
+    return eng::Ref<T>(target);
+}
+
 }  // namespace ui_builder
