@@ -19,8 +19,8 @@ using render::SkinPicture;
 
 namespace {
 
-constexpr eng::Color kBlue{0.2f, 0.45f, 0.95f, 1};
-constexpr eng::Color kBlueShadow{0.1f, 0.25f, 0.7f, 1};
+constexpr eng::Color kSkinBlue{0.2f, 0.45f, 0.95f, 1};
+constexpr eng::Color kSkinBlueShadow{0.1f, 0.25f, 0.7f, 1};
 constexpr eng::Color kGold{1.0f, 0.78f, 0.3f, 1};
 
 SkinPicture body(std::string name, eng::Color base, eng::Color shadow, bool metallic = false) {
@@ -43,7 +43,7 @@ SkinPicture head(std::string name, std::string hat) {
 // A table as big as the shop's: twelve bodies, toon and metal, a bare head and every hat.
 std::vector<SkinPicture> fixtureTable() {
     std::vector<SkinPicture> table = {
-        body("shop-skinBody-blue", kBlue, kBlueShadow),
+        body("shop-skinBody-blue", kSkinBlue, kSkinBlueShadow),
         body("shop-skinBody-gold", kGold, kGold, true),
         body("shop-skinBody-goldToon", kGold, {0.6f, 0.45f, 0.15f, 1}),
         body("shop-skinBody-chrome", {0.85f, 0.88f, 0.92f, 1}, {0.85f, 0.88f, 0.92f, 1}, true),
@@ -140,7 +140,7 @@ TEST(SkinPictures, EverySkinOfTheTableHasAPictureOfItsNameNoneOverlapping) {
 
 TEST(SkinPictures, AToonBodyShowsItsColourLitAndItsShadowColourShaded) {
     std::vector<eng::Color> cell = cellOf(sheetWithPictures(), "shop-skinBody-blue");
-    float lit = shareOf(cell, kBlue), shaded = shareOf(cell, kBlueShadow);
+    float lit = shareOf(cell, kSkinBlue), shaded = shareOf(cell, kSkinBlueShadow);
     EXPECT_GT(lit, 0.4f);
     EXPECT_GT(shaded, 0.05f);
     EXPECT_GT(lit, shaded);  // the light side is the larger
@@ -247,8 +247,8 @@ TEST(SkinPictures, PicturesPaintedAgainReplaceThoseOfTheBootBefore) {
 
     std::vector<std::string> logged;
     eng::setLogSink([&](eng::LogLevel, std::string_view m) { logged.emplace_back(m); });
-    atlas.setLateSprites(render::skinPictureShapes(
-        {body("shop-second", kBlue, kBlueShadow), body("icon-gem", kBlue, kBlueShadow)}));
+    atlas.setLateSprites(render::skinPictureShapes({body("shop-second", kSkinBlue, kSkinBlueShadow),
+                                                    body("icon-gem", kSkinBlue, kSkinBlueShadow)}));
     eng::setLogSink({});
     EXPECT_FALSE(atlas.has("shop-first"));
     EXPECT_TRUE(atlas.has("shop-second"));
@@ -261,14 +261,15 @@ TEST(SkinPictures, PicturesPaintedAgainReplaceThoseOfTheBootBefore) {
 
 // A picture painted once the game is up reaches the GPU: a shop button shows it.
 TEST_F(UiDrawTest, ASkinPicturePaintedAfterStartShowsOnAButton) {
-    sprites->setLateSprites(render::skinPictureShapes({body("shop-blue", kBlue, kBlueShadow)}));
+    sprites->setLateSprites(
+        render::skinPictureShapes({body("shop-blue", kSkinBlue, kSkinBlueShadow)}));
     image(canvas(), {100, 100}, {128, 128}, "shop-blue", {1, 1, 1, 1});
     Picture picture = draw();
     int blue = 0, shadow = 0;
     for (int y = 36; y < 164; ++y)
         for (int x = 36; x < 164; ++x) {
-            blue += near(picture.at(x, y), kBlue, 0.03f);
-            shadow += near(picture.at(x, y), kBlueShadow, 0.03f);
+            blue += near(picture.at(x, y), kSkinBlue, 0.03f);
+            shadow += near(picture.at(x, y), kSkinBlueShadow, 0.03f);
         }
     EXPECT_GT(blue, 128 * 128 / 20);
     EXPECT_GT(shadow, 128 * 128 / 200);
