@@ -150,5 +150,6 @@ void GameSounds::haptic(platform::HapticType type, bool force, eng::World& world
         if (!(now > timeToAllowNextHaptic)) return;
         timeToAllowNextHaptic = now + minHapticFrequency;
     }
-    platform::servicesOf(world)->haptics().play(type);
+    // A world without outside services (a tool's, a test's) has nothing to buzz.
+    if (platform::Services* services = platform::servicesOf(world)) services->haptics().play(type);
 }

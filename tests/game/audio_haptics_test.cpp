@@ -90,3 +90,11 @@ TEST_F(SoundAndHaptics, EverySoundHasItsSource) {
     EXPECT_EQ(gm().sounds.punches.size(), 4u);
     EXPECT_EQ(gm().sounds.glassHits.size(), 5u);
 }
+
+TEST(HapticsWithoutServices, AWorldWithoutOutsideServicesBuzzesNothing) {
+    eng::World world;  // a tool's or a test's world: no publisher, no haptics
+    GameSounds sounds;
+    sounds.haptic(platform::HapticType::HeavyImpact, true, world);
+    sounds.haptic(platform::HapticType::Selection, false, world);
+    SUCCEED() << "nothing to buzz, and no crash";
+}
