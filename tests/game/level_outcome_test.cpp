@@ -310,3 +310,12 @@ TEST_F(Outcome, SavedSizeAndTheTownPanelKeepTheirRules) {
 }
 
 }  // namespace
+
+TEST_F(Outcome, TheCompletePanelDimsTheLevelBehindIt) {
+    gm().OnPlayerWon();
+    seconds(2);
+    const eng::Image* background = gm().ui.panelComplete->get<eng::Image>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->color.a, gm().ui.panelBackgroundOpacity);
+    EXPECT_GT(gm().ui.panelBackgroundOpacity, 0.3f);
+}
