@@ -86,7 +86,8 @@ eng::Material& firstMaterial(const PlayerController& player) {
 
 struct BodySkinCase {
     const char* name;
-    ShopSkin skin;
+    // Made inside the test: a material made at registration would outlive the engine.
+    ShopSkin (*skin)();
     const char* materialName;  // the mesh's material afterwards
     eng::ShaderKind shader;
     std::string_view colourProperty;
@@ -103,14 +104,15 @@ class BodySkin : public CharacterTest, public ::testing::WithParamInterface<Body
 
 TEST_P(BodySkin, DressesEverySegmentAndBecomesTheRestingColours) {
     const BodySkinCase& c = GetParam();
+    const ShopSkin skin = c.skin();
     PlayerController& player = create(Mode::LivePlayer);
     const Color templateShadow = player.defaultShadowColor;
     const auto& parts = *player.skeleton;
 
-    player.ApplySkin(c.skin);
+    player.ApplySkin(skin);
 
     ASSERT_TRUE(player.currentBodySkin);
-    EXPECT_EQ(player.currentBodySkin->name, c.skin.name);
+    EXPECT_EQ(player.currentBodySkin->name, skin.name);
     for (const BoneSegmentController* named :
          {parts.torsoSegment.get(), parts.upperBodyRoot.get(), parts.brokenTorsoTop.get(),
           parts.brokenTorsoBottom.get()}) {
@@ -128,8 +130,8 @@ TEST_P(BodySkin, DressesEverySegmentAndBecomesTheRestingColours) {
     EXPECT_EQ(player.defaultBaseColor, c.restingBase);
     // A matcap material has no shadow of its own: the resting shadow stays.
     EXPECT_EQ(player.defaultShadowColor, c.restingShadow.value_or(templateShadow));
-    if (c.skin.material) {
-        EXPECT_EQ(c.skin.material->renderQueue(), eng::queue::kGeometry)
+    if (skin.material) {
+        EXPECT_EQ(skin.material->renderQueue(), eng::queue::kGeometry)
             << "the skin's own material is not changed";
     }
 }
@@ -146,15 +148,17 @@ ShopSkin matcapWithColour() {
 INSTANTIATE_TEST_SUITE_P(
     Skins, BodySkin,
     ::testing::Values(
-        BodySkinCase{"colours only", colourSkin("blue", kBlue, kNavy), "boneSegment",
+        BodySkinCase{"colours only", [] { return colourSkin("blue", kBlue, kNavy); }, "boneSegment",
                      eng::ShaderKind::Toon, eng::prop::kBaseColor, kBlue, kBlue, kNavy},
-        BodySkinCase{"toon material",
-                     materialSkin("team", toonMaterial("team", kBlue, kNavy), Config::Toony),
-                     "team", eng::ShaderKind::Toon, eng::prop::kShadowColor, kNavy, kBlue, kNavy},
-        BodySkinCase{"matcap material",
-                     materialSkin("gold", matcapMaterial("gold", kGold), Config::Matcap), "gold",
-                     eng::ShaderKind::Matcap, eng::prop::kColor, kGold, kGold, std::nullopt},
-        BodySkinCase{"matcap material with its own colour", matcapWithColour(), "chrome",
+        BodySkinCase{
+            "toon material",
+            [] { return materialSkin("team", toonMaterial("team", kBlue, kNavy), Config::Toony); },
+            "team", eng::ShaderKind::Toon, eng::prop::kShadowColor, kNavy, kBlue, kNavy},
+        BodySkinCase{
+            "matcap material",
+            [] { return materialSkin("gold", matcapMaterial("gold", kGold), Config::Matcap); },
+            "gold", eng::ShaderKind::Matcap, eng::prop::kColor, kGold, kGold, std::nullopt},
+        BodySkinCase{"matcap material with its own colour", matcapWithColour, "chrome",
                      eng::ShaderKind::Matcap, eng::prop::kColor, kGold, kGold, kNavy}),
     [](const auto& param) { return camelName(param.param.name); });
 
