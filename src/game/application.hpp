@@ -43,6 +43,8 @@ class Application {
     // Parts of buildUi (application_ui.cpp).
     void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);
     void buildHud(GameManager& gm, eng::Node& mainCanvas);
+    // Speed, taller and wider in a row on the start screen (application_upgrades.cpp).
+    void buildUpgradeButtons(GameManager& gm, eng::Node& container);
     void buildSettingsPanel(GameManager& gm, eng::Node& mainCanvas);
     // The slider, the gems won and the multiply button (application_winnings.cpp).
     void buildWinningsOffer(GameManager& gm, eng::Node& completePanel, eng::Node& controls);

@@ -18,6 +18,7 @@
 #include "shop/tab_container_controller.hpp"
 #include "shop/tab_controller.hpp"
 #include "shop/unlock_button_controller.hpp"
+#include "shop/upgrade_button_controller.hpp"
 
 namespace ub = ui_builder;
 using eng::Color;
@@ -260,6 +261,12 @@ void Application::applyShopContent(GameManager& gm, const GameContent& content) 
     if (PurchaseRVButtonController* rv = shop->purchaseRVButton.get())
         static_cast<PurchaseRVButtonSettings&>(*rv) = read.purchaseRVButton;
     if (TabContainerController* t = shop->tabs.get()) static_cast<ShopTabColors&>(*t) = read.tabs;
+    // Each upgrade button takes the price and colours of its type.
+    for (const shop_content::UpgradeButtonEntry& entry : read.upgradeButtons)
+        for (const eng::Ref<UpgradeButtonController>& b : gm.upgradeButtons)
+            if (UpgradeButtonController* button = b.get();
+                button && button->upgradeType == entry.upgradeType)
+                static_cast<UpgradeButtonSettings&>(*button) = entry.settings;
     if (SkinProgressionController* meter = gm.ui.skinProgression.get()) {
         const SkinProgressionSettings& p = read.skinProgression;
         meter->startingProgressionPercent = p.startingProgressionPercent;

@@ -269,11 +269,12 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
     gm.ui.publisherCrossPromo = ref(promo);
     name("publisherCrossPromo", promo);
 
-    // Three upgrade buttons in a row, above the banner strip, once upgrades exist.
+    // Three upgrade buttons in a row, above the banner strip.
     eng::Node& upgrades =
         ub::element(world, "upgradeButtonsContainer", start, {0.5f, 0}, {0, 300}, {900, 220});
     gm.ui.upgradeButtonsContainer = ref(upgrades);
     name("upgradeButtonsContainer", upgrades);
+    buildUpgradeButtons(gm, upgrades);
 }
 
 void Application::buildHud(GameManager& gm, eng::Node& main) {

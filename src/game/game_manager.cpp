@@ -68,6 +68,7 @@ void GameManager::onFirstEnable() {
     InitPowerUpParticlePool();
     InitDeadHeadParticlePool();
     InitCollectEffectPool();
+    InitUpgradeButtons();
 }
 
 void GameManager::OnPublisherSdkReadyEvent() {

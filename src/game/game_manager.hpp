@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.hpp"
 #include "game/ads_flow.hpp"
@@ -25,6 +26,7 @@
 #include "platform/haptics_service.hpp"
 #include "player/player_controller.hpp"
 #include "shop/skin.hpp"
+#include "shop/upgrade_button_controller.hpp"
 
 class BoneSegmentController;
 struct MiniGameSegment;
@@ -243,6 +245,18 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void RewardVideoFinalResponseEvent(bool rewardGiven);
     static std::string UpdatePlacementNameForKiosk(const std::string& placement);
     void RewardVideoLoaded();
+
+    // ---- upgrades (game_manager_upgrades.cpp) ----
+    using UpgradeType = UpgradeButtonController::UpgradeType;
+    std::vector<eng::Ref<UpgradeButtonController>> upgradeButtons;
+    eng::Ref<UpgradeButtonController> currentlyUpgradingButton;  // its video is in flight
+    void InitUpgradeButtons();
+    void RefreshUpgradeButtons();
+    int GetUpgradeLevel(UpgradeType upgradeType) const;
+    void OnUpgradeRVPurchaseRequested(UpgradeButtonController& button);
+    void OnUpgradeComplete(UpgradeButtonController& button);
+    // The answer to an "Upgrade_*" video: the level when it paid, nothing otherwise.
+    void OnUpgradeVideoAnswered(const std::string& placement, bool rewardGiven);
 
     // The outside services (publisher, ads, analytics, ...) attached to the world.
     platform::Services& services() const;

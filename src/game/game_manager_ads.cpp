@@ -94,8 +94,8 @@ std::string GameManager::UpdatePlacementNameForKiosk(const std::string& placemen
 }
 
 void GameManager::RewardVideoLoaded() {
-    // Video skins and the gems-for-a-video offer light up. The upgrade buttons refresh
-    // here once they exist.
+    // Video skins, the gems-for-a-video offer and the upgrade video badges light up.
+    RefreshUpgradeButtons();
     if (ShopController* shop = ui.shop.get()) shop->RefreshButtonUI();
 }
 
@@ -179,6 +179,9 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             // Paid or not, the offer can be asked for again.
             if (offer) offer->Refresh();
         }
+    } else if (placement == "Upgrade_Speed" || placement == "Upgrade_Taller" ||
+               placement == "Upgrade_Wider") {
+        OnUpgradeVideoAnswered(placement, rewardGiven);
     } else if (placement == "MetaBuildBuilding" || placement == "MetaFinishBuilding") {
         ads.watchRVButtonInProgress = false;
         said(placement.c_str());
@@ -186,6 +189,6 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
             if (MetaBuildableItemController* building = ads.activeMetaBuilding.get())
                 building->CompleteRVClaim();
     }
-    // Other placements (upgrades, kiosks) answer with their pieces;
+    // Other placements (kiosks) answer with their pieces;
     // until then `watchRVButtonInProgress` stays set for them.
 }

@@ -375,6 +375,7 @@ void GameManager::LoadLevel() {
     // The shop button calls attention when a skin can be bought with the gems there are.
     if (ShopController* shop = ui.shop.get()) show(ui.alertIcon, shop->ItemsArePurchasable());
     wallet.gemCountAtStartOfLevel = wallet.currentGemCount;
+    RefreshUpgradeButtons();
     world().clock().setTimeScale(config.defaultTimeScale);
     levelStartTime = sceneClock();
     ads.noTouchInterstitialTimerStartTime = realClock();

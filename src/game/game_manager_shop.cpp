@@ -14,6 +14,6 @@ void GameManager::OnUserPressedShopButton() {
 
 void GameManager::OnShopClosed() {
     wallet.gemCountAtStartOfLevel = wallet.currentGemCount;
-    // The upgrade buttons refresh here once they exist.
+    RefreshUpgradeButtons();  // gems may have come from the shop's video
     show(ui.panelHUD, true);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "game/persistent_keys.hpp"
+#include "shop/upgrade_button_controller.hpp"
 
 namespace stored {
 
@@ -40,6 +41,17 @@ struct SuffixRange {
 };
 
 // A skin is owned or not; a tab cannot unlock more skins than a shop holds.
+// The upgrades: a level from 1, a next price (0: never bought).
+struct AffixRange {
+    const char* prefix;
+    const char* suffix;
+    Range range;
+};
+constexpr AffixRange kAffixRanges[] = {
+    {"upg_", "_level", {1, UpgradeButtonController::kMostLevel, keys::kUpgradeLevelDefault}},
+    {"upg_", "_cost", {0, INT_MAX, 0}},
+};
+
 constexpr SuffixRange kSuffixRanges[] = {
     {"_unlocked", {0, 1, 0}},
     {"_currentUnlockIndex", {0, kMostSkinUnlocks, 0}},
@@ -50,6 +62,8 @@ constexpr SuffixRange kSuffixRanges[] = {
 Range rangeOf(std::string_view key) {
     for (const KeyRange& entry : kRanges)
         if (key == entry.key) return entry.range;
+    for (const AffixRange& entry : kAffixRanges)
+        if (key.starts_with(entry.prefix) && key.ends_with(entry.suffix)) return entry.range;
     for (const SuffixRange& entry : kSuffixRanges)
         if (key.ends_with(entry.suffix)) return entry.range;
     return {};

@@ -425,7 +425,7 @@ void PlayerController::OnJumpComplete() {
 }
 
 void PlayerController::ResetForNewLevel() {
-    // The bought upgrades are read here once the upgrade buttons join.
+    GetUpgrades();
     playerMode = PlayerMode::LivePlayer;
     collectibleState = CollectibleState::Default;
     initialized = true;

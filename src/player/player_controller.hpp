@@ -218,6 +218,8 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void SetPlayerState(PlayerState newState);
     void ResetForNewLevel();
     void ResetPlayerToDefaultSize();
+    // The bonuses of the bought upgrades: each level past the first adds one step.
+    void GetUpgrades();
     void CleanupForDestroy();
     void ChangeSpeed(float newSpeed);
 

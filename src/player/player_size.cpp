@@ -172,6 +172,28 @@ void PlayerController::UpdateMetaCounter() {
     if (eng::TextLabel* label = metaCounterText.get()) label->text = std::to_string(units);
 }
 
+void PlayerController::GetUpgrades() {
+    const GameManager* manager = gameManager.get();
+    if (!manager) return;  // only the live player is reset for a level
+    using Type = UpgradeButtonController::UpgradeType;
+    for (const eng::Ref<UpgradeButtonController>& b : manager->upgradeButtons) {
+        const UpgradeButtonController* button = b.get();
+        if (!button) continue;
+        const float steps = static_cast<float>(button->currentLevel - 1);
+        switch (button->upgradeType) {
+            case Type::Speed:
+                currentSpeedUpgrade = speedUpgradePerLevel * steps;
+                break;
+            case Type::Taller:
+                currentHeightUpgrade = heightUpgradePerLevel * steps;
+                break;
+            case Type::Wider:
+                currentWidthUpgrade = widthUpgradePerLevel * steps;
+                break;
+        }
+    }
+}
+
 void PlayerController::ShowUpgradeFx(int upgradeType) {
     if (upgradeType < 0 || upgradeType > 2) return;
     eng::TweenHandle* handles[] = {&speedUpgradeFxTween, &heightUpgradeFxTween,

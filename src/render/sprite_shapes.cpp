@@ -238,6 +238,29 @@ Color gift(Vec2 p) {
     return kClear;
 }
 
+// A lightning bolt: a faster run.
+Color speedBolt(Vec2 p) {
+    if (inTriangle(p, {0.35f, 0.92f}, {-0.55f, -0.05f}, {0.12f, -0.05f})) return kWhite;
+    return cover(inTriangle(p, {-0.12f, 0.08f}, {0.55f, 0.08f}, {-0.3f, -0.92f}));
+}
+
+// A double-headed arrow along one axis (the other axis folded in by the caller).
+bool doubleArrow(float along, float across) {
+    if (std::abs(across) <= 0.16f && std::abs(along) <= 0.6f) return true;
+    const float a = std::abs(along);
+    return a >= 0.45f && a <= 0.95f && std::abs(across) <= (0.95f - a) * 1.1f;
+}
+
+// Up and down: a taller start.
+Color tallerArrow(Vec2 p) {
+    return cover(doubleArrow(p.y, p.x));
+}
+
+// Left and right: a wider start.
+Color widerArrow(Vec2 p) {
+    return cover(doubleArrow(p.x, p.y));
+}
+
 // Rays from the middle, fading out towards the rim: turned behind a prize, they shine.
 Color sunburst(Vec2 p) {
     const float pi = std::numbers::pi_v<float>;
@@ -293,6 +316,9 @@ std::vector<SpriteShape> buildShapes() {
         {"icon-skip", 128, 0, skip},
         {"icon-check", 128, 0, checkMark},
         {"icon-gift", 128, 0, gift},
+        {"icon-upgrade-speed", 128, 0, speedBolt},
+        {"icon-upgrade-taller", 128, 0, tallerArrow},
+        {"icon-upgrade-wider", 128, 0, widerArrow},
         {"gate-panel", 128, 0, gatePanel},
         {"gate-bar", 64, 0, gateBar},
         {"gate-arrow", 128, 0, gateArrow},

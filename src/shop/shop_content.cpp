@@ -28,6 +28,14 @@ content::EnumNames<ShaderColorConfig> enumNames(ShaderColorConfig) {
     return names;
 }
 
+content::EnumNames<UpgradeButtonController::UpgradeType> enumNames(
+    UpgradeButtonController::UpgradeType) {
+    using Type = UpgradeButtonController::UpgradeType;
+    static constexpr content::EnumName<Type> names[] = {
+        {"Speed", Type::Speed}, {"Taller", Type::Taller}, {"Wider", Type::Wider}};
+    return names;
+}
+
 // The controls' looks are plain records of the global namespace, so their readers live
 // there too (the field reader finds them by argument).
 void readFields(content::FieldReader& r, SkinProgressionSettings& p) {
@@ -106,6 +114,14 @@ void readFields(content::FieldReader& r, ShopTabColors& t) {
 
 namespace shop_content {
 
+void readFields(content::FieldReader& r, UpgradeButtonEntry& e) {
+    r.read("upgradeType", e.upgradeType);
+    // 0 is what the store keeps for "never bought", so a price starts at 1.
+    r.read("startingCost", e.settings.startingCost, between(1, kMostGems));
+    r.read("costTextEnabled", e.settings.costTextEnabled);
+    r.read("costTextDisabled", e.settings.costTextDisabled);
+}
+
 void readFields(content::FieldReader& r, SkinEntry& e) {
     ShopSkin& s = e.skin;
     r.read("name", s.name);
@@ -143,6 +159,7 @@ ShopContent readShopContent(const nlohmann::json& json, content::Problems& probl
     r.read("purchaseRVButton", shop.purchaseRVButton);
     r.read("tabs", shop.tabs);
     r.read("skinProgression", shop.skinProgression);
+    content::readAtMost(r, "upgradeButtons", shop.upgradeButtons, kMostUpgradeButtons);
     r.reportUnknownKeys();
     return shop;
 }
@@ -263,6 +280,24 @@ void checkShopContent(const ShopContent& shop, content::Problems& problems,
         if (!listed.insert(ordered[i]).second)
             problems.add(kFile, "skinProgression", field, "\"" + ordered[i] + "\" is listed twice");
     }
+    // The start screen has a button for each upgrade: each type is sold by exactly one.
+    bool sold[UpgradeButtonController::kTypeCount] = {};
+    for (size_t i = 0; i < shop.upgradeButtons.size(); ++i) {
+        const auto type = shop.upgradeButtons[i].upgradeType;
+        bool& seen = sold[static_cast<int>(type)];
+        if (seen)
+            problems.add(kFile, content::indexed("upgradeButtons", i), "upgradeType",
+                         std::string(UpgradeButtonController::typeName(type)) +
+                             " is sold by an earlier button too");
+        seen = true;
+    }
+    for (int t = 0; t < UpgradeButtonController::kTypeCount; ++t)
+        if (!sold[t])
+            problems.add(kFile, "upgradeButtons", "upgradeType",
+                         std::string("no button sells the ") +
+                             UpgradeButtonController::typeName(
+                                 static_cast<UpgradeButtonController::UpgradeType>(t)) +
+                             " upgrade");
 }
 
 std::vector<ShopSkin> makeSkins(const ShopContent& shop, const HeadPrefabLookup& lookup,

@@ -6,7 +6,9 @@
 //               "usesMaterialColor": true, "materialColor": [1, 0.55, 0.1]}, ...],
 //    "bodyButtons": {"lockedFillColor": [...], ..., "unlockButton": {"purchaseAmounts": [...]}},
 //    "headButtons": {...}, "purchaseRVButton": {...}, "tabs": {...},
-//    "skinProgression": {"orderedSkinNames": ["skinHead-Cap", ...], ...}}
+//    "skinProgression": {"orderedSkinNames": ["skinHead-Cap", ...], ...},
+//    "upgradeButtons": [{"upgradeType": "Speed", "startingCost": 50, "costTextEnabled": [...],
+//                        "costTextDisabled": [...]}, ... one per upgrade type]}
 //
 // A head skin names its hat by template name in "headPrefab"; the hats are built
 // elsewhere, so the loader resolves the names through a lookup it is given.
@@ -22,6 +24,7 @@
 #include "game/content/problems.hpp"
 #include "shop/shop_looks.hpp"
 #include "shop/skin.hpp"
+#include "shop/upgrade_button_controller.hpp"
 
 namespace eng {
 class Node;
@@ -29,6 +32,8 @@ class Node;
 
 content::EnumNames<ShopSkin::SkinType> enumNames(ShopSkin::SkinType);
 content::EnumNames<ShaderColorConfig> enumNames(ShaderColorConfig);
+content::EnumNames<UpgradeButtonController::UpgradeType> enumNames(
+    UpgradeButtonController::UpgradeType);
 
 namespace shop_content {
 
@@ -39,6 +44,7 @@ inline constexpr int kButtonsPerTab = 12;
 inline constexpr size_t kMostSkins = 100;
 inline constexpr size_t kMostPurchaseAmounts = 100;
 inline constexpr int kMostGems = 1000000;
+inline constexpr size_t kMostUpgradeButtons = 3;  // one per upgrade type
 
 // One skin as written: the record plus what content names instead of holding.
 struct SkinEntry {
@@ -53,12 +59,19 @@ struct TabButtons {
     UnlockButtonSettings unlockButton;
 };
 
+// One start-screen upgrade button: which upgrade it sells, its first price and colours.
+struct UpgradeButtonEntry {
+    UpgradeButtonController::UpgradeType upgradeType = UpgradeButtonController::UpgradeType::Speed;
+    UpgradeButtonSettings settings;
+};
+
 struct ShopContent {
     std::vector<SkinEntry> skins;  // shop order
     TabButtons bodyButtons, headButtons;
     PurchaseRVButtonSettings purchaseRVButton;
     ShopTabColors tabs;
     SkinProgressionSettings skinProgression;
+    std::vector<UpgradeButtonEntry> upgradeButtons;
 };
 
 // The hat template of that name, or null.
@@ -70,7 +83,7 @@ ShopContent readShopContent(const nlohmann::json& json, content::Problems& probl
 // The rules the shop relies on: the two default skins, a body skin first, unique names,
 // head skins without material flags, a material for each skin that uses one, a button
 // for every skin, a price for every unlock, and skins of the table for the meter. With a lookup,
-// every hat name must name a template.
+// every hat name must name a template. One upgrade button of each type.
 void checkShopContent(const ShopContent& shop, content::Problems& problems,
                       const HeadPrefabLookup& lookup = {});
 
