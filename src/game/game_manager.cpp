@@ -106,6 +106,9 @@ void GameManager::OnPublisherSdkReadyEvent() {
     }
     ShopController* shopScreen = ui.shop.get();
     if (shopScreen) shopScreen->InitShop(*this);
+    // The ready event can come inside creation, before the first enable: the runner must
+    // find the bought levels when the first level resets it.
+    InitUpgradeButtons();
     InstantiatePlayer();
     if (shopScreen) shopScreen->TriggerSkinChangeEvent();
     CreateShopDemoPlayer();
