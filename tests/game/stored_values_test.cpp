@@ -54,6 +54,12 @@ const Edge kEdges[] = {
     {keys::CurrentProgressAmount, 100, 100, false},
     {keys::CurrentProgressAmount, 101, 0, true},
     {keys::CurrentProgressAmount, -5, 0, true},
+    {"upg_Taller_level", 1, 1, false},
+    {"upg_Taller_level", 0, 1, true},
+    {"upg_Speed_level", kMax, 1, true},
+    {"upg_Wider_cost", 0, 0, false},
+    {"upg_Wider_cost", kMax, kMax, false},
+    {"upg_Speed_cost", -1, 0, true},
 };
 
 std::string edgeName(const Edge& e) {
