@@ -7,12 +7,20 @@
 
 #include "engine/store/key_value_store.hpp"
 #include "game/game_fixture.hpp"
+#include "platform/simulated_ad_network.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_button_controller.hpp"
 #include "shop/shop_controller.hpp"
 #include "shop/tab_container_controller.hpp"
 #include "shop/unlock_button_controller.hpp"
+
+namespace platform {
+// The network's behaviour by name in the test list.
+inline void PrintTo(RewardedMode mode, std::ostream* out) {
+    *out << modeName(mode);
+}
+}  // namespace platform
 
 class ShopTest : public GameTest {
   protected:

@@ -3,13 +3,6 @@
 #include "platform/simulated_ad_network.hpp"
 #include "shop_fixture.hpp"
 
-namespace platform {
-// The network's behaviour by name in the test list.
-void PrintTo(RewardedMode mode, std::ostream* out) {
-    *out << modeName(mode);
-}
-}  // namespace platform
-
 namespace {
 
 constexpr int kFramesPerStep = 15;  // 0.25 s at 60 frames per second
