@@ -74,8 +74,10 @@ void UpgradeButtonController::Refresh() {
     if (eng::Label* t = costText.get()) t->text = std::to_string(currentCost);
     if (eng::Label* t = levelText.get()) t->text = "关卡 " + std::to_string(currentLevel);
 
-    const bool affordable = gm->wallet.currentGemCount >= currentCost;
-    const bool video = !affordable && gm->RewardedVideoAvailable();
+    // At the top level there is nothing more to sell: the price greys out.
+    const bool forSale = currentLevel < kMostLevel;
+    const bool affordable = forSale && gm->wallet.currentGemCount >= currentCost;
+    const bool video = forSale && !affordable && gm->RewardedVideoAvailable();
     setShown(rvOverlay, video);
     setShown(gemOverlay, !video);
     if (!video) {
@@ -84,8 +86,7 @@ void UpgradeButtonController::Refresh() {
         if (eng::Image* gem = gemImage.get())
             gem->color = eng::Color{1, 1, 1, affordable ? 1 : 0.5f};
     }
-    // At the top level there is nothing more to sell.
-    buttonEnabled = (affordable || video) && currentLevel < kMostLevel;
+    buttonEnabled = affordable || video;
 }
 
 void UpgradeButtonController::OnPlayerPressedButton() {

@@ -209,4 +209,16 @@ TEST_F(Upgrades, ADamagedStoredLevelOrPriceReadsAsNeverBought) {
     EXPECT_EQ(gm().cast.player->currentHeight, 0);
 }
 
+TEST_F(Upgrades, AtTheTopLevelTheButtonSellsNothingMore) {
+    store.setInt("upg_Speed_level", UpgradeButtonController::kMostLevel);
+    store.setInt("upg_Speed_cost", 70);
+    bootWith(1000);
+    UpgradeButtonController& speed = upgrade(Type::Speed);
+    EXPECT_FALSE(speed.buttonEnabled);
+    EXPECT_EQ(speed.costText->color, speed.costTextDisabled);
+    speed.OnPlayerPressedButton();
+    EXPECT_EQ(storedGems(), 1000);
+    EXPECT_EQ(store.getInt("upg_Speed_level", 0), UpgradeButtonController::kMostLevel);
+}
+
 }  // namespace
