@@ -188,7 +188,11 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
         if (rewardGiven)
             if (MetaBuildableItemController* building = ads.activeMetaBuilding.get())
                 building->CompleteRVClaim();
+    } else if (placement == "MetaKiosk") {
+        ads.watchRVButtonInProgress = false;
+        said("MetaKiosk");
+        // The town's kiosks hand out what a paid video bought once they are built.
     }
-    // Other placements (kiosks) answer with their pieces;
-    // until then `watchRVButtonInProgress` stays set for them.
+    // Any other placement is no video of this game: nothing answers it and
+    // `watchRVButtonInProgress` stays set.
 }

@@ -112,6 +112,8 @@ std::string applyAdBehaviour(const nlohmann::json& request, AdBehaviour& behavio
             error = readFlag(value, "autoClose", b.autoClose);
         else if (key == "rewardAfterClose")
             error = readFlag(value, "rewardAfterClose", b.rewardAfterClose);
+        else if (key == "loseClose")
+            error = readFlag(value, "loseClose", b.loseCloseEvent);
         else
             error = "unknown field '" + key + "'";
         if (!error.empty()) return error;

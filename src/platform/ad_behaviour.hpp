@@ -30,6 +30,8 @@ struct AdBehaviour {
     // The reward event comes just after the close instead of just before it.
     bool rewardAfterClose = false;
     double rewardDelayAfterClose = 0.5;
+    // The network loses the closed event: the ad leaves the screen and nothing says so.
+    bool loseCloseEvent = false;
 };
 
 std::string_view modeName(RewardedMode mode);
@@ -40,7 +42,7 @@ std::optional<InterstitialMode> interstitialModeNamed(std::string_view name);
 std::optional<BannerMode> bannerModeNamed(std::string_view name);
 
 // Applies the fields of a JSON object ("rewarded", "interstitial", "banner", "latency",
-// "length", "autoClose", "rewardAfterClose", "rewardDelay"; "op" is skipped). Gives an
+// "length", "autoClose", "rewardAfterClose", "rewardDelay", "loseClose"; "op" is skipped). Gives an
 // empty string, or what was wrong, in which case `behaviour` is left as it was.
 std::string applyAdBehaviour(const nlohmann::json& request, AdBehaviour& behaviour);
 

@@ -284,7 +284,9 @@ void SimulatedAdNetwork::close(uint64_t id) {
     removeOverlay();
     PlayingAd ad = std::move(*ad_);
     ad_.reset();  // the listener may ask for the next ad from the close event
+    const bool lost = ad.behaviour.loseCloseEvent;
     if (ad.kind == Kind::Interstitial) {
+        if (lost) return;
         emit("interstitialClosed", nlohmann::json::object(),
              [](AdListener& l) { l.onInterstitialClosed(); });
         return;
@@ -295,7 +297,9 @@ void SimulatedAdNetwork::close(uint64_t id) {
     };
     const bool paid = ad.ended;
     if (paid && !ad.behaviour.rewardAfterClose) reward();
-    emit("rewardedClosed", nlohmann::json::object(), [](AdListener& l) { l.onRewardedClosed(); });
+    if (!lost)
+        emit("rewardedClosed", nlohmann::json::object(),
+             [](AdListener& l) { l.onRewardedClosed(); });
     if (paid && ad.behaviour.rewardAfterClose)
         deliveries_.schedule(ad.behaviour.rewardDelayAfterClose, reward);
 }

@@ -10,6 +10,7 @@
 //   interstitial           load: ready (load failed for noFill); show: opened, show
 //                          succeeded, closed (show failed for fail, or when none is ready)
 //   banner                 load: loaded, or load failed
+//   loseCloseEvent         as above, without the closed event
 //
 // While an ad plays it is a full-screen overlay in the scene (see ad_overlay.hpp). It
 // runs on the real-time clock, so it plays on while the game's time scale is 0, and it

@@ -76,13 +76,21 @@ bool AdsController::isInterstitialReady() {
 
 void AdsController::showInterstitial() {
     debug("showInterstitial called...");
-    GameManager* gm = manager();
-    // With nothing ready the flow goes straight on; otherwise the closed event does.
+    // With nothing ready the flow goes straight on; otherwise the closed event does, or
+    // the show failing, or giving up on a close that never comes.
+    interstitialInFlight_ = true;
+    interstitialShownTime_ = now();
     if (!network().isInterstitialReady()) {
-        if (gm) gm->InterstitialAdComplete();
+        completeInterstitial();
         return;
     }
     network().showInterstitial();
+}
+
+void AdsController::completeInterstitial() {
+    if (!interstitialInFlight_) return;  // a close after a failed show, or after giving up
+    interstitialInFlight_ = false;
+    if (GameManager* gm = manager()) gm->InterstitialAdComplete();
 }
 
 void AdsController::onApplicationPause(bool isPaused) {
@@ -106,14 +114,14 @@ void AdsController::onInterstitialShowFailed(const platform::AdError& e) {
     debug("InterstitialAdShowFailedEvent fired... " + describe(e));
     // Nothing will close it: carry on as if it had been closed, so the game never stays
     // frozen at time scale 0.
-    if (GameManager* gm = manager()) gm->InterstitialAdComplete();
+    completeInterstitial();
 }
 void AdsController::onInterstitialClicked() {
     debug("InterstitialAdClickedEvent fired... ");
 }
 void AdsController::onInterstitialClosed() {
     debug("InterstitialAdClosedEvent fired...");
-    if (GameManager* gm = manager()) gm->InterstitialAdComplete();
+    completeInterstitial();
 }
 void AdsController::onBannerLoaded() {
     debug("BannerAdLoadedEvent fired... ");

@@ -19,6 +19,11 @@ class AdsController final : public eng::ComponentBase<AdsController>, public pla
     double rvAdClosedTime = 0;    // 0: not closed yet
     double rvAdRewardedTime = 0;  // 0: no reward yet
     bool enableRvTimedResponse = false;
+    // How long the game waits for a network that never reports an ad closed before it
+    // goes on without it (real seconds from the show call): longer than any ad with its
+    // end card plays, short enough that a player is not left long on a frozen screen.
+    float interstitialGiveUpTime = 60;
+    float rewardedGiveUpTime = 90;
 
     void onCreate() override;
     void onFirstEnable() override;
@@ -32,8 +37,11 @@ class AdsController final : public eng::ComponentBase<AdsController>, public pla
     void onApplicationPause(bool isPaused);
     bool isRewardedVideoAvailable();
     void showRewardedVideo(const std::string& placement);
-    // The late-reward window, on the real-time clock (it runs while the game is frozen).
+    // The late-reward window and the give-up waits, on the real-time clock (they run
+    // while the game is frozen).
     void onFrame() override;
+    bool isInterstitialInFlight() const { return interstitialInFlight_; }
+    bool isRewardedInFlight() const { return videoInFlight_; }
 
     // Network events.
     void onInterstitialReady() override;
@@ -64,5 +72,10 @@ class AdsController final : public eng::ComponentBase<AdsController>, public pla
     double now() const;
     // The one answer for the video in flight.
     void answer(bool rewarded);
+    // The one completion for the interstitial in flight.
+    void completeInterstitial();
+    void checkRewardedWindow();
     bool videoInFlight_ = false;
+    bool interstitialInFlight_ = false;
+    double interstitialShownTime_ = 0;
 };

@@ -34,6 +34,20 @@ void AdsController::answer(bool rewarded) {
 }
 
 void AdsController::onFrame() {
+    if (interstitialInFlight_ && now() - interstitialShownTime_ > interstitialGiveUpTime) {
+        debug("interstitial never closed, going on without it");
+        completeInterstitial();
+    }
+    // A video whose close never comes pays if its reward came.
+    if (videoInFlight_ && rvAdClosedTime == 0 && now() - rvCallTime > rewardedGiveUpTime) {
+        debug("rewarded video never closed, answering without it");
+        answer(rvAdRewardedTime != 0);
+        return;
+    }
+    checkRewardedWindow();
+}
+
+void AdsController::checkRewardedWindow() {
     if (!enableRvTimedResponse) return;
     if (rvAdRewardedTime != 0 && rvAdClosedTime != 0) {
         debug(
