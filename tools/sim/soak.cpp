@@ -25,7 +25,8 @@ namespace {
 using State = GameManager::GameState;
 
 // What a player taps between levels to go on, whatever the panel offers: videos or not,
-// bonus or not, revive or skip. Settings, shop and privacy lead nowhere new.
+// bonus or not, revive or skip, a skin claimed or passed by. Settings, shop and privacy
+// lead nowhere new.
 constexpr const char* kWaysOn[] = {
     "declineWinningsMultipliedButton",
     "getWinningsMultipledButton",
@@ -38,11 +39,14 @@ constexpr const char* kWaysOn[] = {
     "closeMetaGameButton",
     "closeMiniGameButton",
     "metaItemsCompleteOkButton",
+    "claimSkinButton",
+    "noThanksButton",
     "adOverlay.closeButton",
 };
 
 // An ad network having a bad day, a different one every level: failures, no fill, slow
-// answers, ads that wait for their close button, rewards that come late.
+// answers, ads that wait for their close button, rewards that come late, closes never
+// reported.
 platform::AdBehaviour randomAdBehaviour(eng::Random& random) {
     using platform::InterstitialMode;
     using platform::RewardedMode;
@@ -62,6 +66,8 @@ platform::AdBehaviour randomAdBehaviour(eng::Random& random) {
     b.autoClose = random.range(0, 5) != 0;
     b.rewardAfterClose = random.range(0, 3) == 0;
     b.rewardDelayAfterClose = random.range(0.0f, 1.5f);
+    // Now and then the network forgets to say an ad closed: the game has to give up on it.
+    b.loseCloseEvent = random.range(0, 8) == 0;
     return b;
 }
 
