@@ -9,13 +9,24 @@
 #include "shop/shop_controller.hpp"
 #include "shop/skin_progression_controller.hpp"
 
+namespace {
+
+// A timed interstitial waits while a rewarded video plays: an upgrade video on the start
+// screen leaves the game waiting for its start tap.
+bool rewardedVideoPlaying(const AdsFlow& ads) {
+    const AdsController* a = ads.controller.get();
+    return a && a->isRewardedInFlight();
+}
+
+}  // namespace
+
 bool GameManager::InterstitialAllowedNow() {
     return services().publisher().interstitialAllowed() &&
            ads.lastInterstitialAdTime <= sceneClock() - ads.interstitialAdFrequency;
 }
 
 void GameManager::ShowMidLevelInterstitialAd() {
-    if (!services().publisher().interstitialAllowed()) {
+    if (!services().publisher().interstitialAllowed() || rewardedVideoPlaying(ads)) {
         levelStartTime += 2;  // ask again two seconds later
         return;
     }
@@ -25,7 +36,7 @@ void GameManager::ShowMidLevelInterstitialAd() {
 }
 
 void GameManager::ShowNoTouchInterstitialAd() {
-    if (!services().publisher().interstitialAllowed()) {
+    if (!services().publisher().interstitialAllowed() || rewardedVideoPlaying(ads)) {
         ads.noTouchInterstitialTimerStartTime += 2;
         return;
     }

@@ -133,6 +133,25 @@ TEST_F(InterstitialRules, TheNoTouchInterstitialWaitsSevenRealSecondsOnTheStartS
     EXPECT_FALSE(gm().ads.currentlyShowingNoTouchAd);
 }
 
+TEST_F(InterstitialRules, TheNoTouchInterstitialWaitsForARewardedVideoOnTheStartScreen) {
+    platform::AdBehaviour b;
+    b.rewarded = platform::RewardedMode::CloseEarly;
+    b.autoClose = false;  // up until its close button is pressed
+    bootWith(b);
+    gm().ShowRewardedVideo("MetaGetWider_125");
+    noTouchAdDue();
+    seconds(10);
+    EXPECT_FALSE(gm().ads.currentlyShowingNoTouchAd);
+    EXPECT_EQ(timeScale(), 0);
+    services->simulatedAds().closeAd();
+    seconds(1.5);  // the not-rewarded answer comes a second after the close
+    EXPECT_FALSE(gm().ads.watchRVButtonInProgress);
+    EXPECT_EQ(timeScale(), 1);
+    // Asked again two seconds on, it shows.
+    seconds(2.1);
+    EXPECT_TRUE(gm().ads.currentlyShowingNoTouchAd);
+}
+
 TEST_F(InterstitialRules, TheMidLevelInterstitialComesAfterItsTimeFromTheRightLevelOn) {
     struct Case {
         const char* name;
