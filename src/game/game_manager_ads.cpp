@@ -85,6 +85,11 @@ bool GameManager::RewardedVideoAvailable() {
 }
 
 void GameManager::ShowRewardedVideo(const std::string& placement) {
+    // A second tap before the first video is up would cut that video's answer short.
+    if (rewardedVideoPlaying(ads)) {
+        WriteToDebugText("ShowRewardedVideo ignored: a video is playing, placement: " + placement);
+        return;
+    }
     world().clock().setTimeScale(0);
     ads.watchRVButtonInProgress = true;
     ads.rewardedVideoType = placement;

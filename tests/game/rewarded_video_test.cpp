@@ -89,6 +89,27 @@ TEST_F(RewardedVideo, EveryPlacementIsAnsweredAndTheButtonsFreed) {
     }
 }
 
+TEST_F(RewardedVideo, ATapForASecondVideoWhileOneIsComingIsIgnored) {
+    platform::AdBehaviour b;
+    b.latency = 1;  // the offer's button stays in reach until the video is up
+    b.length = 0.5;
+    services->simulatedAds().setBehaviour(b);
+    services->events().drain();
+    gm().state = GameManager::GameState::Complete;
+    gm().ShowRewardedVideo("Revive");
+    frames(10);
+    gm().ShowRewardedVideo("Skip_Level");
+    EXPECT_EQ(gm().ads.rewardedVideoType, "Revive");
+    seconds(4);
+    EXPECT_TRUE(gm().ui.panelRevive->activeSelf());
+    EXPECT_FALSE(gm().ads.watchRVButtonInProgress);
+    EXPECT_EQ(engine->world().clock().timeScale(), 1);
+    int shows = 0;
+    for (const auto& e : services->events().drain())
+        shows += e["event"] == "showRewarded";
+    EXPECT_EQ(shows, 1);
+}
+
 TEST_F(RewardedVideo, APaidVideoHoldsOffTheNextInterstitial) {
     platform::AdBehaviour b;
     b.length = 0.2;
