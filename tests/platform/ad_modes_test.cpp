@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                [](AdBehaviour& b) { b.rewarded = RewardedMode::CloseEarly; },
                {"isRewardedAvailable", "showRewarded", "rewardedOpened", "rewardedStarted",
                 "rewardedClosed"}},
+        AdCase{"RewardedCloseLost",
+               Action::Rewarded,
+               [](AdBehaviour& b) { b.loseCloseEvent = true; },
+               {"isRewardedAvailable", "showRewarded", "rewardedOpened", "rewardedStarted",
+                "rewardedEnded", "rewardedRewarded"}},
         AdCase{"RewardedFail",
                Action::Rewarded,
                [](AdBehaviour& b) { b.rewarded = RewardedMode::Fail; },
@@ -105,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                [](AdBehaviour&) {},
                {"loadInterstitial", "interstitialReady", "showInterstitial", "interstitialOpened",
                 "interstitialShowSucceeded", "interstitialClosed"}},
+        AdCase{"InterstitialCloseLost",
+               Action::Interstitial,
+               [](AdBehaviour& b) { b.loseCloseEvent = true; },
+               {"loadInterstitial", "interstitialReady", "showInterstitial", "interstitialOpened",
+                "interstitialShowSucceeded"}},
         AdCase{"InterstitialFail",
                Action::Interstitial,
                [](AdBehaviour& b) { b.interstitial = InterstitialMode::Fail; },
@@ -235,6 +245,7 @@ TEST_P(AdBehaviourRequests, SetEveryFieldOrNoneWithTheReason) {
         EXPECT_EQ(b.interstitial, InterstitialMode::NoFill);
         EXPECT_EQ(b.banner, BannerMode::Fail);
         EXPECT_DOUBLE_EQ(b.latency, 0.5);
+        EXPECT_TRUE(b.loseCloseEvent);
     } else {
         EXPECT_NE(error, "");
         EXPECT_EQ(b.rewarded, RewardedMode::Complete) << "left as it was";
@@ -247,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BehaviourRequest{"EveryField",
                          R"({"op":"ads","rewarded":"closeEarly","interstitial":"noFill",
-                            "banner":"fail","latency":0.5,"length":2,"autoClose":false})",
+                            "banner":"fail","latency":0.5,"length":2,"autoClose":false,
+                            "loseClose":true})",
                          true},
         BehaviourRequest{"NegativeLatency", R"({"rewarded":"closeEarly","latency":-1})", false},
         BehaviourRequest{"LatencyAboveAnHour", R"({"rewarded":"closeEarly","latency":3601})",
@@ -256,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         BehaviourRequest{"UnknownMode", R"({"rewarded":"later"})", false},
         BehaviourRequest{"ModeNotAText", R"({"rewarded":"closeEarly","banner":true})", false},
         BehaviourRequest{"SwitchNotABool", R"({"rewarded":"closeEarly","autoClose":"yes"})", false},
+        BehaviourRequest{"LoseCloseNotABool", R"({"rewarded":"closeEarly","loseClose":1})", false},
         BehaviourRequest{"UnknownField", R"({"rewarded":"closeEarly","speed":2})", false},
         BehaviourRequest{"NotAnObject", R"([1,2])", false}),
     [](const auto& p) { return std::string(p.param.name); });
