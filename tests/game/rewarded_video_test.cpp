@@ -66,10 +66,10 @@ TEST_F(RewardedVideo, EachVideoGetsExactlyOneAnswerAndTheGameRunsAgain) {
 }
 
 TEST_F(RewardedVideo, EveryPlacementIsAnsweredAndTheButtonsFreed) {
-    // The upgrade placements answer through the upgrade buttons.
     for (const char* placement :
          {"End_Level_Winnings", "Skip_Level",        "Revive",
-          "Bonus_Level",        "Shop_Skin",         "Shop_Money",
+          "Bonus_Level",        "Upgrade_Speed",     "Upgrade_Taller",
+          "Upgrade_Wider",      "Shop_Skin",         "Shop_Money",
           "Unlock_Gift",        "Accelerate_Prize",  "MetaBuildBuilding",
           "MetaFinishBuilding", "MetaSizeUp_100",    "MetaSizeUp_150",
           "MetaSizeUp_200",     "MetaSizeUp_250",    "MetaGetTaller_100",
