@@ -21,6 +21,7 @@
 #include "player/head_skin_templates.hpp"
 #include "player/rig_templates.hpp"
 #include "services/ads_controller.hpp"
+#include "services/in_app_review_controller.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
 #include "track_items/pickup_templates.hpp"
@@ -79,6 +80,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     // The ads component lives beside the manager for the whole run.
     eng::Node& adsNode = world.createNode("Ads");
     gm.ads.controller = eng::Ref<AdsController>(adsNode.add<AdsController>());
+    eng::Node& reviewNode = world.createNode("InAppReview");
+    gm.ui.androidInAppRater =
+        eng::Ref<AndroidInAppReviewController>(reviewNode.add<AndroidInAppReviewController>());
 
     EffectTemplates effects = buildEffectTemplates(world, content.effects, problems);
     gm.pools.gemParticlesPrefab = effects.gemParticlesPrefab;

@@ -106,6 +106,8 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void OnPlayerWon();
     void PublisherPlayerWonComplete();
     void PublisherPlayerWonCompleteOnSkipRV();
+    // One review request for every entry of levelsToRequestStoreReview naming this level.
+    void ShowStoreReview();
     // Where the game goes after the "End_Level_Winnings" video, paid or not.
     void RouteAfterWinnings();
     void OnSkinProgressionAnimationComplete(bool showMiniGame);

@@ -19,6 +19,7 @@
 #include "game/stored_values.hpp"
 #include "platform/services.hpp"
 #include "player/dropped_head_controller.hpp"
+#include "services/in_app_review_controller.hpp"
 #include "shop/skin_progression_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
 
@@ -166,8 +167,20 @@ void GameManager::OnPlayerWon() {
         onceForThisReport(*this, &GameManager::PublisherPlayerWonComplete), eng::ObjectRef(this));
 }
 
+void GameManager::ShowStoreReview() {
+    AndroidInAppReviewController* rater = ui.androidInAppRater.get();
+    for (int level : catalogue.levelsToRequestStoreReview) {
+        if (level != catalogue.currentUserFacingLevelNumber) continue;
+        if (!rater) {
+            WriteToDebugText("store review wanted but the game has no review component");
+            return;
+        }
+        rater->RequestReviews();
+    }
+}
+
 void GameManager::PublisherPlayerWonComplete() {
-    // The store review joins with the review piece.
+    ShowStoreReview();
     state = GameState::Complete;
     show(ui.panelComplete, true);
     fadeInPanelBackground(*this, ui.panelComplete);

@@ -12,6 +12,7 @@ class RvDeclineButtonController;
 class ShopController;
 class MiniGameController;
 class SkinProgressionController;
+class AndroidInAppReviewController;
 
 struct GameUi {
     eng::Ref<eng::Node> mainCanvas, loadingCanvas, spinnerCanvas;
@@ -32,4 +33,6 @@ struct GameUi {
     eng::Ref<SkinProgressionController> skinProgression;
     // The publisher's cross-promotion widget.
     eng::Ref<eng::Node> publisherCrossPromo;
+    // Asks the platform for a store review after the chosen levels.
+    eng::Ref<AndroidInAppReviewController> androidInAppRater;
 };
