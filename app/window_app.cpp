@@ -106,6 +106,12 @@ bool WindowApp::bootGame() {
     std::string store =
         options_.storePath.empty() ? eng::KeyValueStore::defaultPath() : options_.storePath;
     p.host = std::make_unique<GameHost>(store, options_.contentDir);
+    std::string logError;
+    if (!options_.analyticsLog.empty() &&
+        !p.host->writeAnalyticsLog(options_.analyticsLog, logError)) {
+        std::cerr << "bonerun: " << logError << '\n';
+        return false;
+    }
     int w = 0, h = 0;
     p.gl->drawableSize(w, h);
     HostOptions boot;

@@ -6,7 +6,7 @@
 const char* const kWindowUsage =
     "usage: bonerun [--content DIR] [--store PATH] [--script FILE] [--frames N]\n"
     "               [--screenshot FILE.png] [--font FILE] [--size WIDTHxHEIGHT] [--stats]\n"
-    "               [--sprite-sheet FILE.png]\n";
+    "               [--sprite-sheet FILE.png] [--analytics-log FILE]\n";
 
 namespace {
 
@@ -38,7 +38,8 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         }
         const char* v = nullptr;
         if (arg == "--content" || arg == "--store" || arg == "--script" || arg == "--screenshot" ||
-            arg == "--sprite-sheet" || arg == "--font" || arg == "--frames" || arg == "--size") {
+            arg == "--sprite-sheet" || arg == "--font" || arg == "--frames" || arg == "--size" ||
+            arg == "--analytics-log") {
             v = value();
             if (!v) return std::nullopt;
         } else {
@@ -51,6 +52,7 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         if (arg == "--screenshot") o.screenshot = v;
         if (arg == "--sprite-sheet") o.spriteSheet = v;
         if (arg == "--font") o.fontPath = v;
+        if (arg == "--analytics-log") o.analyticsLog = v;
         if (arg == "--frames") {
             long n = 0;
             if (!parseNumber(v, n) || n < 1) {

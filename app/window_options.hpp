@@ -10,6 +10,7 @@ struct WindowOptions {
     std::string screenshot;         // save the last frame here and quit
     std::string spriteSheet;        // save every sprite, skin pictures too, here and quit
     std::optional<long> frames;     // frames to run (after the script)
+    std::string analyticsLog;       // write the reported events here, one JSON line each
     std::string fontPath;           // a font file instead of asking fontconfig
     bool stats = false;             // fps, frame time and draw calls once a second
     int width = 540, height = 960;  // window size in points (portrait)

@@ -14,6 +14,18 @@ GameHost::~GameHost() {
     quit();
 }
 
+bool GameHost::writeAnalyticsLog(const std::string& path, std::string& error) {
+    auto file = std::make_unique<platform::AnalyticsLogFile>(path);
+    if (!file->ok()) {
+        error = file->error();
+        return false;
+    }
+    // A running game switches to the new file before the old one closes.
+    if (services_) services_->events().setFile(file.get());
+    analyticsLog_ = std::move(file);
+    return true;
+}
+
 std::vector<std::string> GameHost::boot(const HostOptions& options) {
     return boot(options, nlohmann::json::object());
 }
@@ -47,6 +59,7 @@ std::vector<std::string> GameHost::boot(const HostOptions& options,
     for (auto& [key, value] : options.remote)
         settings.publisher.remote[key] = value;
     settings.online = options.online;
+    settings.analyticsLog = analyticsLog_.get();
     services_ = std::make_unique<platform::LocalServices>(*engine_, settings);
 
     app_ = Application::create(*engine_, *services_, content, editorValues, problems);

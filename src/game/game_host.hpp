@@ -21,7 +21,8 @@
 class Application;
 namespace platform {
 class LocalServices;
-}
+class AnalyticsLogFile;
+}  // namespace platform
 
 enum class HostClock {
     Simulated,  // every frame is exactly one 60th of a second: a seed replays the same game
@@ -72,6 +73,11 @@ class GameHost {
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
+    // Writes what the game reports to analytics and the publisher to `path`, one JSON
+    // line each, across every boot, the running one too. False (with `error`) when the
+    // file cannot be opened.
+    bool writeAnalyticsLog(const std::string& path, std::string& error);
+
     HostClock clock() const { return clock_; }
     eng::KeyValueStore& store() { return *store_; }
     eng::Engine& engine() { return *engine_; }
@@ -86,6 +92,7 @@ class GameHost {
     std::string storePath_;
     std::string contentDir_;
     std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<platform::AnalyticsLogFile> analyticsLog_;  // outlives the services
     // Torn down in reverse: the game, then the services, then the engine.
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<platform::LocalServices> services_;

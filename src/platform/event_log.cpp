@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "platform/analytics_log_file.hpp"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ void EventLog::record(std::string_view service, std::string_view event, nlohmann
         entries_.erase(entries_.begin(), entries_.begin() + (entries_.size() - kLimit + 1));
     }
     entries_.push_back(std::move(entry));
+    if (file_) file_->write(entries_.back());
 }
 
 nlohmann::json EventLog::drain() {

@@ -40,6 +40,8 @@
 
 namespace platform {
 
+class AnalyticsLogFile;
+
 // Declared with the JSON type only named, so the headers of the services stay light;
 // what touches the entries lives in the .cpp.
 class EventLog {
@@ -59,9 +61,13 @@ class EventLog {
     // Nobody draining keeps only the newest kLimit entries.
     static constexpr size_t kLimit = 4096;
 
+    // Also writes every reported event to `file` (null: none); it must outlive the log.
+    void setFile(AnalyticsLogFile* file) { file_ = file; }
+
   private:
     std::vector<nlohmann::json> entries_;
     bool overflowWarned_ = false;
+    AnalyticsLogFile* file_ = nullptr;
 };
 
 }  // namespace platform

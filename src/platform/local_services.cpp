@@ -10,6 +10,7 @@ LocalServices::LocalServices(eng::Engine& engine, LocalServiceSettings settings)
       analytics_(log_),
       review_(deliveries_, log_, std::move(settings.review)),
       connectivity_(deliveries_, log_, settings.online) {
+    log_.setFile(settings.analyticsLog);
     attachServices(engine.world(), this);
 }
 

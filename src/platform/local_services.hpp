@@ -8,6 +8,7 @@
 //   ... the driver:                  services.events().drain();
 #include "engine/engine.hpp"
 #include "platform/ad_behaviour.hpp"
+#include "platform/analytics_log_file.hpp"
 #include "platform/deliveries.hpp"
 #include "platform/event_log.hpp"
 #include "platform/local_analytics.hpp"
@@ -25,6 +26,8 @@ struct LocalServiceSettings {
     AdBehaviour ads;
     ReviewSettings review;
     bool online = true;  // the connectivity at start
+    // Where the reported events are also written (null: nowhere); outlives the services.
+    AnalyticsLogFile* analyticsLog = nullptr;
 };
 
 class LocalServices final : public Services {

@@ -12,6 +12,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: bonerun-sim [--content DIR] [--store PATH] [--script FILE]\n"
+                 "                  [--analytics-log FILE]\n"
                  "       bonerun-sim --check-content DIR\n"
                  "       bonerun-sim --soak --store FILE [--levels N] [--seed S] [--content DIR]\n";
     return 2;
@@ -53,7 +54,7 @@ int soak(sim::SoakOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string store = ":memory:", script, contentDir = BONERUN_CONTENT_DIR;
+    std::string store = ":memory:", script, contentDir = BONERUN_CONTENT_DIR, analyticsLog;
     bool soaking = false, soakOptionGiven = false;
     sim::SoakOptions soakOptions;
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             if (!value(store)) return usage();
         } else if (!std::strcmp(argv[i], "--script")) {
             if (!value(script)) return usage();
+        } else if (!std::strcmp(argv[i], "--analytics-log")) {
+            if (!value(analyticsLog)) return usage();
         } else if (!std::strcmp(argv[i], "--content")) {
             if (!value(contentDir)) return usage();
         } else if (!std::strcmp(argv[i], "--soak")) {
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
         std::cerr << "bonerun-sim: --levels and --seed are for --soak\n";
         return usage();
     }
+    if (soaking && !analyticsLog.empty()) {
+        std::cerr << "bonerun-sim: --analytics-log is not for --soak\n";
+        return usage();
+    }
     if (soaking) {
         soakOptions.storePath = store;
         soakOptions.contentDir = contentDir;
@@ -95,6 +102,12 @@ int main(int argc, char** argv) {
     }
     std::ios::sync_with_stdio(false);
     sim::Driver driver(store, contentDir);
+    std::string logError;
+    if (!analyticsLog.empty() &&
+        !driver.session().host().writeAnalyticsLog(analyticsLog, logError)) {
+        std::cerr << "bonerun-sim: " << logError << "\n";
+        return 2;
+    }
     if (script.empty()) {
         driver.run(std::cin, std::cout);
         return 0;
