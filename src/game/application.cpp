@@ -305,6 +305,7 @@ void Application::applyCatalogue(GameManager& gm, const GameContent& content) {
         gm.catalogue.specialLevelTracks.push_back({t.levelType, templates(t.levels)});
     if (UiLevelProgressionController* bar = gm.catalogue.levelProgressBar.get())
         bar->markerCount = c.markerCount;
+    buildProgressMarkers(gm);
     gm.catalogue.levelSets.clear();
     for (const auto& s : c.levelSets) {
         LevelCatalogue::LevelSet set;

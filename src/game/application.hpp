@@ -42,6 +42,8 @@ class Application {
     void buildUi(GameManager& gm);
     // Parts of buildUi (application_ui.cpp).
     void buildStartPanel(GameManager& gm, eng::Node& mainCanvas);
+    // One marker per position of a level set (application_progress_bar.cpp).
+    void buildProgressMarkers(GameManager& gm);
     void buildHud(GameManager& gm, eng::Node& mainCanvas);
     // Speed, taller and wider in a row on the start screen (application_upgrades.cpp).
     void buildUpgradeButtons(GameManager& gm, eng::Node& container);

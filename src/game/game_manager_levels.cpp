@@ -54,6 +54,29 @@ const eng::Node* GameManager::GetEndSequencePrefab(LevelController::EndSequenceT
     return track.endSequencePrefabs[static_cast<size_t>(chosen->prefabIndex)].get();
 }
 
+namespace {
+
+// The bar shows the set the level belongs to: its played levels, this one, those to come
+// and where the bonus levels are.
+void renderProgressBar(GameManager& gm) {
+    UiLevelProgressionController* bar = gm.catalogue.levelProgressBar.get();
+    if (!bar) return;
+    const LevelCatalogue::ActiveLevelSetProperties& props = gm.catalogue.currentLevelSetProps;
+    const int sets = static_cast<int>(gm.catalogue.levelSets.size());
+    LevelCatalogue::LevelSet* set =
+        props.levelSetIndex >= 0 && props.levelSetIndex < sets
+            ? &gm.catalogue.levelSets[static_cast<size_t>(props.levelSetIndex)]
+            : nullptr;
+    for (int i = 0; i < static_cast<int>(bar->markers.size()); ++i) {
+        const auto state = UiLevelProgressionController::markerState(
+            i, gm.catalogue.levelSequenceCounter, props.positionIndex);
+        bar->RenderMarker(i, state,
+                          set ? set->GetPositionLevelType(i, gm) : GameManager::LevelType::Default);
+    }
+}
+
+}  // namespace
+
 void GameManager::PopulateLevelSetProps(int levelNumber) {
     const int m = LevelSetLength();
     const int l = static_cast<int>(catalogue.levelSets.size());
@@ -171,7 +194,7 @@ void GameManager::PopulateNewLevelVariables() {
     catalogue.currentUserFacingLevelNumber = catalogue.levelSequenceCounter;
     PopulateLevelSetProps(catalogue.levelSequenceCounter);
     catalogue.currentLevelSetIndex = catalogue.currentLevelSetProps.levelSetIndex;
-    // The progress bar draws its markers from these once it is a widget of its own.
+    renderProgressBar(*this);
 }
 
 void GameManager::AdvanceSavedLevelProgress(bool incrementSequenceOnly) {

@@ -1,11 +1,49 @@
 #pragma once
 // The progress bar of the start panel: one marker per position of a level set. The number of
-// markers is also the length of every level set.
+// markers is also the length of every level set. Played levels show a tick, the current one
+// pulses, and bonus positions show their type's colour and icon instead of a number.
+#include <string>
+#include <vector>
+
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "game/game_manager_types.hpp"
+
+namespace eng {
+class Image;
+class Label;
+class Node;
+}  // namespace eng
 
 class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProgressionController> {
   public:
+    using LevelType = GameManagerTypes::LevelType;
+
     int markerCount = 5;
+    float inactiveMarkerScale = 0.8f;
+    float activeMarkerScale = 1;
+    eng::Color completedBackgroundColor{0.2f, 0.72f, 0.36f, 1};
+    eng::Color incompleteBackgroundColor{0.1f, 0.12f, 0.2f, 0.7f};
+    eng::Color currentLevelBackgroundColor{1, 0.62f, 0.1f, 1};
+
+    // The look of a bonus position.
+    struct LevelTypeProperties {
+        LevelType levelType = LevelType::Default;
+        std::string icon;  // may be empty: no icon
+        eng::Color backgroundColor{1, 1, 1, 1};
+        float iconScale = 1;
+        std::string bonusLevelPromptImage;  // what the bonus prompt shows
+    };
+    std::vector<LevelTypeProperties> levelTypeProperties;
+
+    // One marker's parts, as the builder made them.
+    struct Marker {
+        eng::Ref<eng::Node> node;
+        eng::Ref<eng::Image> background, completedIcon, specialLevelTypeIcon;
+        eng::Ref<eng::Label> levelNumberText;
+    };
+    std::vector<Marker> markers;  // left to right
 
     // What one marker of the row says while level `currentLevel` is at position
     // `currentPosition` of its set: the markers left of it are the set's levels already
@@ -22,4 +60,9 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
         s.isComplete = s.levelNumber < currentLevel;
         return s;
     }
+
+    // The first entry of that type, or null.
+    const LevelTypeProperties* GetLevelTypeProperties(LevelType type) const;
+    // Draws marker `index` (ignored when there is no such marker).
+    void RenderMarker(int index, const MarkerState& state, LevelType type);
 };
