@@ -24,7 +24,7 @@ void Application::buildProgressMarkers(GameManager& gm) {
     eng::World& world = engine_.world();
     bar->levelTypeProperties = {
         {LevelType::GemCollect, "icon-gem", {0.98f, 0.78f, 0.16f, 1}, 0.8f, "icon-gem"},
-        {LevelType::TeamCollect, "icon-heart", {0.93f, 0.33f, 0.55f, 1}, 0.8f, "icon-heart"},
+        {LevelType::TeamCollect, "icon-heart", {0.93f, 0.33f, 0.55f, 1}, 0.8f, "icon-gift"},
     };
     const int count = bar->markerCount;
     // Spaced evenly and centred on the bar.

@@ -22,6 +22,7 @@
 #include "services/in_app_review_controller.hpp"
 #include "shop/skin_progression_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
+#include "ui/ui_level_progression_controller.hpp"
 
 namespace {
 
@@ -267,8 +268,12 @@ void GameManager::RouteAfterWinnings() {
 void GameManager::ShowBonusLevelPrompt() {
     show(ui.panelComplete, false);
     show(ui.panelFail, false);
-    // The prompt image by level type comes with the progress bar's level-type look; until
-    // then the panel keeps the image it was built with.
+    // The picture of the bonus level on offer; a type without one keeps the panel's own.
+    const UiLevelProgressionController* bar = catalogue.levelProgressBar.get();
+    const auto* look = bar ? bar->GetLevelTypeProperties(GetNextLevelType()) : nullptr;
+    if (eng::Image* image = ui.bonusLevelPromptImage.get())
+        if (look && !look->bonusLevelPromptImage.empty())
+            image->sprite = look->bonusLevelPromptImage;
     leaveCompleteScreen();
     show(ui.panelBonusLevelPrompt, true);
     if (eng::Node* panel = ui.panelBonusLevelPrompt.get())
