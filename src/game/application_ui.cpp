@@ -12,7 +12,9 @@
 #include "game/ui_builder.hpp"
 #include "game/ui_palette.hpp"
 #include "player/camera_rig_controller.hpp"
+#include "ui/alert_icon_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
+#include "ui/spinner_icon_controller.hpp"
 #include "ui/ui_level_progression_controller.hpp"
 
 namespace ub = ui_builder;
@@ -181,15 +183,19 @@ void Application::buildUi(GameManager& gm) {
     // Shown until the publisher service is ready.
     eng::Node& loading = ub::canvas(world, "loadingCanvas", 100);
     ub::image(ub::fullScreen(world, "loadingBackground", loading), "", Color{0.16f, 0.5f, 0.9f, 1});
-    ub::image(ub::element(world, "loadingSpinner", loading, {0.5f, 0.45f}, {0, 0}, {160, 160}),
-              "icon-spinner", kWhite);
+    eng::Node& loadingSpinner =
+        ub::element(world, "loadingSpinner", loading, {0.5f, 0.45f}, {0, 0}, {160, 160});
+    ub::image(loadingSpinner, "icon-spinner", kWhite);
+    loadingSpinner.add<SpinnerIconController>();
     gm.ui.loadingCanvas = ref(loading);
     name("loadingCanvas", loading);
 
     eng::Node& spinner = ub::canvas(world, "spinnerCanvas", 90);
     ub::image(ub::fullScreen(world, "spinnerDim", spinner), "", kDim);
-    ub::image(ub::element(world, "spinnerIcon", spinner, {0.5f, 0.5f}, {0, 0}, {160, 160}),
-              "icon-spinner", kWhite);
+    eng::Node& spinnerIcon =
+        ub::element(world, "spinnerIcon", spinner, {0.5f, 0.5f}, {0, 0}, {160, 160});
+    ub::image(spinnerIcon, "icon-spinner", kWhite);
+    spinnerIcon.add<SpinnerIconController>();
     gm.ui.spinnerCanvas = ref(spinner);
     name("spinnerCanvas", spinner);
 
@@ -257,6 +263,7 @@ void Application::buildStartPanel(GameManager& gm, eng::Node& main) {
     eng::Node& alert = ub::element(world, "alertIcon", shop, {1, 1}, {-18, -18}, {64, 64});
     ub::image(alert, "circle", kAlert);
     ub::label(world, "alertMark", alert, {0.5f, 0.5f}, {0, 2}, {64, 64}, "!", 46);
+    alert.add<AlertIconController>();
     alert.setActive(false);
     gm.ui.alertIcon = ref(alert);
     name("alertIcon", alert);
