@@ -27,6 +27,11 @@ void Application::buildProgressMarkers(GameManager& gm) {
         {LevelType::TeamCollect, "icon-heart", {0.93f, 0.33f, 0.55f, 1}, 0.8f, "icon-gift"},
     };
     const int count = bar->markerCount;
+    // A line behind the markers joins the set into one road.
+    if (count > 1)
+        ub::image(ub::element(world, "connectorLine", bar->node(), {0.5f, 0.5f}, {0, 0},
+                              {kMarkerSpacing * (count - 1), 8}),
+                  "", palette::kButton);
     // Spaced evenly and centred on the bar.
     for (int i = 0; i < count; ++i) {
         const float x = kMarkerSpacing * (static_cast<float>(i) - 0.5f * (count - 1));
