@@ -23,8 +23,8 @@ void Application::buildProgressMarkers(GameManager& gm) {
     if (!bar || !bar->markers.empty()) return;
     eng::World& world = engine_.world();
     bar->levelTypeProperties = {
-        {LevelType::GemCollect, "icon-gem", {0.98f, 0.78f, 0.16f, 1}, 0.8f, "icon-gem"},
-        {LevelType::TeamCollect, "icon-heart", {0.93f, 0.33f, 0.55f, 1}, 0.8f, "icon-gift"},
+        {LevelType::GemCollect, "icon-gem", {0.98f, 0.78f, 0.16f, 1}, 0.8f, true, "icon-gem"},
+        {LevelType::TeamCollect, "icon-heart", {0.93f, 0.33f, 0.55f, 1}, 0.8f, true, "icon-gift"},
     };
     const int count = bar->markerCount;
     // A line behind the markers joins the set into one road.
@@ -39,6 +39,11 @@ void Application::buildProgressMarkers(GameManager& gm) {
                                         {0.5f, 0.5f}, {x, 0}, {kMarkerSize, kMarkerSize});
         UiLevelProgressionController::Marker m;
         m.node = ub::ref(marker);
+        // Rays behind a bonus position, hidden until its look asks for them.
+        eng::Node& rays = ub::element(world, "sunrays", marker, {0.5f, 0.5f}, {0, 0},
+                                      {kMarkerSize * 1.9f, kMarkerSize * 1.9f});
+        m.sunrays = ub::ref(ub::image(rays, "sunburst", palette::kGold.withAlpha(0.6f)));
+        rays.setActive(false);
         m.background = ub::ref(ub::image(marker, "rounded-rect", palette::kButton));
         eng::Node& tick = ub::element(world, "completedIcon", marker, {0.5f, 0.5f}, {0, 0},
                                       {kMarkerSize * 0.6f, kMarkerSize * 0.6f});

@@ -15,6 +15,7 @@
 #include "ui/alert_icon_controller.hpp"
 #include "ui/rv_decline_button_controller.hpp"
 #include "ui/spinner_icon_controller.hpp"
+#include "ui/sunburst_rotation_controller.hpp"
 #include "ui/ui_level_progression_controller.hpp"
 
 namespace ub = ui_builder;
@@ -112,6 +113,10 @@ void declineButton(eng::World& world, const std::string& field, eng::Node& paren
 eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
                               const Naming& naming) {
     eng::Node& p = panel(world, "panelComplete", main, kClearBlack, gm.ui.panelComplete, naming);
+    // The trophy over slowly turning rays.
+    eng::Node& rays = ub::element(world, "completeSunburst", p, {0.5f, 0.87f}, {0, 0}, {420, 420});
+    ub::image(rays, "sunburst", kGold.withAlpha(0.45f));
+    rays.add<SunburstRotationController>();
     badge(world, "completeBadge", p, {0.5f, 0.87f}, "icon-trophy", kGold, 220);
     eng::Node& controls =
         ub::element(world, "miniGameControlsContainer", p, {0.5f, 0.3f}, {0, 0}, {1080, 600});

@@ -3,12 +3,23 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
+#include "ui/spinner_icon_controller.hpp"
 
 const UiLevelProgressionController::LevelTypeProperties*
 UiLevelProgressionController::GetLevelTypeProperties(LevelType type) const {
     for (const LevelTypeProperties& p : levelTypeProperties)
         if (p.levelType == type) return &p;
     return nullptr;
+}
+
+void UiLevelProgressionController::onFrame() {
+    const float seconds = world().clock().deltaTime();
+    for (Marker& m : markers) {
+        eng::Image* rays = m.sunrays.get();
+        if (!m.sunraysEnabled || !rays) continue;
+        m.sunrayAngle = TurningIcon::nextAngle(m.sunrayAngle, sunrayRotationSpeed, seconds);
+        rays->node().setLocalEulerAngles({0, 0, m.sunrayAngle});
+    }
 }
 
 void UiLevelProgressionController::RenderMarker(int index, const MarkerState& state,
@@ -27,8 +38,13 @@ void UiLevelProgressionController::RenderMarker(int index, const MarkerState& st
     auto show = [](auto* part, bool on) {
         if (part) part->node().setActive(on);
     };
+    auto sunraysOn = [&](bool on) {
+        m.sunraysEnabled = on;
+        show(m.sunrays.get(), on);
+    };
 
     if (state.isComplete) {
+        sunraysOn(false);
         show(number, false);
         show(tick, true);
         show(icon, false);
@@ -52,6 +68,7 @@ void UiLevelProgressionController::RenderMarker(int index, const MarkerState& st
     }
 
     if (type == LevelType::Default) {
+        sunraysOn(false);
         show(number, true);
         show(icon, false);
         return;
@@ -61,6 +78,7 @@ void UiLevelProgressionController::RenderMarker(int index, const MarkerState& st
     show(number, false);
     const LevelTypeProperties* look = GetLevelTypeProperties(type);
     if (look && background) background->color = look->backgroundColor;
+    sunraysOn(look && look->useSunrayHighlight);
     const bool hasIcon = look && !look->icon.empty();
     show(icon, hasIcon);
     if (hasIcon && icon) {

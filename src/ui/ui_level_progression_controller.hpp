@@ -33,6 +33,7 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
         std::string icon;  // may be empty: no icon
         eng::Color backgroundColor{1, 1, 1, 1};
         float iconScale = 1;
+        bool useSunrayHighlight = false;    // rays turn behind the position
         std::string bonusLevelPromptImage;  // what the bonus prompt shows
     };
     std::vector<LevelTypeProperties> levelTypeProperties;
@@ -40,10 +41,13 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
     // One marker's parts, as the builder made them.
     struct Marker {
         eng::Ref<eng::Node> node;
-        eng::Ref<eng::Image> background, completedIcon, specialLevelTypeIcon;
+        eng::Ref<eng::Image> background, completedIcon, specialLevelTypeIcon, sunrays;
         eng::Ref<eng::Label> levelNumberText;
+        bool sunraysEnabled = false;
+        float sunrayAngle = 0;
     };
-    std::vector<Marker> markers;  // left to right
+    float sunrayRotationSpeed = 50;  // degrees per second
+    std::vector<Marker> markers;     // left to right
 
     // What one marker of the row says while level `currentLevel` is at position
     // `currentPosition` of its set: the markers left of it are the set's levels already
@@ -63,6 +67,8 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
 
     // The first entry of that type, or null.
     const LevelTypeProperties* GetLevelTypeProperties(LevelType type) const;
+    // Turns the rays of the markers that have them.
+    void onFrame() override;
     // Draws marker `index` (ignored when there is no such marker).
     void RenderMarker(int index, const MarkerState& state, LevelType type);
 };

@@ -1,6 +1,7 @@
 // The markers of the progress bar: numbers, the current one and the ones played, whichever
 // position of its set the level is at.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <vector>
 
@@ -60,8 +61,8 @@ TEST_F(ProgressBarOnScreen, BonusPositionsShowTheirTypeAndOneWithoutAnIconOnlyIt
     bootToStart();
     ASSERT_EQ(bar().markers.size(), 5u);
     const eng::Color teamColour{0.1f, 0.9f, 0.2f, 1};
-    bar().levelTypeProperties = {{LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 0.7f, ""},
-                                 {LevelType::TeamCollect, "", teamColour, 1, ""}};
+    bar().levelTypeProperties = {{LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 0.7f, true, ""},
+                                 {LevelType::TeamCollect, "", teamColour, 1, false, ""}};
     LevelCatalogue::LevelSet set;
     set.specialLevels = {{1, LevelType::GemCollect}, {5, LevelType::TeamCollect}};
     gm().catalogue.levelSets = {set};
@@ -85,6 +86,13 @@ TEST_F(ProgressBarOnScreen, BonusPositionsShowTheirTypeAndOneWithoutAnIconOnlyIt
     EXPECT_FALSE(shown(last.specialLevelTypeIcon.get()));
     EXPECT_FALSE(shown(last.levelNumberText.get()));
     EXPECT_EQ(last.background->color, teamColour);
+    // Rays turn behind the gem bonus only.
+    EXPECT_TRUE(shown(first.sunrays.get()));
+    EXPECT_FALSE(shown(last.sunrays.get()));
+    EXPECT_FALSE(shown(marker(1).sunrays.get()));
+    const float before = first.sunrays->node().localEulerAngles().z;
+    seconds(0.5);
+    EXPECT_NEAR(std::remainder(first.sunrays->node().localEulerAngles().z - before, 360.0f), 25, 1);
 }
 
 TEST_F(ProgressBarOnScreen, PlayedLevelsAreTickedAtTheLastPosition) {
@@ -109,11 +117,11 @@ TEST_F(ProgressBarOnScreen, TheBonusPromptShowsThePictureOfTheNextLevelsType) {
     frames(2);
     ASSERT_EQ(gm().GetNextLevelType(), LevelType::GemCollect);
     bar().levelTypeProperties = {
-        {LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 1, "icon-trophy"}};
+        {LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 1, false, "icon-trophy"}};
     gm().ShowBonusLevelPrompt();
     EXPECT_EQ(gm().ui.bonusLevelPromptImage->sprite, "icon-trophy");
     // A type without a picture of its own keeps the panel's.
-    bar().levelTypeProperties = {{LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 1, ""}};
+    bar().levelTypeProperties = {{LevelType::GemCollect, "icon-gem", {1, 1, 0, 1}, 1, false, ""}};
     gm().ShowBonusLevelPrompt();
     EXPECT_EQ(gm().ui.bonusLevelPromptImage->sprite, "icon-trophy");
 }

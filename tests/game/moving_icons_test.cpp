@@ -1,4 +1,5 @@
-// The small icons that move on their own: the spinner's turn and the shop badge's hop.
+// The small icons that move on their own: the spinner's turn, the rays behind a prize and
+// the shop badge's hop.
 #include <cmath>
 
 #include "game_fixture.hpp"
@@ -37,6 +38,22 @@ TEST_F(MovingIcons, TheSpinnerTurnsWhileTheGameIsHeldStill) {
     if (turned > 180) turned -= 360;
     if (turned < -180) turned += 360;
     EXPECT_NEAR(turned, -45, 1);
+}
+
+TEST_F(MovingIcons, TheCompletePanelsRaysTurnWithTheGameAndRestWhileItIsHeldStill) {
+    bootToStart();
+    eng::Node* rays = gm().ui.panelComplete->find("completeSunburst");
+    ASSERT_NE(rays, nullptr);
+    gm().ui.panelComplete->setActive(true);
+    frames(1);
+    auto turnedOver = [&](int n) {
+        const float before = rays->localEulerAngles().z;
+        frames(n);
+        return std::remainder(rays->localEulerAngles().z - before, 360.0f);
+    };
+    EXPECT_NEAR(turnedOver(30), 25, 1);  // half a second: 25 degrees anticlockwise
+    engine->world().clock().setTimeScale(0);
+    EXPECT_NEAR(turnedOver(30), 0, 1e-3f);
 }
 
 TEST_F(MovingIcons, TheShopBadgeHopsWhileShownAndRestsWhenHidden) {
