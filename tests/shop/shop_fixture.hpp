@@ -1,6 +1,7 @@
 #pragma once
 // The game on the shipped content, booted to its start screen with a store seeded for the
 // shop, and short ways to the shop's pieces.
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,17 @@ inline void PrintTo(RewardedMode mode, std::ostream* out) {
     *out << modeName(mode);
 }
 }  // namespace platform
+
+// The ways a shop video can end, for tests that run once per way.
+inline auto videoEndings() {
+    return testing::Values(platform::RewardedMode::Complete, platform::RewardedMode::CloseEarly,
+                           platform::RewardedMode::Fail);
+}
+inline std::string videoEndingName(const testing::TestParamInfo<platform::RewardedMode>& info) {
+    std::string name(platform::modeName(info.param));
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
 
 class ShopTest : public GameTest {
   protected:

@@ -231,15 +231,7 @@ TEST_P(ShopVideo, TheGemOfferPaysOnlyWhenTheVideoPaid) {
     expectTheShopUsable();
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, ShopVideo,
-                         testing::Values(platform::RewardedMode::Complete,
-                                         platform::RewardedMode::CloseEarly,
-                                         platform::RewardedMode::Fail),
-                         [](const auto& test) {
-                             std::string name(platform::modeName(test.param));
-                             name[0] = static_cast<char>(std::toupper(name[0]));
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Networks, ShopVideo, videoEndings(), videoEndingName);
 
 }  // namespace
 

@@ -166,15 +166,7 @@ TEST_P(UpgradeVideo, AVideoBuysTheLevelOnlyWhenItPaidAndAnswersOnce) {
     EXPECT_EQ(engine->world().clock().timeScale(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, UpgradeVideo,
-                         testing::Values(platform::RewardedMode::Complete,
-                                         platform::RewardedMode::CloseEarly,
-                                         platform::RewardedMode::Fail),
-                         [](const auto& test) {
-                             std::string name(platform::modeName(test.param));
-                             name[0] = static_cast<char>(std::toupper(name[0]));
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Networks, UpgradeVideo, videoEndings(), videoEndingName);
 
 TEST_F(Upgrades, ABoughtLevelAndItsPriceAreKeptWithTheGemsWhenTheGameIsKilled) {
     const std::filesystem::path file =
