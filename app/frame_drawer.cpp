@@ -44,8 +44,8 @@ void FrameDrawer::draw(eng::World& world, int widthPx, int heightPx) {
     stats_.items = p.scene.stats().items;
 }
 
-void FrameDrawer::showSkinPictures(const std::vector<render::SkinPicture>& pictures) {
-    passes_->sprites.setLateSprites(render::skinPictureShapes(pictures));
+void FrameDrawer::showLatePictures(const std::vector<render::SpriteShape>& shapes) {
+    passes_->sprites.setLateSprites(shapes);
 }
 
 std::vector<uint8_t> FrameDrawer::readPixels(int widthPx, int heightPx) const {

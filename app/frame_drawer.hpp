@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
-#include "render/skin_picture.hpp"
+#include "render/sprite_shapes.hpp"
 
 struct FrameStats {
     int drawCalls = 0;
@@ -21,8 +21,9 @@ class FrameDrawer {
     ~FrameDrawer();
     void draw(eng::World& world, int widthPx, int heightPx);
     const FrameStats& stats() const { return stats_; }
-    // Paints the shop's skin pictures into the sprites, in place of any shown before.
-    void showSkinPictures(const std::vector<render::SkinPicture>& pictures);
+    // Paints pictures made from the game's content into the sprites, in place of any
+    // shown before.
+    void showLatePictures(const std::vector<render::SpriteShape>& shapes);
     // The framebuffer as RGBA rows, top row first.
     std::vector<uint8_t> readPixels(int widthPx, int heightPx) const;
 

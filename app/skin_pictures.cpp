@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/node.hpp"
+#include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "game/game_manager.hpp"
 #include "render/draw_state.hpp"
 #include "render/png_file.hpp"
 #include "render/sprite_atlas.hpp"
+#include "shop/shop_controller.hpp"
 
 namespace app {
 
@@ -42,7 +45,55 @@ void readHatColors(const eng::Node& hat, render::SkinPicture& out) {
     }
 }
 
+// What an environment is known by, from the name of its scenery template.
+render::EnvironmentPicture::Motif motifOf(const std::string& scenery) {
+    using Motif = render::EnvironmentPicture::Motif;
+    const struct {
+        const char* part;
+        Motif motif;
+    } motifs[] = {{"City", Motif::City},     {"Mesas", Motif::Mesas},  {"Planets", Motif::Planets},
+                  {"Nebula", Motif::Nebula}, {"Ocean", Motif::Ocean},  {"Lagoon", Motif::Lagoon},
+                  {"Forest", Motif::Forest}, {"Clouds", Motif::Clouds}};
+    for (const auto& m : motifs)
+        if (scenery.find(m.part) != std::string::npos) return m.motif;
+    return Motif::Clouds;
+}
+
 }  // namespace
+
+std::vector<render::EnvironmentPicture> environmentPictures(
+    const std::vector<GameplayConfig::EnvironmentProperties>& environments) {
+    std::vector<render::EnvironmentPicture> pictures;
+    for (const GameplayConfig::EnvironmentProperties& e : environments) {
+        // Environments may share an icon: the first paints it.
+        if (e.icon.empty() ||
+            std::any_of(pictures.begin(), pictures.end(),
+                        [&](const render::EnvironmentPicture& p) { return p.name == e.icon; }))
+            continue;
+        render::EnvironmentPicture picture;
+        picture.name = e.icon;
+        if (const eng::Material* sky = e.skybox.get()) {
+            picture.top = sky->color(eng::prop::kSkyTopColor, picture.top);
+            picture.bottom = sky->color(eng::prop::kSkyBottomColor, picture.bottom);
+        }
+        if (const eng::Node* scenery = e.meshPrefab.get()) picture.motif = motifOf(scenery->name());
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+std::vector<render::SpriteShape> GamePictures::shapes() const {
+    std::vector<render::SpriteShape> all = render::skinPictureShapes(skins);
+    for (render::SpriteShape& shape : render::environmentPictureShapes(environments))
+        all.push_back(std::move(shape));
+    return all;
+}
+
+GamePictures gamePictures(const GameManager& manager) {
+    const ShopController* shop = manager.ui.shop.get();
+    return {skinPictures(shop ? shop->skins : std::vector<ShopSkin>{}),
+            environmentPictures(manager.config.environments)};
+}
 
 std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins) {
     std::vector<render::SkinPicture> pictures;
@@ -70,10 +121,9 @@ std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins
     return pictures;
 }
 
-bool writeSpriteSheet(const std::string& path, const std::vector<render::SkinPicture>& pictures,
-                      std::string& error) {
+bool writeSpriteSheet(const std::string& path, const GamePictures& pictures, std::string& error) {
     render::SpriteSheet sheet = render::paintSpriteSheet();
-    render::paintMoreSprites(sheet, render::skinPictureShapes(pictures));
+    render::paintMoreSprites(sheet, pictures.shapes());
     // The sheet keeps GL's order, bottom row first; a PNG starts at the top.
     const size_t row = static_cast<size_t>(sheet.width) * 4;
     std::vector<uint8_t> rows(sheet.rgba.size());

@@ -51,7 +51,7 @@ struct WindowApp::Parts {
     // The game manager the skin pictures were painted for: a script may boot another
     // (a new object, even where the old one's memory is reused).
     eng::SlotId picturesFor;
-    std::vector<render::SkinPicture> pictures;
+    app::GamePictures pictures;
 };
 
 WindowApp::WindowApp(WindowOptions options)
@@ -128,7 +128,7 @@ bool WindowApp::bootGame() {
     }
     std::vector<std::string> problems = p.host->boot(boot);
     if (problems.empty()) {
-        showSkinPictures();
+        showGamePictures();
         return true;
     }
     std::cerr << "bonerun: the content cannot be used:\n";
@@ -198,18 +198,17 @@ void WindowApp::loop() {
     }
 }
 
-void WindowApp::showSkinPictures() {
+void WindowApp::showGamePictures() {
     Parts& p = *parts_;
     const GameManager& manager = p.host->application().gameManager();
     p.picturesFor = manager.slotId();
-    const ShopController* shop = manager.ui.shop.get();
-    p.pictures = app::skinPictures(shop ? shop->skins : std::vector<ShopSkin>{});
-    p.drawer->showSkinPictures(p.pictures);
+    p.pictures = app::gamePictures(manager);
+    p.drawer->showLatePictures(p.pictures.shapes());
 }
 
 void WindowApp::drawNow() {
     Parts& p = *parts_;
-    if (p.host->application().gameManager().slotId() != p.picturesFor) showSkinPictures();
+    if (p.host->application().gameManager().slotId() != p.picturesFor) showGamePictures();
     int dw = 0, dh = 0;
     p.gl->drawableSize(dw, dh);
     eng::World& world = p.host->engine().world();
@@ -338,7 +337,7 @@ int WindowApp::saveScreenshot() {
 
 int WindowApp::saveSpriteSheet() {
     Parts& p = *parts_;
-    if (p.host->application().gameManager().slotId() != p.picturesFor) showSkinPictures();
+    if (p.host->application().gameManager().slotId() != p.picturesFor) showGamePictures();
     std::string error;
     if (!app::writeSpriteSheet(options_.spriteSheet, p.pictures, error)) {
         std::cerr << "bonerun: " << error << '\n';

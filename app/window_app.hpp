@@ -22,7 +22,7 @@ class WindowApp {
     bool openWindow();
     bool bootGame();
     // Paints the shop's skin pictures from the booted game's skin table.
-    void showSkinPictures();
+    void showGamePictures();
     // False when the content's sounds cannot be used (it says why).
     bool startSoundAndRumble();
     // The driver script, drawing as it steps; the exit status, or none to play on.

@@ -55,4 +55,14 @@ void Application::buildProgressMarkers(GameManager& gm) {
                                               {0, 0}, {kMarkerSize, kMarkerSize}, "", 40));
         bar->markers.push_back(m);
     }
+    // The next set's environment closes the row, in a ring like the markers' line.
+    const float last = kMarkerSpacing * 0.5f * static_cast<float>(count - 1);
+    eng::Node& environment =
+        ub::element(world, "environmentIcon", bar->node(), {0.5f, 0.5f}, {last + kMarkerSpacing, 0},
+                    {kMarkerSize * 1.1f, kMarkerSize * 1.1f});
+    bar->environmentIcon = ub::ref(ub::image(environment, "", palette::kWhite));
+    bar->environmentIconOutline =
+        ub::ref(ub::image(ub::element(world, "environmentIconOutline", environment, {0.5f, 0.5f},
+                                      {0, 0}, {kMarkerSize * 1.25f, kMarkerSize * 1.25f}),
+                          "circle-outline", palette::kWhite));
 }

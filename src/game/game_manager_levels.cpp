@@ -4,6 +4,7 @@
 // bonus tracks. A lost level moves nothing, so it is played again under the same number.
 #include "engine/gfx/rendering.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
@@ -72,6 +73,11 @@ void renderProgressBar(GameManager& gm) {
             i, gm.catalogue.levelSequenceCounter, props.positionIndex);
         bar->RenderMarker(i, state,
                           set ? set->GetPositionLevelType(i, gm) : GameManager::LevelType::Default);
+    }
+    // Where the next set takes the runner.
+    if (eng::Image* icon = bar->environmentIcon.get()) {
+        const GameManager::EnvironmentProperties* next = gm.GetNextLevelSetEnvironmentProperties();
+        icon->sprite = next ? next->icon : std::string();
     }
 }
 

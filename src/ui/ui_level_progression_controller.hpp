@@ -48,6 +48,8 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
     };
     float sunrayRotationSpeed = 50;  // degrees per second
     std::vector<Marker> markers;     // left to right
+    // The next level set's environment, after the last marker.
+    eng::Ref<eng::Image> environmentIcon, environmentIconOutline;
 
     // What one marker of the row says while level `currentLevel` is at position
     // `currentPosition` of its set: the markers left of it are the set's levels already

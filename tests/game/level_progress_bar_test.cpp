@@ -127,3 +127,17 @@ TEST_F(ProgressBarOnScreen, TheBonusPromptShowsThePictureOfTheNextLevelsType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgressBarOnScreen, TheRowEndsWithTheNextSetsEnvironment) {
+    bootToStart();
+    const GameManager::EnvironmentProperties* next = gm().GetNextLevelSetEnvironmentProperties();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(next->icon.empty());
+    ASSERT_NE(bar().environmentIcon.get(), nullptr);
+    EXPECT_EQ(bar().environmentIcon->sprite, next->icon);
+    EXPECT_TRUE(shown(bar().environmentIcon.get()));
+}
+
+}  // namespace
