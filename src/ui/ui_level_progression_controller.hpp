@@ -2,6 +2,8 @@
 // The progress bar of the start panel: one marker per position of a level set. The number of
 // markers is also the length of every level set. Played levels show a tick, the current one
 // pulses, and bonus positions show their type's colour and icon instead of a number.
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,10 @@ class UiLevelProgressionController final : public eng::ComponentBase<UiLevelProg
     };
     static MarkerState markerState(int markerIndex, int currentLevel, int currentPosition) {
         MarkerState s;
-        s.levelNumber = currentLevel + markerIndex - currentPosition;
+        // A counter at its very end shows the markers after it at the end too.
+        const long long number =
+            static_cast<long long>(currentLevel) + markerIndex - currentPosition;
+        s.levelNumber = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
         s.isCurrent = markerIndex == currentPosition;
         s.isComplete = s.levelNumber < currentLevel;
         return s;

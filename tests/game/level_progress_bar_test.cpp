@@ -1,6 +1,7 @@
 // The markers of the progress bar: numbers, the current one and the ones played, whichever
 // position of its set the level is at.
 #include <gtest/gtest.h>
+#include <climits>
 #include <cmath>
 
 #include <vector>
@@ -28,6 +29,12 @@ TEST(LevelProgressBar, MarkersCountFromTheFirstLevelOfTheSet) {
         {"middle position", 7, 2, {5, 6, 7, 8, 9}, 2},
         {"last position", 10, 4, {6, 7, 8, 9, 10}, 4},
         {"very first level", 1, 0, {1, 2, 3, 4, 5}, 0},
+        // A counter at its end: the markers after it stay at the end, never wrap round.
+        {"counter at its end",
+         INT_MAX,
+         2,
+         {INT_MAX - 2, INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX},
+         2},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
