@@ -11,6 +11,7 @@
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
 #include "game/game_sound_names.hpp"
+#include "game/offer_widgets.hpp"
 #include "level/level_file.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
@@ -153,6 +154,11 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
 
 void Application::name(const std::string& field, eng::Node& node) {
     engine_.uiNames().name(field, node);
+}
+
+UiNaming Application::uiNaming() {
+    return {[this](const std::string& field, eng::Node& n) { name(field, n); },
+            [this](const std::string& field, eng::Label& l) { text(field, l); }};
 }
 
 void Application::text(const std::string& field, eng::Label& label) {

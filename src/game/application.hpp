@@ -15,6 +15,8 @@
 #include "platform/services.hpp"
 #include "player/head_skin_templates.hpp"
 
+struct UiNaming;
+
 class Application {
   public:
     // Builds the scene. `config` holds editor values by component and field name
@@ -62,6 +64,8 @@ class Application {
     void connectButtons(GameManager& gm);
     void name(const std::string& field, eng::Node& node);
     void text(const std::string& field, eng::Label& label);
+    // name() and text() for the builders that take them as a pair.
+    UiNaming uiNaming();
 
     eng::Engine& engine_;
     eng::Ref<GameManager> gameManager_;

@@ -5,6 +5,7 @@
 
 #include "engine/ui/image.hpp"
 #include "game/application.hpp"
+#include "game/offer_widgets.hpp"
 #include "game/ui_builder.hpp"
 #include "game/ui_palette.hpp"
 #include "shop/skin_progression_controller.hpp"
@@ -84,16 +85,11 @@ void Application::buildSkinMeter(GameManager& gm, eng::Node& panel) {
         ub::element(world, "claimSkinButtonGift", claimButton, {0.5f, 0.5f}, {90, 0}, {120, 120}),
         "icon-gift", kWhite);
     name("claimSkinButton", claimButton);
-    eng::Node& noThanks =
-        ub::element(world, "noThanksButton", claim, {0.5f, 0.15f}, {0, 0}, {440, 120});
-    ub::image(noThanks, "", kClear);
-    eng::Label& caption =
-        ub::label(world, "noThanksButtonText", noThanks, {0.5f, 0.5f}, {0, 0}, {440, 120}, "", 60);
-    auto& decline = noThanks.add<RvDeclineButtonController>();
-    decline.text = eng::Ref<eng::Label>(caption);
-    caption.text = decline.rvAvailableText;
-    name("noThanksButton", noThanks);
-    text("noThanksButtonText", caption);
+    RvDeclineButtonController& decline =
+        declineButton(world, "noThanksButton", claim, {0.5f, 0.15f}, uiNaming());
+    // The claim only shows while a video is there.
+    decline.text->text = decline.rvAvailableText;
+    eng::Node& noThanks = decline.node();
 
     eng::Ref<SkinProgressionController> owner(progression);
     auto call = [owner](void (SkinProgressionController::*handler)()) {

@@ -9,6 +9,7 @@
 
 #include "engine/gfx/camera.hpp"
 #include "game/application.hpp"
+#include "game/offer_widgets.hpp"
 #include "game/ui_builder.hpp"
 #include "game/ui_palette.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -48,12 +49,7 @@ eng::Node& switchFace(eng::World& world, const std::string& name, eng::Node& tog
     return n;
 }
 
-// How the panel builders register what they make: the tools find nodes and labels by the
-// names of the fields that hold them.
-struct Naming {
-    std::function<void(const std::string&, eng::Node&)> node;
-    std::function<void(const std::string&, eng::Label&)> text;
-};
+using Naming = UiNaming;
 
 // A full-screen panel, hidden, whose own image is its background.
 eng::Node& panel(eng::World& world, const std::string& field, eng::Node& main, Color background,
@@ -94,21 +90,6 @@ eng::Node& offerButton(eng::World& world, const std::string& field, eng::Node& p
     return button;
 }
 
-// The decline under an offer: a clear tap area with its caption, which the controller sets.
-void declineButton(eng::World& world, const std::string& field, eng::Node& parent, Vec2 anchor,
-                   eng::Ref<RvDeclineButtonController>& slot, const Naming& naming) {
-    eng::Node& button = ub::element(world, field, parent, anchor, {0, 0}, {440, 120});
-    ub::image(button, "", kClear);
-    eng::Label& caption =
-        ub::label(world, field + "Text", button, {0.5f, 0.5f}, {0, 0}, {440, 120}, "", 60);
-    auto& decline = button.add<RvDeclineButtonController>();
-    decline.text = eng::Ref<eng::Label>(caption);
-    caption.text = decline.rvNotAvailableText;
-    slot = eng::Ref<RvDeclineButtonController>(decline);
-    naming.node(field, button);
-    naming.text(field + "Text", caption);
-}
-
 // Won: a trophy, then the winnings offer of the mini game or the way on.
 eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& main,
                               const Naming& naming) {
@@ -123,8 +104,8 @@ eng::Node& buildCompletePanel(eng::World& world, GameManager& gm, eng::Node& mai
     controls.setActive(false);
     gm.ui.miniGameControlsContainer = ref(controls);
     naming.node("miniGameControlsContainer", controls);
-    declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.15f},
-                  gm.ui.declineWinningsMultipliedButton, naming);
+    gm.ui.declineWinningsMultipliedButton = ub::ref(
+        declineButton(world, "declineWinningsMultipliedButton", controls, {0.5f, 0.15f}, naming));
     naming.node("closeMiniGameButton",
                 iconButton(world, "closeMiniGameButton", controls, {1, 1}, {-90, 40}, {100, 100},
                            "icon-close", kButton, 0.5f));
@@ -139,8 +120,8 @@ void buildFailPanel(eng::World& world, GameManager& gm, eng::Node& main, const N
                 gm.ui.reviveButton, naming);
     offerButton(world, "skipLevelButton", p, {0.5f, 0.36f}, {560, 160}, "icon-skip", kSkip,
                 gm.ui.skipLevelButton, naming);
-    declineButton(world, "declineSkipLevelButton", p, {0.5f, 0.24f}, gm.ui.declineSkipLevelButton,
-                  naming);
+    gm.ui.declineSkipLevelButton =
+        ub::ref(declineButton(world, "declineSkipLevelButton", p, {0.5f, 0.24f}, naming));
 }
 
 // After a paid revive: a tap anywhere runs on.
@@ -165,8 +146,8 @@ void buildBonusLevelPrompt(eng::World& world, GameManager& gm, eng::Node& main,
     eng::Ref<eng::Node> play;
     offerButton(world, "playBonusLevelButton", p, {0.5f, 0.4f}, {680, 210}, "icon-play", kOffer,
                 play, naming);
-    declineButton(world, "declineBonusLevelButton", p, {0.5f, 0.28f}, gm.ui.declineBonusLevelButton,
-                  naming);
+    gm.ui.declineBonusLevelButton =
+        ub::ref(declineButton(world, "declineBonusLevelButton", p, {0.5f, 0.28f}, naming));
 }
 
 // A town block finished: a check mark and an OK.
@@ -213,8 +194,7 @@ void Application::buildUi(GameManager& gm) {
     buildHud(gm, main);
 
     // The end-of-level panels, above the HUD and below the settings.
-    const Naming naming{[this](const std::string& field, eng::Node& n) { name(field, n); },
-                        [this](const std::string& field, eng::Label& l) { text(field, l); }};
+    const Naming naming = uiNaming();
     eng::Node& complete = buildCompletePanel(world, gm, main, naming);
     buildWinningsOffer(gm, complete, *gm.ui.miniGameControlsContainer.get());
     buildSkinMeter(gm, complete);
