@@ -9,6 +9,7 @@
 #include "game/game_manager.hpp"
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/shop_frame.hpp"
 
 namespace {
 
@@ -44,10 +45,12 @@ void PurchaseRVButtonController::UpdateUI() {
         text->text = std::to_string(currentPurchaseCount);
         text->color = enabled ? enabledTextColor : disabledTextColor;
     }
-    if (eng::Image* i = outline.get())
-        i->color = enabled ? enabledOutlineColor : disabledOutlineColor;
-    if (eng::Image* i = fill.get()) i->color = enabled ? enabledFillColor : disabledFillColor;
-    if (eng::Image* i = shadow.get()) i->color = enabled ? enabledShadowColor : disabledShadowColor;
+    if (enabled)
+        paintFrame(outline, fill, shadow, enabledOutlineColor, enabledFillColor,
+                   enabledShadowColor);
+    else
+        paintFrame(outline, fill, shadow, disabledOutlineColor, disabledFillColor,
+                   disabledShadowColor);
     if (eng::Image* i = videoIcon.get())
         i->color = enabled ? enabledVideoIconColor : disabledVideoIconColor;
 }

@@ -8,6 +8,7 @@
 #include "game/persistent_keys.hpp"
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/shop_frame.hpp"
 
 namespace {
 
@@ -18,13 +19,6 @@ GameManager* managerOf(const ShopButtonContainerController* container) {
 
 void showElement(const eng::Ref<eng::Image>& image, bool visible) {
     if (eng::Image* i = image.get()) i->node().setActive(visible);
-}
-
-void paintFrame(ShopButtonController& b, const eng::Color& outline, const eng::Color& fill,
-                const eng::Color& shadow) {
-    if (eng::Image* i = b.outline.get()) i->color = outline;
-    if (eng::Image* i = b.fill.get()) i->color = fill;
-    if (eng::Image* i = b.shadow.get()) i->color = shadow;
 }
 
 }  // namespace
@@ -57,20 +51,22 @@ void ShopButtonController::UpdateUI() {
     if (!c) return;
     if (!isLocked || isDefaultSkin) {
         if (isSelected)
-            paintFrame(*this, c->selectedOutlineColor, c->selectedFillColor,
+            paintFrame(outline, fill, shadow, c->selectedOutlineColor, c->selectedFillColor,
                        c->selectedShadowColor);
         else
-            paintFrame(*this, c->unselectedOutlineColor, c->unselectedFillColor,
+            paintFrame(outline, fill, shadow, c->unselectedOutlineColor, c->unselectedFillColor,
                        c->unselectedShadowColor);
     } else if (isRewardVideo) {
-        paintFrame(*this, c->lockedOutlineColor, c->lockedFillColor, c->lockedShadowColor);
+        paintFrame(outline, fill, shadow, c->lockedOutlineColor, c->lockedFillColor,
+                   c->lockedShadowColor);
         showElement(rvOverlay, true);
         const bool available = gm && gm->RewardedVideoAvailable();
         const eng::Color& tint = available ? c->videoIconEnabled : c->videoIconDisabled;
         if (eng::Image* i = videoIcon.get()) i->color = tint;
         if (eng::Label* l = videoText.get()) l->color = tint;
     } else {
-        paintFrame(*this, c->lockedOutlineColor, c->lockedFillColor, c->lockedShadowColor);
+        paintFrame(outline, fill, shadow, c->lockedOutlineColor, c->lockedFillColor,
+                   c->lockedShadowColor);
         showElement(gemOverlay, true);
         const std::string priceText = std::to_string(price);
         for (const eng::Ref<eng::Label>& ref : {gemPriceTextFill, gemPriceTextShadow})
@@ -82,8 +78,8 @@ void ShopButtonController::UpdateUI() {
         itemPurchasableWithGems = affordable;
     }
     if (randomHighlightActive)
-        paintFrame(*this, c->randomHighlightOutlineColor, c->randomHighlightFillColor,
-                   c->randomHighlightShadowColor);
+        paintFrame(outline, fill, shadow, c->randomHighlightOutlineColor,
+                   c->randomHighlightFillColor, c->randomHighlightShadowColor);
 }
 
 void ShopButtonController::OnUserPressedButton() {

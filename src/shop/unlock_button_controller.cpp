@@ -12,6 +12,7 @@
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_button_controller.hpp"
 #include "shop/shop_controller.hpp"
+#include "shop/shop_frame.hpp"
 
 namespace {
 
@@ -60,10 +61,12 @@ void UnlockButtonController::UpdateUI() {
         text->text = std::to_string(currentPurchaseAmount);
         text->color = enabled ? enabledTextColor : disabledTextColor;
     }
-    if (eng::Image* i = outline.get())
-        i->color = enabled ? enabledOutlineColor : disabledOutlineColor;
-    if (eng::Image* i = fill.get()) i->color = enabled ? enabledFillColor : disabledFillColor;
-    if (eng::Image* i = shadow.get()) i->color = enabled ? enabledShadowColor : disabledShadowColor;
+    if (enabled)
+        paintFrame(outline, fill, shadow, enabledOutlineColor, enabledFillColor,
+                   enabledShadowColor);
+    else
+        paintFrame(outline, fill, shadow, disabledOutlineColor, disabledFillColor,
+                   disabledShadowColor);
 }
 
 void UnlockButtonController::OnUserPressedButton() {
