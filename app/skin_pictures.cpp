@@ -45,6 +45,13 @@ void readHatColors(const eng::Node& hat, render::SkinPicture& out) {
     }
 }
 
+// Whether one of the pictures already has that sprite name.
+template <class Picture>
+bool named(const std::vector<Picture>& pictures, const std::string& name) {
+    return std::any_of(pictures.begin(), pictures.end(),
+                       [&](const Picture& p) { return p.name == name; });
+}
+
 // What an environment is known by, from the name of its scenery template.
 render::EnvironmentPicture::Motif motifOf(const std::string& scenery) {
     using Motif = render::EnvironmentPicture::Motif;
@@ -66,10 +73,7 @@ std::vector<render::EnvironmentPicture> environmentPictures(
     std::vector<render::EnvironmentPicture> pictures;
     for (const GameplayConfig::EnvironmentProperties& e : environments) {
         // Environments may share an icon: the first paints it.
-        if (e.icon.empty() ||
-            std::any_of(pictures.begin(), pictures.end(),
-                        [&](const render::EnvironmentPicture& p) { return p.name == e.icon; }))
-            continue;
+        if (e.icon.empty() || named(pictures, e.icon)) continue;
         render::EnvironmentPicture picture;
         picture.name = e.icon;
         if (const eng::Material* sky = e.skybox.get()) {
@@ -100,10 +104,7 @@ std::vector<render::SkinPicture> skinPictures(const std::vector<ShopSkin>& skins
     pictures.reserve(skins.size());
     for (const ShopSkin& skin : skins) {
         // A skin without a picture name shows the plain sprite; a name twice, the first.
-        if (skin.shopImage.empty() ||
-            std::any_of(pictures.begin(), pictures.end(),
-                        [&](const render::SkinPicture& p) { return p.name == skin.shopImage; }))
-            continue;
+        if (skin.shopImage.empty() || named(pictures, skin.shopImage)) continue;
         render::SkinPicture picture;
         picture.name = skin.shopImage;
         if (skin.skinType == ShopSkin::SkinType::Head) {

@@ -210,11 +210,15 @@ void SkinProgressionController::reportComplete(bool showMiniGame) {
 
 // ---- the videos and the decline ----
 
-void SkinProgressionController::OnPlayerTappedSpeedProgressButton() {
+void SkinProgressionController::askForVideo(const char* placement) {
     GameManager* manager = gameManager.get();
     if (!manager) return;
     manager->PlaySound(GameManager::GameSound::UITap);
-    manager->ShowRewardedVideo("Accelerate_Prize");
+    manager->ShowRewardedVideo(placement);
+}
+
+void SkinProgressionController::OnPlayerTappedSpeedProgressButton() {
+    askForVideo("Accelerate_Prize");
 }
 
 void SkinProgressionController::AddProgressFromRV() {
@@ -230,10 +234,7 @@ void SkinProgressionController::AddProgressFromRV() {
 }
 
 void SkinProgressionController::OnPlayerTappedClaimSkinButton() {
-    GameManager* manager = gameManager.get();
-    if (!manager) return;
-    manager->PlaySound(GameManager::GameSound::UITap);
-    manager->ShowRewardedVideo("Unlock_Gift");
+    askForVideo("Unlock_Gift");
 }
 
 void SkinProgressionController::ClaimSkin() {

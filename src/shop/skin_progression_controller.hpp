@@ -67,5 +67,7 @@ class SkinProgressionController final : public eng::ComponentBase<SkinProgressio
     // Sets the target from the stored progress plus `step` and starts the meter.
     void progressBy(int step);
     void reportComplete(bool showMiniGame);
+    // A tap on a video button: its sound, then the video of that placement.
+    void askForVideo(const char* placement);
     eng::TweenHandle meterTween_;
 };
