@@ -87,8 +87,7 @@ void Application::buildSkinMeter(GameManager& gm, eng::Node& panel) {
     name("claimSkinButton", claimButton);
     RvDeclineButtonController& decline =
         declineButton(world, "noThanksButton", claim, {0.5f, 0.15f}, uiNaming());
-    // The claim only shows while a video is there.
-    decline.text->text = decline.rvAvailableText;
+    progression.noThanksButton = ub::ref(decline);
     eng::Node& noThanks = decline.node();
 
     eng::Ref<SkinProgressionController> owner(progression);

@@ -10,6 +10,7 @@
 #include "game/persistent_keys.hpp"
 #include "game/stored_values.hpp"
 #include "shop/shop_controller.hpp"
+#include "ui/rv_decline_button_controller.hpp"
 
 namespace {
 
@@ -196,6 +197,9 @@ void SkinProgressionController::ProgressComplete() {
                 background->node(), eng::Vec3(punchScaleAmount), punchScaleDuration, 1, 0.5f);
         // Without a video the stored 100 % brings the offer back on a later screen.
         setShown(claimButtonControlsContainer, video);
+        // The claim is the offer; its pass-over fades in late, as under every offer.
+        if (RvDeclineButtonController* decline = noThanksButton.get(); decline && video)
+            decline->ShowButton(true);
         reportComplete(!video);
         return;
     }

@@ -16,6 +16,7 @@ class Label;
 class Node;
 }  // namespace eng
 class GameManager;
+class RvDeclineButtonController;
 
 class SkinProgressionController final : public eng::ComponentBase<SkinProgressionController> {
   public:
@@ -31,6 +32,7 @@ class SkinProgressionController final : public eng::ComponentBase<SkinProgressio
     eng::Ref<eng::Image> skinBackgroundImage, skinFillImage;
     eng::Ref<eng::Label> itemTitleText, progressPercentText;
     eng::Ref<eng::Node> speedProgressButton, claimButtonControlsContainer;
+    eng::Ref<RvDeclineButtonController> noThanksButton;  // in the claim's controls
     float preAnimationDelay = 1;
     float animationDuration = 2;
     float punchScaleAmount = 1.25f;

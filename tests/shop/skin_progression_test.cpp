@@ -10,6 +10,7 @@
 #include "player/player_controller.hpp"
 #include "shop/skin_progression_controller.hpp"
 #include "shop_fixture.hpp"
+#include "ui/rv_decline_button_controller.hpp"
 
 namespace {
 
@@ -89,9 +90,17 @@ TEST_F(SkinMeter, AtAHundredTheClaimTakesTheOffersPlaceAndAPassOverMovesOn) {
     bootWith(0);
     store.setString("ProgressSkin", "skinHead-Cap");
     store.setInt("CurrentProgressAmount", 87);
-    winScreen();
+    meter().StartProgressionDisplay();
+    gm().ui.panelComplete->setActive(true);
+    seconds(3.2);  // the meter has just filled
     EXPECT_TRUE(shown(meter().claimButtonControlsContainer));
     EXPECT_FALSE(shown(gm().ui.miniGameControlsContainer));
+    // The pass-over reads after the claim: quiet at first, half-transparent later.
+    const eng::Label& caption = *meter().noThanksButton->text;
+    EXPECT_EQ(caption.text, "不用了");
+    EXPECT_EQ(caption.alpha(), 0);
+    seconds(2.6);
+    EXPECT_FLOAT_EQ(caption.alpha(), 0.5f);
     meter().OnPlayerTappedNoThanksButton();
     EXPECT_FALSE(shown(meter().claimButtonControlsContainer));
     EXPECT_TRUE(shown(gm().ui.miniGameControlsContainer));
