@@ -98,33 +98,7 @@ void EndSequenceController::InitEndSequence(LevelController& owner) {
             setColliderEnabled(boxCollider, false);
             setColliderEnabled(sphereCollider, false);
             setShown(triggerStartFight, true);
-            int offered = 0;
-            for (const LevelController::LevelItem& item : owner.levelPlanner.items)
-                if (item.itemType == LevelController::LevelItem::ItemType::CollectibleNPC)
-                    ++offered;
-            matchCount = offered + 1;  // one match for the player itself
-            gm->WriteToDebugText("Inst Match NPCs");
-            const Node* characterTemplate = gm->cast.playerPrefab.get();
-            for (int a = 0; a < matchCount; ++a) {
-                gm->WriteToDebugText("Inst npc index " + std::to_string(a));
-                if (!characterTemplate) {
-                    eng::logError("EndSequenceController: no character template for opponents");
-                    break;
-                }
-                Node& npcNode = world().instantiate(*characterTemplate, &owner.node());
-                auto* npc = npcNode.get<PlayerController>();
-                if (!npc || !npc->InitPlayer(gm, PlayerController::PlayerMode::CollectibleMatch)) {
-                    world().destroy(npcNode);
-                    continue;
-                }
-                collectibleMatches.emplace_back(*npc);
-                // Pairing and the fights (the matches) join with the arena; until then the
-                // opponents line up across it.
-                const float side = static_cast<float>((a + 1) / 2) * (a % 2 == 0 ? 2.0f : -2.0f);
-                const Node* at = endPoint.get() ? endPoint.get() : &node();
-                npcNode.setPosition(at->position() + at->right() * side);
-                gm->WriteToDebugText("complete npc index " + std::to_string(a));
-            }
+            InstantiateMatches(owner);
             break;
         }
         case EndSequenceType::Pinata:

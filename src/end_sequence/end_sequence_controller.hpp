@@ -3,8 +3,9 @@
 // ends. A Default end sequence launches the runner in a flip jump onto a staircase of
 // multiplier steps that ends at a boss (on bonus levels it is only a finish volume); a
 // Pinata one uses the same flip and staircase under breakable pinatas; a TeamCollection
-// one is an arena of opponents. It builds its stage at InitEndSequence and tells the game
-// manager what was earned (earnedMultiplierValue and the team rewards).
+// one is an arena where the runner's team fights opponents one against one. It builds its
+// stage at InitEndSequence and tells the game manager what was earned
+// (earnedMultiplierValue and the team rewards).
 #include <array>
 #include <memory>
 #include <vector>
@@ -16,8 +17,11 @@
 #include "level/level_controller.hpp"
 
 class BossSequenceController;
+class EndSequenceMatch;
 class FinalMultiStepController;
+class GameManager;
 class PlayerController;
+class WaypointController;
 namespace eng {
 class BoxCollider;
 class Material;
@@ -37,6 +41,13 @@ struct ColorGradient {
 class EndSequenceController final : public eng::ComponentBase<EndSequenceController> {
   public:
     using EndSequenceType = LevelController::EndSequenceType;
+    using Match = EndSequenceMatch;
+
+    // An arena layout: the match centres for the match counts it serves.
+    struct MatchPositions {
+        std::vector<int> useForMatchCounts;
+        std::vector<eng::Ref<eng::Node>> positions;  // centre of match 0, 1, 2 ...
+    };
 
     EndSequenceType type = EndSequenceType::Default;
     eng::Ref<eng::Node> trampoline;
@@ -56,8 +67,10 @@ class EndSequenceController final : public eng::ComponentBase<EndSequenceControl
     eng::Ref<eng::Node> confetti2;
     eng::Ref<eng::Node> triggerStartFight;
     eng::Ref<eng::Node> pinataFinalPlatformContainer;
-    // Every opponent created for the arena's matches (the matches join with the arena).
+    std::vector<MatchPositions> matchPositions;
+    // Every opponent created for the arena's matches, and the matches, in creation order.
     std::vector<eng::Ref<PlayerController>> collectibleMatches;
+    std::vector<std::shared_ptr<Match>> matches;
     eng::Ref<eng::SphereCollider> sphereCollider;  // the trampoline
     eng::Ref<eng::BoxCollider> boxCollider;        // the finish of a bonus level
     std::vector<eng::Ref<eng::Node>> cameraAnimationWaypoints;
@@ -79,6 +92,7 @@ class EndSequenceController final : public eng::ComponentBase<EndSequenceControl
     float teamCollectionWinMultiplier = 10;
     int teamCollectionBossGemReward = 0;
     float fightingAnimationSpeed = 1.25f;
+    std::vector<eng::Ref<WaypointController>> waypoints;  // the winners' walk-off
     int pinataCount = 5;
     float startingPinataHeight = 1;
     float startingPinataScale = 0.5f;
@@ -117,9 +131,36 @@ class EndSequenceController final : public eng::ComponentBase<EndSequenceControl
     // staircase without steps.
     eng::Vec3 StaircaseTop() const;
 
+    // ---- the arena (end_sequence_arena.cpp) ----
+    // Sends `character` to the first match still waiting for a member, if there is one.
+    void GetNextMatch(PlayerController& character);
+    void OnMatchReady(Match& match);
+    void OnPlayerWonFight(PlayerController& member);
+    void OnNpcWonFight(PlayerController& opponent);
+    void OnDraw() { CheckForFightingComplete(); }
+    // The last layout serving `count`, or none.
+    const MatchPositions* GetMatchPositionsForCount(int count) const;
+    // The waypoint after `currentWaypointId` on the walk-off, or none.
+    WaypointController* GetNextWaypoint(int currentWaypointId) const;
+    void CheckForFightingComplete();
+    // The walk-off camera pulls back to this distance, centred on the arena.
+    static constexpr float kWalkOffCameraDistance = -15;
+
+    GameManager* manager() const;
+
   private:
     bool initialized_ = false;
-    GameManager* manager() const;
+
+    void InstantiateMatches(LevelController& owner);
+    // Centres for `count` matches: the layout's, or a grid in front of the end point when
+    // the layout is missing or short.
+    std::vector<eng::Node*> matchCentres(int count);
+    void StartFight();
+    void OnAllNpcsDefeated();
+    void OnAllPlayersDefeated();
+    void SendWinningPlayersToWaypoints();
+    // The team reward and the boss bonus after `seconds` of the scene clock.
+    void payOutAfter(float seconds);
 };
 
 // The end bonus of the current level with what its end sequence earned (the multiplier

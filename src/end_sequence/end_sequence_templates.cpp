@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "end_sequence/enemy_controller.hpp"
 #include "end_sequence/final_multi_step_controller.hpp"
 #include "end_sequence/pinata_controller.hpp"
+#include "end_sequence/waypoint_controller.hpp"
 #include "engine/anim/rig_player.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
@@ -80,12 +82,22 @@ struct PinataStageSettings {
     Color podiumColor{1, 0.8f, 0.3f, 1};
 };
 
+// Match centres on the arena floor, [x, z] from the finish line.
+struct ArenaLayoutSettings {
+    std::vector<int> useForMatchCounts;
+    std::vector<eng::Vec2> positions;
+};
+
 struct TeamStageSettings {
     StageLook look;
     Color arenaColor{0.4f, 0.55f, 0.45f, 1};
+    Color podiumColor{1, 0.8f, 0.3f, 1};
     int defaultTeamCollectionGemReward = 25;
     int teamCollectionGemReward = 25;
     int teamCollectionBossGemReward = 0;
+    float fightingAnimationSpeed = 1.25f;
+    std::vector<ArenaLayoutSettings> matchPositions;
+    std::vector<eng::Vec2> waypoints;  // [x, z], the walk-off in order; the last on the podium
 };
 
 struct StepSettings {
@@ -206,12 +218,55 @@ void readFields(content::FieldReader& r, PinataStageSettings& s) {
     r.read("podiumColor", s.podiumColor);
 }
 
+// Far more matches than a level can offer team-mates for.
+constexpr size_t kMostMatches = 64;
+constexpr size_t kMostArenaLayouts = 32;
+constexpr size_t kMostWaypoints = 16;
+// Match centres and waypoints stay on the arena floor.
+constexpr float kArenaHalfWidth = 6;
+constexpr float kArenaLength = 28;
+
+std::string shortNumber(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+void checkOnArenaFloor(content::FieldReader& r, const char* field,
+                       const std::vector<eng::Vec2>& spots) {
+    for (const eng::Vec2& at : spots)
+        if (std::abs(at.x) > kArenaHalfWidth || at.y < 0 || at.y > kArenaLength)
+            r.report(field, "x " + shortNumber(at.x) + ", z " + shortNumber(at.y) +
+                                " is off the arena floor (x within " +
+                                shortNumber(kArenaHalfWidth) + " of the middle, z 0.." +
+                                shortNumber(kArenaLength) + ")");
+}
+
+void readFields(content::FieldReader& r, ArenaLayoutSettings& s) {
+    content::readAtMost(r, "useForMatchCounts", s.useForMatchCounts, kMostMatches);
+    content::readAtMost(r, "positions", s.positions, kMostMatches);
+    checkOnArenaFloor(r, "positions", s.positions);
+    for (int count : s.useForMatchCounts) {
+        if (count < 1)
+            r.report("useForMatchCounts",
+                     "a match count of " + std::to_string(count) + " is below 1");
+        else if (static_cast<size_t>(count) > s.positions.size())
+            r.report("positions", "serves " + std::to_string(count) + " matches but has only " +
+                                      std::to_string(s.positions.size()) + " positions");
+    }
+}
+
 void readFields(content::FieldReader& r, TeamStageSettings& s) {
     readLook(r, s.look);
     r.read("arenaColor", s.arenaColor);
+    r.read("podiumColor", s.podiumColor);
     r.read("defaultTeamCollectionGemReward", s.defaultTeamCollectionGemReward, atLeast(0));
     r.read("teamCollectionGemReward", s.teamCollectionGemReward, atLeast(0));
     r.read("teamCollectionBossGemReward", s.teamCollectionBossGemReward, atLeast(0));
+    r.read("fightingAnimationSpeed", s.fightingAnimationSpeed, between(0.1, 5));
+    content::readAtMost(r, "matchPositions", s.matchPositions, kMostArenaLayouts);
+    content::readAtMost(r, "waypoints", s.waypoints, kMostWaypoints);
+    checkOnArenaFloor(r, "waypoints", s.waypoints);
 }
 
 void readFields(content::FieldReader& r, StepSettings& s) {
@@ -597,6 +652,45 @@ eng::Ref<Node> buildEnemy(eng::World& world, const EnemySettings& s, const eng::
     return eng::Ref<Node>(tpl);
 }
 
+// One node per match centre, shared by the layouts that name the same spot.
+void arenaLayouts(eng::World& world, Node& stage, EndSequenceController& c,
+                  const std::vector<ArenaLayoutSettings>& layouts) {
+    Node& centres = child(world, stage, "MatchPositions");
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        EndSequenceController::MatchPositions layout;
+        layout.useForMatchCounts = layouts[i].useForMatchCounts;
+        for (size_t k = 0; k < layouts[i].positions.size(); ++k) {
+            const eng::Vec2 at = layouts[i].positions[k];
+            layout.positions.emplace_back(
+                child(world, centres, "Layout" + std::to_string(i) + "Match" + std::to_string(k),
+                      Vec3(at.x, 0, at.y)));
+        }
+        c.matchPositions.push_back(std::move(layout));
+    }
+}
+
+// The winners' route off the arena onto a podium at its far end; each stop's trigger is
+// tall enough to catch a walker on the podium.
+void walkOff(eng::World& world, Node& stage, EndSequenceController& c,
+             const TeamStageSettings& team) {
+    if (team.waypoints.empty()) return;
+    const eng::Vec2 last = team.waypoints.back();
+    constexpr float kPodiumTop = 0.4f;
+    constexpr float kPodiumHalfDepth = 1.5f;
+    ground(world, stage, "Podium", kPodiumTop, last.y - kPodiumHalfDepth, last.y + kPodiumHalfDepth,
+           4, team.podiumColor, kPodiumTop);
+    for (size_t i = 0; i < team.waypoints.size(); ++i) {
+        const eng::Vec2 at = team.waypoints[i];
+        Node& stop = child(world, stage, "Waypoint" + std::to_string(i + 1), Vec3(at.x, 0, at.y));
+        stop.setLayer(world.layer("Trigger"));
+        stop.add<eng::BoxCollider>(Vec3(2, 3, 0.6f), Vec3(0, 1.5f, 0)).setTrigger(true);
+        auto& waypoint = stop.add<WaypointController>();
+        waypoint.waypointId = static_cast<int>(i) + 1;
+        waypoint.endSequence = c;
+        c.waypoints.emplace_back(waypoint);
+    }
+}
+
 }  // namespace
 
 eng::Ref<Node> EndSequenceTemplates::named(const std::string& name) const {
@@ -691,13 +785,17 @@ EndSequenceTemplates buildEndSequenceTemplates(eng::World& world, const nlohmann
         c.type = EndSequenceController::EndSequenceType::TeamCollection;
         finishLine(world, stage, team.look);
         c.confetti = confettiCannons(world, stage, "Confetti", 1, team.look);
-        ground(world, stage, "ArenaFloor", 0, 0, 28, 12, team.arenaColor);
+        ground(world, stage, "ArenaFloor", 0, 0, kArenaLength, 2 * kArenaHalfWidth,
+               team.arenaColor);
         c.triggerStartFight = triggerBox(world, stage, "StartFight", "EndSequenceStartFight",
                                          Vec3(0, 2, 4), Vec3(14, 4, 0.6f));
         c.endPoint = child(world, stage, "EndPoint", Vec3(0, 0, 12.5f));
         c.defaultTeamCollectionGemReward = team.defaultTeamCollectionGemReward;
         c.teamCollectionGemReward = team.teamCollectionGemReward;
         c.teamCollectionBossGemReward = team.teamCollectionBossGemReward;
+        c.fightingAnimationSpeed = team.fightingAnimationSpeed;
+        arenaLayouts(world, stage, c, team.matchPositions);
+        walkOff(world, stage, c, team);
         t.endSequenceTeamCollection = stage;
     }
     return t;

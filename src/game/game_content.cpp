@@ -1,11 +1,15 @@
 #include "game/game_content.hpp"
 
+#include <algorithm>
+
+#include "end_sequence/end_sequence_controller.hpp"
 #include "end_sequence/end_sequence_templates.hpp"
 #include "game/content/check_content.hpp"
 #include "game/content/json_file.hpp"
 #include "game/content/sound_file.hpp"
 #include "game/effect_templates.hpp"
 #include "game/game_manager_fields.hpp"
+#include "level/level_file.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
 #include "meta/block_templates.hpp"
@@ -28,22 +32,61 @@ std::optional<nlohmann::json> optionalJson(const std::filesystem::path& dir,
     return content::readJsonFile(dir / name, name, problems);
 }
 
+using CameraFramings = std::vector<GameplayConfig::CamDistanceForMatchCount>;
+
 // The manager's values: known fields with values in range, and the switches that the
-// game parses later already parseable now.
-void checkGameManagerFile(const std::filesystem::path& dir, content::Problems& problems) {
+// game parses later already parseable now. Gives the arena framings read.
+CameraFramings checkGameManagerFile(const std::filesystem::path& dir, content::Problems& problems) {
     auto json = content::readJsonFile(dir / "game_manager.json", "game_manager.json", problems);
-    if (!json) return;
+    if (!json) return {};
     if (!json->is_object() || !json->contains("GameManager") ||
         !(*json)["GameManager"].is_object()) {
         problems.add("game_manager.json", "", "GameManager",
                      "expected an object named GameManager");
-        return;
+        return {};
     }
     GameManager gm;
     content::readRecord((*json)["GameManager"], gm, problems, "game_manager.json", "GameManager");
     for (auto& [key, value] : json->items())
         if (key != "GameManager") problems.add("game_manager.json", "", key, "unknown key");
     checkGameManagerValues(gm, "game_manager.json", problems);
+    return gm.config.camDistances;
+}
+
+// Every team level's arena has a layout and a camera framing for its number of matches:
+// one per team-mate the track offers, and one for the runner.
+void checkArenas(const std::filesystem::path& dir, const EndSequenceController* arena,
+                 const CameraFramings& framings, content::Problems& problems) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "levels", error))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        LevelController level;
+        content::Problems reportedElsewhere;  // the level check reports the file's own faults
+        const std::string name = "levels/" + file.filename().string();
+        if (!loadLevelFile(file, name, level, reportedElsewhere) ||
+            level.endSequenceType != LevelController::EndSequenceType::TeamCollection)
+            continue;
+        const auto mates = std::count_if(
+            level.levelPlanner.items.begin(), level.levelPlanner.items.end(), [](const auto& i) {
+                return i.itemType == LevelController::LevelItem::ItemType::CollectibleNPC;
+            });
+        const int matches = static_cast<int>(mates) + 1;
+        const std::string count = std::to_string(matches) + " matches";
+        const auto* layout = arena ? arena->GetMatchPositionsForCount(matches) : nullptr;
+        if (!layout || layout->positions.size() < static_cast<size_t>(matches))
+            problems.add(name, "levelPlanner", "items",
+                         "its arena has " + count +
+                             " but templates/end_sequence.json has no matchPositions layout "
+                             "for them");
+        if (std::none_of(framings.begin(), framings.end(),
+                         [&](const auto& f) { return f.matchCount == matches; }))
+            problems.add(name, "levelPlanner", "items",
+                         "its arena has " + count +
+                             " but game_manager.json has no camDistances record for them");
+    }
 }
 
 }  // namespace
@@ -52,7 +95,7 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     content::Problems problems;
     for (const std::string& line : content::checkContent(dir))
         problems.add({line, "", "", ""});
-    checkGameManagerFile(dir, problems);
+    const CameraFramings framings = checkGameManagerFile(dir, problems);
     // Templates are built in a scratch world to be checked, then dropped.
     eng::World scratch;
     if (auto effects = optionalJson(dir, "templates/effects.json", problems))
@@ -65,7 +108,10 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildPickupTemplates(scratch, *pickups, problems);
     if (auto endSequence = optionalJson(dir, "templates/end_sequence.json", problems)) {
         eng::ClipLoad clips = loadEndSequenceClips(dir, problems);
-        buildEndSequenceTemplates(scratch, *endSequence, clips, problems);
+        const EndSequenceTemplates stages =
+            buildEndSequenceTemplates(scratch, *endSequence, clips, problems);
+        const eng::Node* team = stages.endSequenceTeamCollection.get();
+        checkArenas(dir, team ? team->get<EndSequenceController>() : nullptr, framings, problems);
     }
     if (auto scenery = optionalJson(dir, "templates/scenery.json", problems))
         buildSceneryTemplates(scratch, *scenery, problems);

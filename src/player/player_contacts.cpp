@@ -10,6 +10,7 @@
 #include "end_sequence/end_sequence_controller.hpp"
 #include "end_sequence/final_multi_step_controller.hpp"
 #include "end_sequence/pinata_controller.hpp"
+#include "end_sequence/waypoint_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
@@ -82,6 +83,29 @@ bool tagged(PlayerController& player, eng::Node& touched) {
 
 // ---- what the contact does ----
 
+// A walk-off waypoint passes the walker on to the next one, or stops it at the last.
+void reachWaypoint(PlayerController& player, WaypointController& waypoint) {
+    EndSequenceController* sequence = waypoint.endSequence.get();
+    if (WaypointController* next =
+            sequence ? sequence->GetNextWaypoint(waypoint.waypointId) : nullptr)
+        player.GotoWaypoint(*next);
+    else
+        player.StopWaypoints();
+}
+
+EndSequenceController* levelSequence(const GameManager& gm) {
+    return gm.currentLevel ? gm.currentLevel->endSequence.get() : nullptr;
+}
+
+// Into the arena: the level's end sequence pairs the character with a match. Opponents
+// are paired already, and a member on its way to a match or in one keeps it.
+void joinArena(PlayerController& player) {
+    if (player.playerMode == PlayerMode::CollectibleMatch || !player.match.expired()) return;
+    EndSequenceController* sequence = levelSequence(*player.gameManager);
+    if (sequence && sequence->type == EndSequenceController::EndSequenceType::TeamCollection)
+        sequence->GetNextMatch(player);
+}
+
 void takeGem(PlayerController& player, GemController& gem) {
     // Town walkers pass through gems.
     if (player.playerMode != PlayerMode::MetaWalker) gem.OnHit();
@@ -90,13 +114,17 @@ void takeGem(PlayerController& player, GemController& gem) {
 // The trampoline or the finish volume of the level's end sequence.
 void enterEndSequence(PlayerController& player, EndSequenceController& sequence) {
     using Type = EndSequenceController::EndSequenceType;
+    if (sequence.type == Type::TeamCollection) {
+        joinArena(player);
+        return;
+    }
     // Only the live player is carried onto the stage: a team-mate touching the trampoline
     // must not restart the player's flip or its gem count.
     if (player.playerMode != PlayerMode::LivePlayer) return;
     GameManager& gm = *player.gameManager;
     switch (sequence.type) {
         case Type::TeamCollection:
-            return;  // the walk into the arena joins with the arena
+            return;  // paired above
         case Type::Default:
             if (const LevelController* level = sequence.level.get();
                 level && level->levelType != LevelController::LevelType::Default) {
@@ -115,10 +143,6 @@ void enterEndSequence(PlayerController& player, EndSequenceController& sequence)
     player.SetPlayerState(PlayerState::FinalJumpToEnd);
     gm.PlaySound(GameSound::BossTrampolineJump);
 }
-
-// Pairing fighters with matches joins with the arena; until then the trigger only takes
-// the contact.
-void startFight(PlayerController&) {}
 
 void hitStaircaseStep(PlayerController& player, FinalMultiStepController& step) {
     step.TriggerHit();
@@ -144,10 +168,6 @@ void pickUpBooster(PlayerController& player, BoosterController& booster) {
 
 void hitPinata(PlayerController& player, PinataTriggerController& volume) {
     if (PinataController* pinata = volume.parentPinata.get()) pinata->OnHit(player);
-}
-
-EndSequenceController* levelSequence(const GameManager& gm) {
-    return gm.currentLevel ? gm.currentLevel->endSequence.get() : nullptr;
 }
 
 void fallIntoPit(PlayerController& player) {
@@ -180,13 +200,6 @@ void crossFinishLine(PlayerController& player) {
         return;
     }
     sequence->ActivateConfetti();
-    if (sequence->type == EndSequenceController::EndSequenceType::TeamCollection) {
-        sequence->OnPlayerCrossedFinishLine();
-        // Until the arena's matches join, a team level ends at its finish line (with the
-        // confetti shot).
-        gm.FinishLevelAtFinishLine();
-        return;
-    }
     gm.PlaySound(GameSound::ConfettiShot);
     sequence->OnPlayerCrossedFinishLine();
 }
@@ -204,9 +217,10 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
     // nothing: no later row sees it.
     static constexpr ContactRow kContacts[] = {
         // ---- every character ----
+        {Who::EveryCharacter, carrying<WaypointController, reachWaypoint>},
         {Who::EveryCharacter, carrying<GemController, takeGem>},
         {Who::EveryCharacter, carrying<EndSequenceController, enterEndSequence>},
-        {Who::EveryCharacter, tagged<"EndSequenceStartFight", startFight>},
+        {Who::EveryCharacter, tagged<"EndSequenceStartFight", joinArena>},
         // ---- the live player ----
         {Who::LivePlayer, carrying<MultiplierTriggerController, &PlayerController::OnGateHit>},
         {Who::LivePlayer, carrying<FinalMultiStepController, hitStaircaseStep>},

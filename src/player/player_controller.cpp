@@ -232,7 +232,7 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
 
     inWater = false;
     isReviving = false;
-    // The current fight is cleared here once fights join.
+    match.reset();
     for (const eng::Ref<Node>& fx : upgradeFx)
         setShown(fx, false);
     showSlideParticles(false);
@@ -443,6 +443,8 @@ void PlayerController::ResetForNewLevel() {
     }
     SetPlayerState(PlayerState::Idle);
     followingNPCs.clear();
+    match.reset();
+    currentWaypoint = {};
     waypointIndex = 0;
     playerHasReachedCheckerboard = false;
     // Loading a level kills every tween, the landing of a water jump included: whatever it

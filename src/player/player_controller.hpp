@@ -5,6 +5,7 @@
 // holds the shared enumerations, the fields, the set-up per mode and the state machine;
 // steering, size changes, contacts, death and fights join it later.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "player/skeleton_controller.hpp"
 #include "shop/skin.hpp"
 
+class EndSequenceMatch;
 class GameManager;
 class WaypointController;
 class JumpPadController;
@@ -108,7 +110,8 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     std::vector<eng::Ref<PlayerController>> followingNPCs;
     std::vector<eng::Ref<eng::Node>> followingPositions;
     bool isFollowing = false;
-    // `match` (the current fight) joins with the end sequence's match record.
+    // The arena match this character fights in or walks to; it ends with its arena.
+    std::weak_ptr<EndSequenceMatch> match;
     int waypointIndex = 0;
     eng::Ref<WaypointController> currentWaypoint;
     std::array<eng::Ref<eng::Node>, 3> upgradeFx;  // speed, taller, wider
@@ -256,6 +259,22 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     static constexpr float kCutPieceLifetime = 5;
     static constexpr float kTownCloseAfterDeath = 2;
 
+    // ---- the arena (player_fights.cpp) ----
+    // Leaves the current match and walks to the new one's stand point; the runner becomes
+    // a team member for the rest of the level, and the camera frames the arena.
+    void AssignPlayerToMatch(EndSequenceMatch& newMatch);
+    void RemoveFromMatch(EndSequenceMatch& removedMatch);
+    void AssignNpcToMatch(EndSequenceMatch& newMatch);
+    // On the stand point: settles there, facing the opponent, and reports ready.
+    void PrepareToFight();
+    void StartFighting();
+    void OnPlayerWonFight();
+    void GotoWaypoint(WaypointController& waypoint);
+    void StopWaypoints();
+    // How close to its stand point a walking member settles there.
+    static constexpr float kFightPositionReach = 0.25f;
+    static constexpr float kSettleSeconds = 0.15f;
+
     // ---- death (player_death.cpp) ----
     void OnPlayerDied(PlayerDiedReason reason);
     // Back into the same level: the figure shows, the width is restored and it runs again.
@@ -322,6 +341,10 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnSkeletonHeightChanged() override;
 
   private:
+    // The arena's part of the per-frame step: a member heading for its stand point, or a
+    // winner for the next waypoint of the walk-off (player_fights.cpp).
+    void walkToMatch();
+    void walkToWaypoint();
     // The live player's or a team-mate's settings for the state, from one table row per
     // state.
     void enterTrackState(PlayerState state);

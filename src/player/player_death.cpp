@@ -3,6 +3,7 @@
 // leader, and the live player's loss goes to the game a second later.
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
+#include "end_sequence/end_sequence_match.hpp"
 #include "game/game_manager.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/dropped_head_controller.hpp"
@@ -41,7 +42,6 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
     if (body) body->DisableSkeleton();
     ChangeSpeed(0);
 
-    // The arena's bookkeeping joins with the arena.
     if (playerState == PlayerState::EndRun) {
         // Out of width on the staircase: the boss taunts, and the steps climbed still pay.
         const LevelController* level = gm ? gm->currentLevel.get() : nullptr;
@@ -56,8 +56,15 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
         return;
     }
     if (collectibleState == CollectibleState::Fighting) {
+        // A fighter's death is its match's to decide: no head flies, nothing is lost.
         playerState = PlayerState::Died;
         if (gm) gm->EnableDeadHeadParticlesAtPosition(headPosition, headMaterial());
+        if (std::shared_ptr<EndSequenceMatch> fight = match.lock()) {
+            if (playerMode == PlayerMode::Collectible)
+                fight->OnPlayerDied();
+            else if (playerMode == PlayerMode::CollectibleMatch)
+                fight->OnNpcDied();
+        }
         return;
     }
     bool livePlayer = gm && gm->cast.player.get() == this;

@@ -100,7 +100,12 @@ void PlayerController::onFrame() {
         }
         ProcessMovement();
     }
-    // Moving to a match or a waypoint joins with the arena and the walk-off.
+    if (playerMode == PlayerMode::Collectible) {
+        if (collectibleState == CollectibleState::MovingToMatch)
+            walkToMatch();
+        else if (collectibleState == CollectibleState::MovingToWaypoint)
+            walkToWaypoint();
+    }
 
     if (gm->mode == GameManager::GameMode::Meta) townFrame();
 }
@@ -173,6 +178,11 @@ void PlayerController::ProcessMovement() {
                 isFollowing = true;  // the slot has passed it; it runs from the next frame
             }
         }
+    } else if (playerMode == PlayerMode::Collectible && heading &&
+               (collectibleState == CollectibleState::MovingToMatch ||
+                collectibleState == CollectibleState::MovingToWaypoint)) {
+        // Across the arena and off it: the track's width no longer holds.
+        self.translate(heading->forward() * (runSpeed * dt), eng::Space::World);
     }
 
     // Keep to the track: a short ray down from just above the feet.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "end_sequence/end_sequence_controller.hpp"
+#include "end_sequence/end_sequence_match.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/text_label.hpp"
 #include "engine/ui/label.hpp"
@@ -55,6 +57,9 @@ json gameManagerSnapshot(const GameManager& gm) {
         {"positionLevelType",
          content::enumName(gm.catalogue.currentLevelSetProps.positionLevelType)}};
     j["currentGemCount"] = gm.wallet.currentGemCount;
+    j["playerHitBoss"] = gm.bonus.playerHitBoss;
+    j["earnedBonusTotal"] = gm.bonus.earnedBonusTotal;
+    j["earnedBossHitTotal"] = gm.bonus.earnedBossHitTotal;
     j["gemCountAtStartOfLevel"] = gm.wallet.gemCountAtStartOfLevel;
     j["allLevelsPlayMeta"] = gm.config.allLevelsPlayMeta;
     j["appLockedForNoInternet"] = gm.internet.appLockedForNoInternet;
@@ -132,6 +137,43 @@ std::string bodyMaterialName(const PlayerController& character) {
     return material ? material->name() : "";
 }
 
+// Who fights in a match: the runner itself, a team-mate, or nobody.
+std::string memberName(const PlayerController* member) {
+    if (!member) return "";
+    return member->gameManager && member->gameManager->cast.player.get() == member ? "player"
+                                                                                   : "teamMate";
+}
+
+// A team arena's matches and how its fights stand; null on other end sequences.
+json arenaSnapshot(const EndSequenceController* arena) {
+    if (!arena || arena->type != EndSequenceController::EndSequenceType::TeamCollection)
+        return nullptr;
+    static const char* const states[] = {
+        "AwaitingPlayer", "PlayerInRoute", "AwaitingFightStart", "Fighting", "Complete",
+        "PlayerLeft",     "Draw"};
+    json matches = json::array();
+    for (const auto& match : arena->matches) {
+        const PlayerController* member = match->collectibleNPC.get();
+        const PlayerController* opponent = match->collectibleMatchNPC.get();
+        matches.push_back({{"state", states[static_cast<int>(match->state)]},
+                           {"playerCount", match->playerCount},
+                           {"member", memberName(member)},
+                           {"memberDead", member && member->isDead},
+                           {"opponentDead", !opponent || opponent->isDead},
+                           {"opponentHeight", opponent ? opponent->currentHeight : 0.0f},
+                           {"opponentWidth", opponent ? opponent->currentWidth : 0.0f}});
+    }
+    return {{"matchCount", arena->matchCount},
+            {"matches", std::move(matches)},
+            {"isFighting", arena->isFighting},
+            {"allMatchesCompleted", arena->allMatchesCompleted},
+            {"allNpcsDefeated", arena->allNpcsDefeated},
+            {"allPlayersDefeated", arena->allPlayersDefeated},
+            {"playersSentToWaypoints", arena->playersSentToWaypoints},
+            {"teamCollectionGemReward", arena->teamCollectionGemReward},
+            {"teamCollectionBossGemReward", arena->teamCollectionBossGemReward}};
+}
+
 json levelSnapshot(const LevelController* level) {
     if (!level) return nullptr;
     json j;
@@ -177,6 +219,7 @@ json levelSnapshot(const LevelController* level) {
         items.push_back(std::move(item));
     }
     j["items"] = std::move(items);
+    j["arena"] = arenaSnapshot(level->endSequence.get());
     j["metaGame"] = metaGameSnapshot(level->metaGame.get());
     return j;
 }

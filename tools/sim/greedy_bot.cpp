@@ -17,6 +17,8 @@ namespace {
 constexpr float kLookAhead = 14;   // units of track the bot weighs
 constexpr float kWidthWeight = 8;  // a unit of width is worth more than one of height
 constexpr float kRadToDeg = 57.2957795f;
+// A team-mate fights for the runner at the end: worth more than any gate.
+constexpr float kTeamMateScore = 2;
 
 struct Candidate {
     float x = 0, z = 0, score = 0;
@@ -56,6 +58,10 @@ void consider(const eng::Node& node, const PlayerController& player, float multi
         if (!powerUp->isHit) out.push_back({p.x, p.z, powerUpScore(powerUp->powerupType)});
     } else if (auto* gem = node.get<GemController>()) {
         if (!gem->isHit) out.push_back({p.x, p.z, 0.01f});
+    } else if (auto* mate = node.get<PlayerController>()) {
+        if (mate->playerMode == PlayerController::PlayerMode::Collectible &&
+            mate->collectibleState == PlayerController::CollectibleState::Default)
+            out.push_back({p.x, p.z, kTeamMateScore});
     }
 }
 
