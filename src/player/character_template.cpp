@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "engine/gfx/material.hpp"
+#include "engine/gfx/mesh.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/particle_effect.hpp"
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "player/health_bar_controller.hpp"
 #include "player/player_controller.hpp"
 
 using eng::Node;
@@ -24,6 +28,42 @@ Node& effect(eng::World& world, Node& parent, std::string name, bool looping) {
     particles.looping = looping;
     node.setActive(false);
     return node;
+}
+
+// A flat, unshaded box: the health bar reads the same from any side and in any light.
+Node& flatBox(eng::World& world, Node& parent, std::string name, const Vec3& at, const Vec3& size,
+              eng::Color color) {
+    Node& node = child(world, parent, name);
+    node.setLocalPosition(at);
+    node.setLocalScale(size);
+    auto material = std::make_shared<eng::Material>(std::move(name), eng::ShaderKind::Unlit);
+    material->setColor(eng::prop::kColor, color);
+    node.add<eng::MeshRenderer>(eng::Mesh::primitive(eng::MeshKind::Box), std::move(material));
+    return node;
+}
+
+// Hidden until its character fights; the fill sits a little in front of the frame.
+void healthBar(eng::World& world, Node& root, PlayerController& player,
+               const HealthBarTuning& look) {
+    auto& controller = root.add<HealthBarController>();
+    Node& bar = child(world, root, "healthBar");
+    constexpr float kThin = 0.02f;
+    flatBox(world, bar, "healthBarFrame", Vec3(0), Vec3(look.width, look.height, kThin),
+            look.frameColor);
+    Node& fill = child(world, bar, "healthBarFill");
+    fill.setLocalPosition(Vec3(-look.width / 2, 0, -kThin));
+    const Vec3 inner(look.width, look.height * 0.7f, kThin);
+    Node& member =
+        flatBox(world, fill, "memberFill", Vec3(look.width / 2, 0, 0), inner, look.memberColor);
+    Node& opponent =
+        flatBox(world, fill, "opponentFill", Vec3(look.width / 2, 0, 0), inner, look.opponentColor);
+    bar.setActive(false);
+    controller.character = player;
+    controller.bar = bar;
+    controller.fill = fill;
+    controller.memberFill = member;
+    controller.opponentFill = opponent;
+    controller.aboveHead = look.aboveHead;
 }
 
 }  // namespace
@@ -99,5 +139,6 @@ Node& buildCharacterTemplate(eng::World& world, const RigContent& rig,
     player.shieldBoosterColors = look.shieldBoosterColors;
     player.shieldBoosterShadowColors = look.shieldBoosterShadowColors;
     player.metaWaitDurationBeforeThrowingResources = look.metaWaitDurationBeforeThrowingResources;
+    healthBar(world, root, player, look.healthBar);
     return root;
 }

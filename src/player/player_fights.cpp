@@ -132,4 +132,6 @@ void PlayerController::GotoWaypoint(WaypointController& waypoint) {
 
 void PlayerController::StopWaypoints() {
     collectibleState = CollectibleState::Complete;
+    // At the end of the route the winner stops and cheers rather than running on the spot.
+    setAnimation(PlayerAnimation::Dance);
 }

@@ -31,6 +31,15 @@ void readFields(content::FieldReader& r, SegmentTuning& t) {
     r.read("shadowColor", t.shadowColor);
 }
 
+void readFields(content::FieldReader& r, HealthBarTuning& t) {
+    r.read("width", t.width, between(0.1, 5));
+    r.read("height", t.height, between(0.01, 1));
+    r.read("aboveHead", t.aboveHead, between(0, 5));
+    r.read("frameColor", t.frameColor);
+    r.read("memberColor", t.memberColor);
+    r.read("opponentColor", t.opponentColor);
+}
+
 void readFields(content::FieldReader& r, CharacterTuning& t) {
     r.read("defaultBaseColor", t.defaultBaseColor);
     r.read("defaultShadowColor", t.defaultShadowColor);
@@ -42,6 +51,7 @@ void readFields(content::FieldReader& r, CharacterTuning& t) {
     content::readAtMost(r, "shieldBoosterShadowColors", t.shieldBoosterShadowColors, kMostColors);
     r.read("metaWaitDurationBeforeThrowingResources", t.metaWaitDurationBeforeThrowingResources,
            atLeast(0));
+    r.read("healthBar", t.healthBar);
     r.read("collectibleDefaultMaterial", t.collectibleDefaultMaterial);
     r.read("collectibleFollowingMaterial", t.collectibleFollowingMaterial);
     r.read("collectibleMatchMaterial", t.collectibleMatchMaterial);

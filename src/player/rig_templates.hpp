@@ -38,6 +38,16 @@ struct RigTuning {
 };
 
 // The character template's own values: the body flash colours and the shield's cycle.
+// The bar over an arena fighter's head.
+struct HealthBarTuning {
+    float width = 0.9f;
+    float height = 0.12f;
+    float aboveHead = 0.45f;
+    eng::Color frameColor{0.1f, 0.1f, 0.12f, 1};
+    eng::Color memberColor{0.35f, 0.9f, 0.45f, 1};
+    eng::Color opponentColor{1, 0.55f, 0.2f, 1};
+};
+
 struct CharacterTuning {
     eng::Color defaultBaseColor{1.0f, 0.55f, 0.15f, 1};
     eng::Color defaultShadowColor{0.8f, 0.3f, 0.05f, 1};
@@ -48,6 +58,7 @@ struct CharacterTuning {
     std::vector<eng::Color> shieldBoosterColors{{0, 1, 1, 1}};
     std::vector<eng::Color> shieldBoosterShadowColors{{0, 0.5f, 0.5f, 1}};
     float metaWaitDurationBeforeThrowingResources = 0.5f;
+    HealthBarTuning healthBar;
     // What team-mates wear waiting on the track and once following, and what arena
     // opponents wear: each plainly different from the runner's orange.
     content::MaterialDescription collectibleDefaultMaterial =
