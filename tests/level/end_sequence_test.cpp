@@ -271,7 +271,7 @@ TEST_F(EndSequence, ASecondFlipStartsAgainFromTheNewPosition) {
 
 namespace {
 
-TEST_F(EndSequence, ATeamLevelLinesUpOneOpponentPerMatchAndStillEndsAtItsFinishLine) {
+TEST_F(EndSequence, ATeamLevelLinesUpOneOpponentPerMatchAndEndsOnceTheFightsAreOver) {
     const LevelCatalogue::SpecialLevelTrack* team =
         gm().GetSpecialLevelTrack(LevelController::LevelType::TeamCollect);
     ASSERT_NE(team, nullptr);
@@ -298,6 +298,9 @@ TEST_F(EndSequence, ATeamLevelLinesUpOneOpponentPerMatchAndStillEndsAtItsFinishL
     player().node().setPosition(es.node().position() - eng::Vec3(0, 0, 1));
     ASSERT_TRUE(until([&] { return gm().state == GameManager::GameState::Complete; }, 8));
     EXPECT_EQ(es.playerCrossedFinishLineCount, 1);
+    // The runner alone at its first size loses its match, and the arena still pays.
+    EXPECT_TRUE(es.allMatchesCompleted);
+    EXPECT_TRUE(es.allPlayersDefeated);
     EXPECT_TRUE(shown(gm().ui.panelComplete));
 }
 
