@@ -679,6 +679,7 @@ void walkOff(eng::World& world, Node& stage, EndSequenceController& c,
     constexpr float kPodiumHalfDepth = 1.5f;
     ground(world, stage, "Podium", kPodiumTop, last.y - kPodiumHalfDepth, last.y + kPodiumHalfDepth,
            4, team.podiumColor, kPodiumTop);
+    c.confetti2 = confettiCannons(world, stage, "Confetti2", last.y, team.look);
     for (size_t i = 0; i < team.waypoints.size(); ++i) {
         const eng::Vec2 at = team.waypoints[i];
         Node& stop = child(world, stage, "Waypoint" + std::to_string(i + 1), Vec3(at.x, 0, at.y));
