@@ -684,7 +684,8 @@ void walkOff(eng::World& world, Node& stage, EndSequenceController& c,
         const eng::Vec2 at = team.waypoints[i];
         Node& stop = child(world, stage, "Waypoint" + std::to_string(i + 1), Vec3(at.x, 0, at.y));
         stop.setLayer(world.layer("Trigger"));
-        stop.add<eng::BoxCollider>(Vec3(2, 3, 0.6f), Vec3(0, 1.5f, 0)).setTrigger(true);
+        // Deep enough that a walker's step in a long frame cannot pass over it.
+        stop.add<eng::BoxCollider>(Vec3(2, 3, 2), Vec3(0, 1.5f, 0)).setTrigger(true);
         auto& waypoint = stop.add<WaypointController>();
         waypoint.waypointId = static_cast<int>(i) + 1;
         waypoint.endSequence = c;

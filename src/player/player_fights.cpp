@@ -64,6 +64,11 @@ void PlayerController::walkToMatch() {
     eng::Node* heading = yRotation.get();
     if (!current || !heading) return;
     const eng::Vec3 standPoint = current->collectibleNPCPosition;
+    // A long frame would carry the walker past its spot, back and forth for ever.
+    if (glm::distance(node().position(), standPoint) < runSpeed * world().clock().deltaTime()) {
+        PrepareToFight();
+        return;
+    }
     heading->lookAt(eng::Vec3(standPoint.x, heading->position().y, standPoint.z));
     ProcessMovement();
     if (glm::distance(node().position(), standPoint) <= kFightPositionReach) PrepareToFight();
