@@ -111,5 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"ShopWithoutTheFirstStartBody", "shop.json", "/skins/0/name", "skinBody-plain",
                  "shop.json: skins: name: no skin named \"skinBody-orange\""},
         BadValue{"ShopHatWithoutATemplate", "shop.json", "/skins/14/headPrefab", "Sombrero",
-                 "shop.json: skins[14]: headPrefab: no hat template named \"Sombrero\""}),
+                 "shop.json: skins[14]: headPrefab: no hat template named \"Sombrero\""},
+        // The arena's layouts, and the team levels they must serve.
+        BadValue{"ArenaLayoutForNoMatches", "templates/end_sequence.json",
+                 "/endSequenceTeamCollection/matchPositions/0/useForMatchCounts/0", 0,
+                 "templates/end_sequence.json: endSequenceTeamCollection.matchPositions[0]: "
+                 "useForMatchCounts: a match count of 0 is below 1"},
+        BadValue{"ArenaLayoutShortOfPositions", "templates/end_sequence.json",
+                 "/endSequenceTeamCollection/matchPositions/2/useForMatchCounts/0", 3,
+                 "templates/end_sequence.json: endSequenceTeamCollection.matchPositions[2]: "
+                 "positions: serves 3 matches but has only 2 positions"},
+        BadValue{"ArenaMatchOffTheFloor", "templates/end_sequence.json",
+                 "/endSequenceTeamCollection/matchPositions/3/positions/1", json::array({7, 12}),
+                 "templates/end_sequence.json: endSequenceTeamCollection.matchPositions[3]: "
+                 "positions: x 7, z 12 is off the arena floor"},
+        BadValue{"TeamLevelWithoutAnArenaLayout", "templates/end_sequence.json",
+                 "/endSequenceTeamCollection/matchPositions/1/useForMatchCounts", json::array({9}),
+                 "levels/team_01.json: levelPlanner: items: its arena has 6 matches but "
+                 "templates/end_sequence.json has no matchPositions layout for them"},
+        BadValue{"TeamLevelWithoutACameraFraming", "game_manager.json",
+                 "/GameManager/camDistances/5/matchCount", 1,
+                 "levels/team_01.json: levelPlanner: items: its arena has 6 matches but "
+                 "game_manager.json has no camDistances record for them"},
+        BadValue{"TeamLevelWithMoreMatesThanAnyLayout", "levels/team_04.json",
+                 "/levelPlanner/items/-",
+                 json{{"itemType", "CollectibleNPC"},
+                      {"spaceAfer", 8},
+                      {"collectibleNpcPosition", "Center"}},
+                 "levels/team_04.json: levelPlanner: items: its arena has 10 matches but "
+                 "templates/end_sequence.json has no matchPositions layout for them"}),
     [](const auto& p) { return std::string(p.param.name); });
