@@ -282,6 +282,45 @@ TEST_F(Arena, AnOpponentThatWinsPullsOverTheFirstIdleWinner) {
     ASSERT_TRUE(until([&] { return match(2).state == MatchState::Fighting; }, 3));
 }
 
+TEST_F(Arena, AWinnerSentInWithinTheOpponentsNoticeFightsThatOpponent) {
+    startTeamLevel(2);
+    opponentsAre(kSturdy);
+    sendInAll(kSturdy);
+    fell(opponent(1));
+    seconds(0.1);
+    fell(*members[0]);
+    // The second winner hears first and takes the match whose member just fell.
+    seconds(0.1);
+    EXPECT_EQ(match(0).collectibleNPC.get(), members[1]);
+    EXPECT_EQ(match(1).state, MatchState::PlayerLeft);
+    // The opponent's late notice leaves the match to the new member.
+    seconds(0.1);
+    EXPECT_NE(match(0).state, MatchState::Draw);
+    EXPECT_NE(match(0).state, MatchState::AwaitingPlayer);
+    EXPECT_FALSE(arena().allMatchesCompleted);
+    ASSERT_TRUE(until([&] { return match(0).state == MatchState::Fighting; }, 3));
+    EXPECT_EQ(members[1]->collectibleState, Collectible::Fighting);
+}
+
+TEST_F(Arena, AWinnerPulledOverBeforeItHearsOfItsWinFightsOnAndLeavesItsMatchBehind) {
+    startTeamLevel(2);
+    opponentsAre(kSturdy);
+    sendInAll(kSturdy);
+    fell(*members[1]);
+    seconds(0.1);
+    fell(opponent(0));
+    // The second opponent's win pulls the runner over before the runner's own notice.
+    seconds(0.1);
+    EXPECT_EQ(match(1).collectibleNPC.get(), &player());
+    EXPECT_EQ(match(0).state, MatchState::PlayerLeft);
+    // That late notice changes nothing.
+    seconds(0.2);
+    EXPECT_EQ(match(0).state, MatchState::PlayerLeft);
+    EXPECT_EQ(match(1).collectibleNPC.get(), &player());
+    EXPECT_FALSE(arena().allMatchesCompleted);
+    ASSERT_TRUE(until([&] { return match(1).state == MatchState::Fighting; }, 3));
+}
+
 TEST_F(Arena, BothFallingWithinTheNoticeIsADrawAndAnArenaOfDrawsIsWonWithoutAWalkOff) {
     struct Case {
         const char* name;
@@ -496,7 +535,11 @@ TEST_F(Arena, TheRunnerFightsAsATeamMemberUntilTheNextLevelMakesItTheRunnerAgain
     startTeamLevel(3);
     EXPECT_EQ(player().playerMode, Mode::LivePlayer);
     opponentsAre(kFrail);
-    sendInAll(Size{0.5f, 2});
+    // The runner falls in its fight; its team-mates win theirs and then the runner's.
+    sendIn(player(), Size{0.15f, 0});
+    sendIn(*members[1], Size{0.5f, 2});
+    sendIn(*members[2], Size{0.5f, 2});
+    frames(1);
     EXPECT_EQ(player().playerMode, Mode::Collectible);
     EXPECT_EQ(player().collectibleState, Collectible::Fighting);
     // The camera frames the three matches with their record.
@@ -507,13 +550,20 @@ TEST_F(Arena, TheRunnerFightsAsATeamMemberUntilTheNextLevelMakesItTheRunnerAgain
     EXPECT_TRUE(rig.disableDepthTracking);
     EXPECT_FLOAT_EQ(rig.zDepth->localPosition().z, framing->camDistance);
     EXPECT_NEAR(rig.yRotation->localEulerAngles().y, framing->rotation, 0.01f);
+    EXPECT_TRUE(player().isDead);
+    EXPECT_EQ(player().playerState, State::Died);
+    EXPECT_FLOAT_EQ(player().skeleton->anim->speed(), arena().fightingAnimationSpeed);
 
     ASSERT_TRUE(until([&] { return complete(); }, 15));
     EXPECT_TRUE(arena().allNpcsDefeated);
+    EXPECT_EQ(match(0).collectibleNPC.get(), members[1]);  // the first winner took it over
+    EXPECT_TRUE(gm().ui.panelComplete->activeInHierarchy());
     gm().LoadLevel();
     EXPECT_EQ(player().playerMode, Mode::LivePlayer);
     EXPECT_EQ(player().collectibleState, Collectible::Default);
     EXPECT_EQ(player().playerState, State::Idle);
+    EXPECT_FALSE(player().isDead);
+    EXPECT_FALSE(player().skeleton->isDisabled);
     EXPECT_TRUE(player().match.expired());
     EXPECT_FALSE(player().currentWaypoint);
     EXPECT_FLOAT_EQ(player().skeleton->anim->speed(), 1);
