@@ -12,6 +12,7 @@
 #include "engine/anim/rig_player.hpp"
 #include "game/game_fixture.hpp"
 #include "player/camera_rig_controller.hpp"
+#include "player/health_bar_controller.hpp"
 #include "player/player_controller.hpp"
 
 namespace {
@@ -567,6 +568,51 @@ TEST_F(Arena, TheRunnerFightsAsATeamMemberUntilTheNextLevelMakesItTheRunnerAgain
     EXPECT_TRUE(player().match.expired());
     EXPECT_FALSE(player().currentWaypoint);
     EXPECT_FLOAT_EQ(player().skeleton->anim->speed(), 1);
+}
+
+TEST_F(Arena, AFightersBarShowsInItsFightEmptiesWithItsSizeAndGoesOnTheWalkOff) {
+    startTeamLevel(2);
+    opponentsAre(Size{0.3f, 1});
+    sendInAll(Size{0.5f, 2});
+    HealthBarController& bar = *player().node().get<HealthBarController>();
+    HealthBarController& theirs = *opponent(0).node().get<HealthBarController>();
+    auto fillOf = [](HealthBarController& b) { return b.fill->localScale().x; };
+    frames(2);
+    ASSERT_TRUE(bar.bar->activeInHierarchy());
+    EXPECT_TRUE(bar.memberFill->activeInHierarchy());
+    EXPECT_FALSE(bar.opponentFill->activeInHierarchy());
+    EXPECT_TRUE(theirs.opponentFill->activeInHierarchy());
+    // Full at the size brought in; down by each hit's share of it.
+    seconds(1.6);
+    const float brought = 0.5f + 2;
+    EXPECT_NEAR(fillOf(bar), (player().currentWidth + player().currentHeight) / brought, 1e-3f);
+    EXPECT_LT(fillOf(bar), 1);
+    // The fallen opponent's bar goes with it; the winners' bars go on the walk-off.
+    ASSERT_TRUE(until([&] { return opponent(0).isDead; }, 10));
+    frames(1);
+    EXPECT_FALSE(theirs.bar->activeInHierarchy());
+    ASSERT_TRUE(until([&] { return player().currentWaypoint.get() != nullptr; }, 6));
+    frames(1);
+    EXPECT_FALSE(bar.bar->activeInHierarchy());
+}
+
+TEST_F(Arena, AMemberReachesItsSpotEvenInFramesLongerThanItsStepsAcrossIt) {
+    startTeamLevel(1);
+    opponentsAre(kSturdy);
+    player().ChangeHeight(2);
+    arena().GetNextMatch(player());
+    const eng::Vec3 spot = match(0).collectibleNPCPosition;
+    // A fifth of a second a frame: a step several times the reach of the stand point, from
+    // a step and a half away, so that every later step would swing it across the spot.
+    constexpr double kLongFrame = 0.2;
+    const float step = player().runSpeed * static_cast<float>(kLongFrame);
+    player().node().setPosition(spot - eng::Vec3(0, 0, 1.5f * step));
+    for (int i = 0; i < 30 && player().collectibleState == Collectible::MovingToMatch; ++i)
+        engine->frame(kLongFrame);
+    EXPECT_NE(player().collectibleState, Collectible::MovingToMatch);
+    seconds(0.5);
+    EXPECT_EQ(match(0).state, MatchState::Fighting);
+    EXPECT_LT(glm::distance(player().node().position(), spot), 0.01f);
 }
 
 }  // namespace
