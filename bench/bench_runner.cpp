@@ -3,17 +3,15 @@
 // Reports heap allocations per frame next to the time.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "counted_allocations.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/engine.hpp"
 #include "engine/gfx/rendering.hpp"
@@ -23,26 +21,6 @@
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_controller.hpp"
 #include "shop/unlock_button_controller.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that these pair with the operator new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -110,9 +88,9 @@ void BM_LevelFrameWithFortyFollowers(benchmark::State& state) {
     // 2000 frames at the run speed stay on the 300 units of track.
     long frames = 0, counted = 0;
     for (auto _ : state) {
-        long a0 = allocations.load(std::memory_order_relaxed);
+        long a0 = bench::allocationsSoFar();
         level.engine.frame(1.0 / 60);
-        counted += allocations.load(std::memory_order_relaxed) - a0;
+        counted += bench::allocationsSoFar() - a0;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
@@ -131,9 +109,9 @@ void BM_DrawListOfThatFrame(benchmark::State& state) {
     long counted = 0, frames = 0;
     for (auto _ : state) {
         level.engine.frame(1.0 / 60);
-        long a0 = allocations.load(std::memory_order_relaxed);
+        long a0 = bench::allocationsSoFar();
         benchmark::DoNotOptimize(rendering.drawList().size());
-        counted += allocations.load(std::memory_order_relaxed) - a0;
+        counted += bench::allocationsSoFar() - a0;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
@@ -171,9 +149,9 @@ void BM_ShopFrameWithTheRouletteRolling(benchmark::State& state) {
     for (auto _ : state) {
         // Each roulette takes 315 frames; a new one starts as soon as one has bought.
         if (!unlock.unlockInProgress) unlock.OnUserPressedButton();
-        long a0 = allocations.load(std::memory_order_relaxed);
+        long a0 = bench::allocationsSoFar();
         engine.frame(1.0 / 60);
-        counted += allocations.load(std::memory_order_relaxed) - a0;
+        counted += bench::allocationsSoFar() - a0;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
