@@ -56,19 +56,21 @@ void PlayerController::ChangeHeight(float newHeight) {
                 ease = brokenTorsoDropEase;
                 afterCut = true;
             }
-            eng::Ref<PlayerController> me(this);
+            // The tween is dropped with its owner, so `this` alone is safe to capture, and
+            // keeps the call inside the closure's own storage: every hit of a fight tweens.
             auto tween = t->value(currentHeight, newHeight, seconds,
-                                  [me](float v) {
-                                      if (PlayerController* p = me.get())
-                                          if (SkeletonController* body = p->skeleton.get())
-                                              body->UpdateHeight(v);
+                                  [this](float v) {
+                                      if (SkeletonController* body = skeleton.get())
+                                          body->UpdateHeight(v);
                                   })
                              .ease(ease)
                              .owner(eng::ObjectRef(this));
-            if (afterCut)
+            if (afterCut) {
+                eng::Ref<PlayerController> me(this);
                 tween.onComplete([me] {
                     if (PlayerController* p = me.get()) p->OnBrokenTorsoComplete();
                 });
+            }
             heightChangeTween = tween;
         } else if (SkeletonController* body = skeleton.get()) {
             body->UpdateHeight(newHeight);  // no tween facility: apply at once
@@ -99,12 +101,11 @@ void PlayerController::ChangeWidth(float newWidth) {
     eng::Tweens* t = tweens();
     if (t) {
         t->kill(widthChangeTween);
-        eng::Ref<PlayerController> me(this);
+        // Dropped with its owner, as the height tween is.
         widthChangeTween = t->value(currentWidth, newWidth, seconds,
-                                    [me](float v) {
-                                        if (PlayerController* p = me.get())
-                                            if (SkeletonController* body = p->skeleton.get())
-                                                body->UpdateSegmentWidths(v);
+                                    [this](float v) {
+                                        if (SkeletonController* body = skeleton.get())
+                                            body->UpdateSegmentWidths(v);
                                     })
                                .ease(ease)
                                .owner(eng::ObjectRef(this));
