@@ -111,8 +111,14 @@ void BoneSegmentController::UpdateWidth(float newWidth) {
     if (targetSphereContainer) targetSphereContainer->setLocalScale(end);
 }
 
-void BoneSegmentController::killColorTweens(eng::Material& material) const {
-    if (auto* tweens = world().system<eng::Tweens>()) tweens->killTarget(material);
+void BoneSegmentController::killColorTweens(size_t index, eng::Material& material) {
+    auto* tweens = world().system<eng::Tweens>();
+    if (!tweens || index >= flashes_.size()) return;
+    Flash& flash = flashes_[index];
+    if (flash.material.get() != &material) return;  // its tweens went with the old look
+    tweens->kill(flash.base);
+    tweens->kill(flash.shadow);
+    flash = {};
 }
 
 void BoneSegmentController::setColors(eng::Material& material, const SegmentSkin& skin, Color base,
@@ -125,32 +131,35 @@ void BoneSegmentController::TweenSegmentColor(Color newBaseColor, Color fadeBack
                                               float tweenDuration, eng::Ease tweenEase) {
     if (!currentSkin) return;
     auto* tweens = world().system<eng::Tweens>();
-    for (auto& mesh : meshes) {
-        eng::Material* material = mesh ? mesh->material() : nullptr;
+    if (flashes_.size() != meshes.size()) flashes_.resize(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        eng::Material* material = meshes[i] ? meshes[i]->material() : nullptr;
         if (!material) continue;
-        killColorTweens(*material);
+        killColorTweens(i, *material);
         setColors(*material, *currentSkin, newBaseColor, newShadowColor);
         if (!tweens) continue;
+        Flash& flash = flashes_[i];
+        flash.material = eng::ObjectRef(material);
         if (currentSkin->shaderColorConfig == ShaderColorConfig::Toony) {
-            eng::colorTween(*tweens, *material, eng::prop::kBaseColor, fadeBackToBaseColor,
-                            tweenDuration)
-                .ease(tweenEase);
-            eng::colorTween(*tweens, *material, eng::prop::kShadowColor, fadeBackToShadowColor,
-                            tweenDuration)
-                .ease(tweenEase);
+            flash.base = eng::colorTween(*tweens, *material, eng::prop::kBaseColor,
+                                         fadeBackToBaseColor, tweenDuration)
+                             .ease(tweenEase);
+            flash.shadow = eng::colorTween(*tweens, *material, eng::prop::kShadowColor,
+                                           fadeBackToShadowColor, tweenDuration)
+                               .ease(tweenEase);
         } else {
-            eng::colorTween(*tweens, *material, eng::prop::kColor, fadeBackToBaseColor,
-                            tweenDuration)
-                .ease(tweenEase);
+            flash.base = eng::colorTween(*tweens, *material, eng::prop::kColor, fadeBackToBaseColor,
+                                         tweenDuration)
+                             .ease(tweenEase);
         }
     }
 }
 
 void BoneSegmentController::SetSegmentColor(Color baseColor, Color shadowColor) {
-    for (auto& mesh : meshes) {
-        eng::Material* material = mesh ? mesh->material() : nullptr;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        eng::Material* material = meshes[i] ? meshes[i]->material() : nullptr;
         if (!material) continue;
-        killColorTweens(*material);
+        killColorTweens(i, *material);
         if (currentSkin) setColors(*material, *currentSkin, baseColor, shadowColor);
     }
 }

@@ -69,5 +69,16 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     eng::Vec3 scaledPosition(const eng::Node& joint) const;
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,
                    eng::Color shadow) const;
-    void killColorTweens(eng::Material& material) const;
+    // Stops the colour tweens of mesh `index`, which paint `material`.
+    void killColorTweens(size_t index, eng::Material& material);
+
+    // The colour tweens of each mesh's last flash and the material they paint. Only the
+    // flash tweens a segment's own materials, so stopping them by handle is stopping
+    // everything on the material, without a search through every running tween: in a
+    // team arena dozens of fighters flash at every blow.
+    struct Flash {
+        eng::ObjectRef material;
+        eng::TweenHandle base, shadow;
+    };
+    std::vector<Flash> flashes_;
 };
