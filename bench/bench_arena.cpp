@@ -134,8 +134,8 @@ struct FightingArena {
         for (int i = 0; i < 20 * 60 && fightingMatches(*arena) < kMatches; ++i)
             engine.frame(1.0 / 60);
         if (fightingMatches(*arena) < kMatches) return "the 40 matches did not all fight";
-        for (int i = 0; i < 60; ++i)
-            engine.frame(1.0 / 60);  // every strike and pool used once
+        for (int i = 0; i < 120; ++i)
+            engine.frame(1.0 / 60);  // every strike and pool used, the records grown
         return {};
     }
 };
