@@ -115,6 +115,31 @@ TEST_F(LooseSegmentTest, ToonyFlashChangesBothColoursAndFadesBack) {
     EXPECT_FALSE(m.hasColor(eng::prop::kColor));
 }
 
+TEST_F(LooseSegmentTest, AFixedColourStopsItsSegmentsFlashOnEveryMeshAndNoOtherSegments) {
+    BoneSegmentController& held = looseSegment();
+    BoneSegmentController& fading = looseSegment();
+    const Color flash{1, 0, 0, 1}, flashShadow{0.5f, 0, 0, 1};
+    const Color back{0, 1, 0, 1}, backShadow{0, 0.5f, 0, 1};
+    const Color fixed{0, 0, 1, 1}, fixedShadow{0, 0, 0.5f, 1};
+    for (BoneSegmentController* segment : {&held, &fading}) {
+        segment->ApplySkin(skin(ShaderColorConfig::Toony));
+        segment->TweenSegmentColor(flash, back, flashShadow, backShadow, 0.2f, eng::Ease::Linear);
+    }
+    world.frame(0.1f);
+    held.SetSegmentColor(fixed, fixedShadow);
+    for (int i = 0; i < 3; ++i)
+        world.frame(0.1f);
+    ASSERT_GT(held.meshes.size(), 1u);
+    for (auto& mesh : held.meshes) {
+        EXPECT_EQ(mesh->material()->color(eng::prop::kBaseColor), fixed);
+        EXPECT_EQ(mesh->material()->color(eng::prop::kShadowColor), fixedShadow);
+    }
+    for (auto& mesh : fading.meshes) {
+        EXPECT_EQ(mesh->material()->color(eng::prop::kBaseColor), back);
+        EXPECT_EQ(mesh->material()->color(eng::prop::kShadowColor), backShadow);
+    }
+}
+
 TEST_F(LooseSegmentTest, MatcapFlashChangesOnlyItsColour) {
     BoneSegmentController& segment = looseSegment();
     segment.ApplySkin(skin(ShaderColorConfig::Matcap));
