@@ -5,7 +5,8 @@
 //
 //   HapticRumble rumble;
 //   ... every frame:
-//   rumble.play(localHaptics.drainPulses(), realTime);
+//   rumble.play(localHaptics.pulses(), realTime);
+//   localHaptics.clearPulses();
 //   rumble.update(realTime);
 #include <SDL.h>
 

@@ -252,7 +252,10 @@ void WindowApp::hearAndFeel() {
     engine.audio().setMuted(!p.host->application().gameManager().sounds.enableSound);
     if (p.audio) p.audio->sync(engine.audio());
     if (p.rumble) {
-        p.rumble->play(p.host->services().localHaptics().drainPulses(), now);
+        // Read and cleared in place: in a fight the record is written every frame.
+        platform::LocalHaptics& haptics = p.host->services().localHaptics();
+        p.rumble->play(haptics.pulses(), now);
+        haptics.clearPulses();
         p.rumble->update(now);
     }
 }

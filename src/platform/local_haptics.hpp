@@ -15,6 +15,8 @@ class LocalHaptics final : public HapticsService {
     const std::vector<std::string>& pulses() const { return pulses_; }
     // The pulses since the last drain, oldest first; empties the record.
     std::vector<std::string> drainPulses();
+    // Empties the record and keeps its storage, for a reader of pulses() every frame.
+    void clearPulses() { pulses_.clear(); }
 
     static constexpr size_t kLimit = 4096;
 

@@ -51,3 +51,15 @@ TEST_F(ServicesTest, PulsesAreRecordedInOrderAndNoneOrUnknownPlayNothing) {
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(services.events().entries().empty()) << "pulses keep to their own record";
 }
+
+TEST_F(ServicesTest, ClearedPulsesKeepTheRecordsStorageForTheNextFrame) {
+    LocalHaptics& h = services.localHaptics();
+    for (int i = 0; i < 8; ++i)
+        services.haptics().play(HapticType::Selection);
+    const std::string* storage = h.pulses().data();
+    h.clearPulses();
+    EXPECT_TRUE(h.pulses().empty());
+    services.haptics().play(HapticType::HeavyImpact);
+    EXPECT_EQ(h.pulses(), (std::vector<std::string>{"HeavyImpact"}));
+    EXPECT_EQ(h.pulses().data(), storage) << "a window clearing every frame allocates nothing";
+}
