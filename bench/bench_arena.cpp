@@ -147,7 +147,8 @@ void BM_ArenaFrameFortyAgainstForty(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // 600 frames, ten seconds of fighting, wear the largest fighters down by less than half.
+    // 480 frames, eight seconds of fighting: the first fighters fall some 12 seconds after
+    // the last match started, so every match fights to the end of the measure.
     long frames = 0, counted = 0;
     for (auto _ : state) {
         long a0 = bench::allocationsSoFar();
@@ -155,10 +156,13 @@ void BM_ArenaFrameFortyAgainstForty(benchmark::State& state) {
         counted += bench::allocationsSoFar() - a0;
         ++frames;
     }
+    if (fightingMatches(*fight.arena) < kMatches) {
+        state.SkipWithError("a fighter fell within the measured frames");
+        return;
+    }
     state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
-    state.counters["fighting"] = fightingMatches(*fight.arena);
     state.counters["nodes"] = static_cast<double>(fight.engine.world().liveNodeCount());
 }
-BENCHMARK(BM_ArenaFrameFortyAgainstForty)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_ArenaFrameFortyAgainstForty)->Unit(benchmark::kMicrosecond)->Iterations(480);
 
 }  // namespace
