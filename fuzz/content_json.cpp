@@ -18,6 +18,7 @@
 #include "shop/shop_content.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/jump_templates.hpp"
 #include "track_items/pickup_templates.hpp"
 
 namespace {
@@ -49,6 +50,7 @@ void buildTemplates(const nlohmann::json& json, content::Problems& problems) {
     buildEndSequenceTemplates(scratch, json, shippedClips(), problems);
     buildSceneryTemplates(scratch, json, problems);
     buildBarrierTemplates(scratch, json, problems);
+    buildJumpTemplates(scratch, json, problems);
     BuildingTemplates buildings = buildBuildingTemplates(scratch, json, problems);
     buildBlockTemplates(scratch, json, buildings, problems);
 }

@@ -25,6 +25,7 @@
 #include "services/in_app_review_controller.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/jump_templates.hpp"
 #include "track_items/pickup_templates.hpp"
 #include "ui/ui_level_progression_controller.hpp"
 
@@ -120,6 +121,9 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     gm.track.rotationBarHalfWidthCenterPrefab = barriers.rotationBarHalfWidthCenterPrefab;
     gm.track.rotationBarHalfWidthOneSidePrefab = barriers.rotationBarHalfWidthOneSidePrefab;
     gm.track.rotatingPlatformPrefab = barriers.rotatingPlatformPrefab;
+    JumpTemplates jumps = buildJumpTemplates(world, content.jumps, problems);
+    gm.track.jumpPadPrefab = jumps.jumpPadPrefab;
+    gm.track.brickWallPrefab = jumps.brickWallPrefab;
     content::Problems clipProblems;  // checked with the rest of the content already
     eng::ClipLoad endClips = loadEndSequenceClips(content.dir, clipProblems);
     EndSequenceTemplates endSequences =

@@ -20,6 +20,7 @@
 #include "shop/shop_content.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/jump_templates.hpp"
 #include "track_items/pickup_templates.hpp"
 
 namespace {
@@ -117,6 +118,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildSceneryTemplates(scratch, *scenery, problems);
     if (auto barriers = optionalJson(dir, "templates/barriers.json", problems))
         buildBarrierTemplates(scratch, *barriers, problems);
+    if (auto jumps = optionalJson(dir, "templates/jumps.json", problems))
+        buildJumpTemplates(scratch, *jumps, problems);
     // Town blocks are made of the buildings.
     BuildingTemplates buildings;
     if (auto json = optionalJson(dir, "templates/buildings.json", problems))
@@ -168,6 +171,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     take("templates/end_sequence.json", c.endSequence);
     take("templates/scenery.json", c.scenery);
     take("templates/barriers.json", c.barriers);
+    take("templates/jumps.json", c.jumps);
     take("templates/buildings.json", c.buildings);
     take("templates/blocks.json", c.blocks);
     take("templates/head_skins.json", c.headSkins);

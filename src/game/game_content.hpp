@@ -29,6 +29,7 @@ struct GameContent {
     nlohmann::json endSequence = nlohmann::json::object();  // templates/end_sequence.json
     nlohmann::json scenery = nlohmann::json::object();      // templates/scenery.json
     nlohmann::json barriers = nlohmann::json::object();     // templates/barriers.json
+    nlohmann::json jumps = nlohmann::json::object();        // templates/jumps.json
     nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
     nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
     nlohmann::json headSkins = nlohmann::json::object();    // templates/head_skins.json

@@ -27,6 +27,7 @@ struct TrackPrefabs {
         crossbarBarrierRightPrefab;
     eng::Ref<eng::Node> rotatingBarFullWidthPrefab, rotationBarHalfWidthCenterPrefab,
         rotationBarHalfWidthOneSidePrefab;
+    eng::Ref<eng::Node> jumpPadPrefab, brickWallPrefab;
     // Closes a track that has no end sequence; nothing lays it yet.
     eng::Ref<eng::Node> finishLinePrefab;
     eng::Ref<eng::Node> gemPrefab, gemStackPrefab;

@@ -334,6 +334,12 @@ class LevelController final : public eng::ComponentBase<LevelController> {
                                                                              size_t gateCount);
     void InstantiateRotatingGemGroup(float position, const LevelItem& item);
 
+    // Jump pads and brick walls (level_jump_placement.cpp).
+    // A pad in its lane, stretched to the item's jump (scaled by `zPosConversion`).
+    void InstantiateJumpPad(float position, const LevelItem& item, float zPosConversion);
+    // A wall across the track, turned with it, built to the item's height.
+    void InstantiateBrickWall(float position, const LevelItem& item);
+
   private:
     eng::Node* trackPoseAt(float distance) const;
     eng::Node* placeCopy(const eng::Ref<eng::Node>& prefab, const eng::Vec3& at);

@@ -213,10 +213,12 @@ void checkPlaceable(const Item& item, RangeCheck& check) {
     switch (item.itemType) {
         case Type::Multiplier:
         case Type::GemGroup:
+        case Type::JumpPad:
         case Type::Barrier:
         case Type::PowerUp:
         case Type::CollectibleNPC:
         case Type::Booster:
+        case Type::BrickWall:
         case Type::ZipLine_UseForPreventOnly:
             return;
         default:

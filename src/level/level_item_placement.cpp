@@ -86,6 +86,9 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
         case Item::ItemType::GemGroup:
             InstantiateGemGroup(position, item, zPosConversion);
             break;
+        case Item::ItemType::JumpPad:
+            InstantiateJumpPad(position, item, zPosConversion);
+            break;
         case Item::ItemType::PowerUp:
             InstantiatePowerUpGroup(position, item, zPosConversion);
             break;
@@ -94,6 +97,9 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
             break;
         case Item::ItemType::Booster:
             InstantiateBooster(position, item);
+            break;
+        case Item::ItemType::BrickWall:
+            InstantiateBrickWall(position, item);
             break;
         case Item::ItemType::ZipLine_UseForPreventOnly:
             break;

@@ -20,8 +20,10 @@
 #include "player/player_controller.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
 #include "track_items/booster_controller.hpp"
+#include "track_items/brick_wall_controller.hpp"
 #include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/gem_controller.hpp"
+#include "track_items/jump_pad_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"
 #include "track_items/road_barrier_controller.hpp"
@@ -78,6 +80,18 @@ template <Tag tag, auto handle>
 bool tagged(PlayerController& player, eng::Node& touched) {
     if (!touched.hasTag(tag.text)) return false;
     std::invoke(handle, player);
+    return true;
+}
+
+// By the tag of the touched collider and a T on the node `levelsUp` above it. A tagged
+// collider without one is still claimed, and nothing happens.
+template <Tag tag, class T, int levelsUp, auto handle>
+bool taggedUnder(PlayerController& player, eng::Node& touched) {
+    if (!touched.hasTag(tag.text)) return false;
+    eng::Node* holder = &touched;
+    for (int i = 0; i < levelsUp && holder; ++i)
+        holder = holder->parent();
+    if (T* found = holder ? holder->get<T>() : nullptr) std::invoke(handle, player, *found);
     return true;
 }
 
@@ -158,6 +172,22 @@ void jumpAtBoss(PlayerController& player, BossSequenceController& boss) {
     gm.PlaySound(GameSound::BossHitWindUp);
 }
 
+// The runner rides the pad's carrier until the flight lands.
+void launchFromPad(PlayerController& player, JumpPadController& pad) {
+    if (JumpPadController* launched = pad.StartJumpMovement(player.node().position()))
+        player.currentJumpPad = *launched;
+    player.transformToFollowInJump = pad.carrier;
+    player.SetPlayerState(PlayerState::Jump);
+}
+
+void flipOverWall(PlayerController& player, BrickWallController& wall) {
+    wall.OnJumpPadHit(player);
+}
+
+void smashWall(PlayerController& player, BrickWallController& wall) {
+    wall.OnWallHit(player);
+}
+
 void changeTrackWidth(PlayerController& player, TrackWidthChangeController& width) {
     player.allowedDistanceFromCenter = width.newTrackWidth;
 }
@@ -227,6 +257,7 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         {Who::LivePlayer, carrying<BossSequenceController, jumpAtBoss>},  // the boss's trampoline
         {Who::LivePlayer, carrying<RoadBarrierController, &PlayerController::OnRoadBarrierHit>},
         {Who::LivePlayer, carrying<BarricadeTriggerController, &PlayerController::OnBarricadeHit>},
+        {Who::LivePlayer, carrying<JumpPadController, launchFromPad>},
         {Who::LivePlayer, carrying<TrackWidthChangeController, changeTrackWidth>},
         {Who::LivePlayer, carrying<PowerUpController, &PlayerController::OnPowerUpHit>},
         {Who::LivePlayer, carrying<BoosterController, pickUpBooster>},
@@ -238,6 +269,9 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         {Who::LivePlayer, tagged<"ExitingIncline", &PlayerController::OnPlayerExitedIncline>},
         // Under a pinata, for a runner too short to reach it: the run ends there.
         {Who::LivePlayer, tagged<"MissedPinata", missPinata>},
+        // The wall's plate hangs off the wall; its trigger sits one level lower.
+        {Who::LivePlayer, taggedUnder<"BrickWallJumpPad", BrickWallController, 1, flipOverWall>},
+        {Who::LivePlayer, taggedUnder<"BrickWall", BrickWallController, 2, smashWall>},
         {Who::LivePlayer, carrying<MetaBuildableItemTriggerController, enterBuildingSite>},
         {Who::LivePlayer, carriedByBody<PlayerController, &PlayerController::OnTeamMateTouched>},
     };
