@@ -127,7 +127,12 @@ void JumpPadController::swingTo(float angle) {
 void JumpPadController::OnJumpComplete() {
     GameManager* gm = level ? level->gameManager.get() : nullptr;
     if (!gm) return;
-    if (PlayerController* player = gm->cast.player.get()) player->OnJumpComplete();
+    // A runner taken off the carrier meanwhile (by a wall's flip, say) is no longer ours.
+    PlayerController* player = gm->cast.player.get();
+    const Node* carried = carrier.get();
+    if (player && carried && player->transformToFollowInJump.get() == carried &&
+        player->playerState == PlayerController::PlayerState::Jump)
+        player->OnJumpComplete();
     gm->DoHaptic(platform::HapticType::MediumImpact, true);
     gm->PlaySound(GameManager::GameSound::JumpPadEnd);
 }
