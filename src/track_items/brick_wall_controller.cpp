@@ -1,5 +1,6 @@
 #include "track_items/brick_wall_controller.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/world.hpp"
@@ -25,6 +26,8 @@ CameraRigController* cameraRigOf(const LevelController* level) {
     GameManager* gm = managerOf(level);
     return gm ? gm->cast.camRig.get() : nullptr;
 }
+
+constexpr float kBrickShades[] = {1, 0.88f, 0.94f, 0.82f};
 
 // Only a material in another queue needs a copy of its own.
 void setRenderQueue(eng::MeshRenderer& renderer) {
@@ -87,13 +90,14 @@ void BrickWallController::buildBricks() {
             brick.setName("Brick" + std::to_string(row * kBricksPerRow + column));
             brick.setLocalPosition(origin +
                                    Vec3(static_cast<float>(column), static_cast<float>(row), 0));
-            // Every other brick a shade darker, so the courses read.
-            if ((row + column) % 2 == 1)
+            // A few shades, spread so that no pattern shows, so the bricks read as bricks.
+            const float shade = kBrickShades[(row * 2 + column * 5) % std::size(kBrickShades)];
+            if (shade != 1)
                 if (auto* renderer = brick.get<eng::MeshRenderer>())
                     if (eng::Material* material = renderer->material()) {
                         const eng::Color c = material->color(eng::prop::kBaseColor);
                         material->setColor(eng::prop::kBaseColor,
-                                           {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a});
+                                           {c.r * shade, c.g * shade, c.b * shade, c.a});
                     }
             wallCubes.emplace_back(brick);
         }
