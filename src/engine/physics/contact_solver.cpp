@@ -56,7 +56,10 @@ void solveContacts(std::vector<BodyState>& bodies, std::vector<Contact>& contact
                    const SolverSettings& settings) {
     if (contacts.empty() || step <= 0) return;
     BodyState world;  // the static world: never moves
-    std::vector<Prepared> rows;
+    // Kept from step to step: once grown, a step with contacts allocates nothing (bodies at
+    // rest on the ground touch it every step).
+    thread_local std::vector<Prepared> rows;
+    rows.clear();
     rows.reserve(contacts.size());
     for (const Contact& c : contacts) {
         Prepared p;
