@@ -6,6 +6,7 @@
 
 #include "game/game_content.hpp"
 #include "sim/driver.hpp"
+#include "sim/playthrough.hpp"
 #include "sim/soak.hpp"
 
 namespace {
@@ -14,7 +15,9 @@ int usage() {
     std::cerr << "usage: bonerun-sim [--content DIR] [--store PATH] [--script FILE]\n"
                  "                  [--analytics-log FILE]\n"
                  "       bonerun-sim --check-content DIR\n"
-                 "       bonerun-sim --soak --store FILE [--levels N] [--seed S] [--content DIR]\n";
+                 "       bonerun-sim --soak --store FILE [--levels N] [--seed S] [--content DIR]\n"
+                 "       bonerun-sim --playthrough [--bot greedy|straight|random] [--seeds N]\n"
+                 "                  [--svg FILE] [--content DIR]\n";
     return 2;
 }
 
@@ -51,12 +54,43 @@ int soak(sim::SoakOptions options) {
     return sim::runSoak(options, std::cout).ok() ? 0 : 1;
 }
 
+// The most runs of one level a playthrough takes.
+constexpr uint64_t kMaxSeeds = 1000;
+
+// Status 1 when a main level was lost or never ended, 2 when the content does not boot or
+// the chart cannot be written.
+int playthrough(const sim::PlaythroughOptions& options, const std::string& svgPath) {
+    std::ofstream svg;
+    if (!svgPath.empty()) {
+        svg.open(svgPath);
+        if (!svg) {
+            std::cerr << "bonerun-sim: cannot write the chart to '" << svgPath << "'\n";
+            return 2;
+        }
+    }
+    const sim::PlaythroughReport report = sim::runPlaythrough(options, std::cerr);
+    sim::writePlaythroughTable(report, std::cout);
+    if (!report.problems.empty()) return 2;
+    if (svg.is_open()) {
+        sim::writePlaythroughChart(report, svg);
+        svg.close();
+        if (!svg) {
+            std::cerr << "bonerun-sim: cannot write the chart to '" << svgPath << "'\n";
+            return 2;
+        }
+    }
+    return report.mainLevelsNotWon().empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string store = ":memory:", script, contentDir = BONERUN_CONTENT_DIR, analyticsLog;
-    bool soaking = false, soakOptionGiven = false;
+    bool soaking = false, soakOptionGiven = false, storeGiven = false;
     sim::SoakOptions soakOptions;
+    bool playingThrough = false, playthroughOptionGiven = false;
+    sim::PlaythroughOptions playthroughOptions;
+    std::string svgPath;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) return false;
@@ -66,6 +100,7 @@ int main(int argc, char** argv) {
         std::string check;
         if (!std::strcmp(argv[i], "--store")) {
             if (!value(store)) return usage();
+            storeGiven = true;
         } else if (!std::strcmp(argv[i], "--script")) {
             if (!value(script)) return usage();
         } else if (!std::strcmp(argv[i], "--analytics-log")) {
@@ -79,6 +114,31 @@ int main(int argc, char** argv) {
             std::string text;
             if (!value(text) || !wholeNumber(text, out)) return usage();
             soakOptionGiven = true;
+        } else if (!std::strcmp(argv[i], "--playthrough")) {
+            playingThrough = true;
+        } else if (!std::strcmp(argv[i], "--bot")) {
+            std::string name;
+            if (!value(name)) return usage();
+            auto bot = sim::playthroughBotNamed(name);
+            if (!bot) {
+                std::cerr << "bonerun-sim: --bot must be greedy, straight or random, not '" << name
+                          << "'\n";
+                return usage();
+            }
+            playthroughOptions.bot = *bot;
+            playthroughOptionGiven = true;
+        } else if (!std::strcmp(argv[i], "--seeds")) {
+            std::string text;
+            if (!value(text) || !wholeNumber(text, playthroughOptions.seeds) ||
+                playthroughOptions.seeds < 1 || playthroughOptions.seeds > kMaxSeeds) {
+                std::cerr << "bonerun-sim: --seeds needs a whole number from 1 to " << kMaxSeeds
+                          << "\n";
+                return usage();
+            }
+            playthroughOptionGiven = true;
+        } else if (!std::strcmp(argv[i], "--svg")) {
+            if (!value(svgPath) || svgPath.empty()) return usage();
+            playthroughOptionGiven = true;
         } else if (!std::strcmp(argv[i], "--check-content")) {
             if (!value(check)) return usage();
             return checkContent(check);
@@ -94,6 +154,19 @@ int main(int argc, char** argv) {
     if (soaking && !analyticsLog.empty()) {
         std::cerr << "bonerun-sim: --analytics-log is not for --soak\n";
         return usage();
+    }
+    if (!playingThrough && playthroughOptionGiven) {
+        std::cerr << "bonerun-sim: --bot, --seeds and --svg are for --playthrough\n";
+        return usage();
+    }
+    if (playingThrough && (soaking || storeGiven || !script.empty() || !analyticsLog.empty())) {
+        std::cerr << "bonerun-sim: --playthrough plays every level on a fresh store of its own"
+                     " and takes no --soak, --store, --script or --analytics-log\n";
+        return usage();
+    }
+    if (playingThrough) {
+        playthroughOptions.contentDir = contentDir;
+        return playthrough(playthroughOptions, svgPath);
     }
     if (soaking) {
         soakOptions.storePath = store;
