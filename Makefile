@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz soak clean
+.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz soak playthrough clean
 
 deps:
 	@scripts/install-deps
@@ -105,6 +105,14 @@ soak:
 	@rm -f $(SOAK_STORE) $(SOAK_STORE)-journal $(SOAK_STORE)-wal $(SOAK_STORE)-shm
 	build/clang-asan/tools/bonerun-sim --soak --levels $(SOAK_LEVELS) --seed $(SOAK_SEED) \
 		--store $(SOAK_STORE)
+
+# The balance report: a bot plays every level of the catalogue, the table goes to the
+# terminal and the chart to build/playthrough.svg. BOT=straight|random, SEEDS=n.
+BOT ?= greedy
+SEEDS ?= 1
+playthrough: build
+	$(BUILD)/tools/bonerun-sim --playthrough --bot $(BOT) --seeds $(SEEDS) \
+		--svg build/playthrough.svg
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -107,7 +107,7 @@ void writePlaythroughChart(const PlaythroughReport& report, std::ostream& out) {
         << number(legendX + 94) << "\" y=\"51\">seconds</text>\n"
         << "<text x=\"" << number(legendX + 170) << "\" y=\"51\" fill=\"" << kLossColour
         << "\" font-weight=\"bold\">&#x2715;</text><text x=\"" << number(legendX + 184)
-        << "\" y=\"51\">lost (times)</text>\n";
+        << "\" y=\"51\">" << (report.seeds > 1 ? "lost (runs)" : "lost") << "</text>\n";
 
     // Grid lines and both axes' numbers.
     for (int t = 0; t <= kTicks; ++t) {
@@ -134,6 +134,9 @@ void writePlaythroughChart(const PlaythroughReport& report, std::ostream& out) {
         << "<text transform=\"translate(" << number(kLeft + plotWidth + 56) << ' ' << number(middle)
         << ") rotate(90)\" text-anchor=\"middle\" fill=\"" << kSecondsColour
         << "\">seconds played</text>\n";
+    out << "<text x=\"" << number(kLeft + plotWidth / 2) << "\" y=\"" << number(height - 12)
+        << "\" text-anchor=\"middle\">levels: the main track in order, then the bonus "
+           "tracks</text>\n";
 
     // One slot per level: its bar, its name below, its loss mark above.
     for (size_t i = 0; i < n; ++i) {
