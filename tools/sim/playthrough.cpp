@@ -72,10 +72,11 @@ struct PlannedLevel {
     std::string templateName;  // the level template the game must load
     std::map<std::string, int32_t> store;
     std::string unreachable;  // why no store can boot on it
+    uint64_t order = 0;       // its place in the playthrough
 };
 
-// Every `limit`th level number in turn; the first whose set position plays `type`, the
-// `occurrence`th time (0-based). 0 when there is none.
+// The level number at which the level sets play `type` for the `occurrence`th time
+// (0-based), as a player meets it; 0 when no position of the sets plays it.
 int levelNumberOf(GameManager& gm, LevelType type, int occurrence) {
     const int cycle = std::max(1, gm.LevelSetLength()) *
                       std::max<int>(1, static_cast<int>(gm.catalogue.levelSets.size()));
@@ -107,9 +108,10 @@ class Playthrough {
                 run.seed = seed;
                 progressLine(++done, total, level.report, run);
                 level.report.runs.push_back(std::move(run));
-                if (!report_.problems.empty()) return report_;
+                if (!report_.problems.empty()) break;  // the game stopped booting
             }
             report_.levels.push_back(std::move(level.report));
+            if (!report_.problems.empty()) break;
         }
         return report_;
     }
@@ -144,6 +146,7 @@ class Playthrough {
                        LevelType type, const char* indexKey) {
             for (size_t i = 0; i < levels.size(); ++i) {
                 PlannedLevel level;
+                level.order = plan.size();
                 level.templateName = levels[i] ? levels[i]->name() : std::string();
                 level.report.file = levelFileOf(level.templateName);
                 level.report.kind = kind;
@@ -236,9 +239,7 @@ class Playthrough {
         session_->services().simulatedAds().setBehaviour(ads);
         greedyBot_ = GreedyBot();
         // Each level has its own finger, so that one level's run does not move another's.
-        randomBot_ = std::make_unique<RandomBot>(
-            seed * 1000003u + static_cast<uint64_t>(level.report.position) *
-                                  (static_cast<uint64_t>(level.report.kind) + 1));
+        randomBot_ = std::make_unique<RandomBot>(seed * 1000003u + level.order);
         fingerOnTrack_ = false;
         playFrames(level, run);
         fingerOnTrack_ = false;
