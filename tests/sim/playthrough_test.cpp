@@ -355,3 +355,20 @@ TEST(PlaythroughProgram, ChartThatCannotBeWrittenStopsBeforePlaying) {
         << run.output;
     EXPECT_EQ(run.output.find("playthrough: 1/"), std::string::npos) << "nothing was played";
 }
+
+TEST(PlaythroughProgram, ContentThatDoesNotBootNamesItsProblemsAndLeavesNoChart) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("bonerun-playthrough-empty-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "content");
+    const fs::path chart = dir / "chart.svg";
+    const CommandResult run =
+        runCommand(std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim --playthrough --content " +
+                   (dir / "content").string() + " --svg " + chart.string() + " 2>&1");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("playthrough: cannot boot: catalogue.json: file not found"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(chart));
+    fs::remove_all(dir);
+}

@@ -1,5 +1,6 @@
 // bonerun-sim: plays the game without a display, driven by JSON requests.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -70,7 +71,15 @@ int playthrough(const sim::PlaythroughOptions& options, const std::string& svgPa
     }
     const sim::PlaythroughReport report = sim::runPlaythrough(options, std::cerr);
     sim::writePlaythroughTable(report, std::cout);
-    if (!report.problems.empty()) return 2;
+    if (!report.problems.empty()) {
+        // Nothing was played: no chart of it is left behind.
+        if (svg.is_open()) {
+            svg.close();
+            std::error_code ignored;
+            std::filesystem::remove(svgPath, ignored);
+        }
+        return 2;
+    }
     if (svg.is_open()) {
         sim::writePlaythroughChart(report, svg);
         svg.close();
