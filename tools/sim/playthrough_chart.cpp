@@ -55,11 +55,12 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// The axis' top: 1, 2 or 5 times a power of ten, at least the largest value.
+// The axis' top: the first round number at least the largest value whose fifths are
+// round too.
 double axisTop(double largest) {
     if (!(largest > 0)) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(largest)));
-    for (double step : {1.0, 2.0, 5.0, 10.0})
+    for (double step : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
         if (step * power >= largest) return step * power;
     return 10 * power;
 }
