@@ -25,6 +25,7 @@
 #include "services/in_app_review_controller.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/hazard_templates.hpp"
 #include "track_items/jump_templates.hpp"
 #include "track_items/pickup_templates.hpp"
 #include "ui/ui_level_progression_controller.hpp"
@@ -124,6 +125,12 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     JumpTemplates jumps = buildJumpTemplates(world, content.jumps, problems);
     gm.track.jumpPadPrefab = jumps.jumpPadPrefab;
     gm.track.brickWallPrefab = jumps.brickWallPrefab;
+    HazardTemplates hazards = buildHazardTemplates(world, content.hazards, problems);
+    gm.track.targetDropperPrefab = hazards.targetDropperPrefab;
+    gm.track.poolPrefab = hazards.poolPrefab;
+    gm.track.bombPrefab = hazards.bombPrefab;
+    gm.track.botSpawnerPrefab = hazards.botSpawnerPrefab;
+    gm.track.botPrefab = hazards.botPrefab;
     content::Problems clipProblems;  // checked with the rest of the content already
     eng::ClipLoad endClips = loadEndSequenceClips(content.dir, clipProblems);
     EndSequenceTemplates endSequences =

@@ -20,6 +20,7 @@
 #include "shop/shop_content.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/gate_template.hpp"
+#include "track_items/hazard_templates.hpp"
 #include "track_items/jump_templates.hpp"
 #include "track_items/pickup_templates.hpp"
 
@@ -120,6 +121,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildBarrierTemplates(scratch, *barriers, problems);
     if (auto jumps = optionalJson(dir, "templates/jumps.json", problems))
         buildJumpTemplates(scratch, *jumps, problems);
+    if (auto hazards = optionalJson(dir, "templates/hazards.json", problems))
+        buildHazardTemplates(scratch, *hazards, problems);
     // Town blocks are made of the buildings.
     BuildingTemplates buildings;
     if (auto json = optionalJson(dir, "templates/buildings.json", problems))
@@ -172,6 +175,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     take("templates/scenery.json", c.scenery);
     take("templates/barriers.json", c.barriers);
     take("templates/jumps.json", c.jumps);
+    take("templates/hazards.json", c.hazards);
     take("templates/buildings.json", c.buildings);
     take("templates/blocks.json", c.blocks);
     take("templates/head_skins.json", c.headSkins);

@@ -30,6 +30,7 @@ struct GameContent {
     nlohmann::json scenery = nlohmann::json::object();      // templates/scenery.json
     nlohmann::json barriers = nlohmann::json::object();     // templates/barriers.json
     nlohmann::json jumps = nlohmann::json::object();        // templates/jumps.json
+    nlohmann::json hazards = nlohmann::json::object();      // templates/hazards.json
     nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
     nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
     nlohmann::json headSkins = nlohmann::json::object();    // templates/head_skins.json

@@ -34,6 +34,7 @@ struct TrackPrefabs {
     eng::Ref<eng::Node> powerupTallerPrefab, powerupShorterPrefab, powerupWiderPrefab,
         powerupThinnerPrefab;
     std::array<eng::Ref<eng::Node>, 2> boosterPrefabs;  // Shield, Time
+    eng::Ref<eng::Node> targetDropperPrefab, poolPrefab, bombPrefab, botSpawnerPrefab, botPrefab;
     // End-sequence templates and which one each end-sequence type uses.
     std::vector<eng::Ref<eng::Node>> endSequencePrefabs;
     std::vector<EndSequencePrefab> endSequenceTypePrefabAssignments;

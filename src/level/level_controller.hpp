@@ -339,6 +339,14 @@ class LevelController final : public eng::ComponentBase<LevelController> {
     void InstantiateJumpPad(float position, const LevelItem& item, float zPosConversion);
     // A wall across the track, turned with it, built to the item's height.
     void InstantiateBrickWall(float position, const LevelItem& item);
+    // Hazards (level_hazard_placement.cpp): bombs, pools, target droppers, bot spawners.
+    void InstantiateBomb(float position, const LevelItem& item, float zPosConversion);
+    void InstantiatePool(float position, const LevelItem& item, float zPosConversion);
+    void InstantiateTargetDropper(float position, const LevelItem& item);
+    void InstantiateBotSpawner(float position, const LevelItem& item, float zPosConversion);
+    // Hands every pickup that directly follows a target dropper among the level's objects
+    // to that dropper.
+    void PairTargetDroppers();
 
   private:
     eng::Node* trackPoseAt(float distance) const;

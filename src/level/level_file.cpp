@@ -212,13 +212,17 @@ void checkPlaceable(const Item& item, RangeCheck& check) {
     using Type = Item::ItemType;
     switch (item.itemType) {
         case Type::Multiplier:
+        case Type::BotSpawner:
         case Type::GemGroup:
         case Type::JumpPad:
         case Type::Barrier:
+        case Type::Bomb:
+        case Type::Pool:
         case Type::PowerUp:
         case Type::CollectibleNPC:
         case Type::Booster:
         case Type::BrickWall:
+        case Type::TargetDropper:
         case Type::ZipLine_UseForPreventOnly:
             return;
         default:

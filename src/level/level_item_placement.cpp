@@ -80,6 +80,9 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
         case Item::ItemType::Multiplier:
             InstantiateMultiplier(position, item);
             break;
+        case Item::ItemType::BotSpawner:
+            InstantiateBotSpawner(position, item, zPosConversion);
+            break;
         case Item::ItemType::Barrier:
             InstantiateBarrier(position, item);
             break;
@@ -88,6 +91,12 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
             break;
         case Item::ItemType::JumpPad:
             InstantiateJumpPad(position, item, zPosConversion);
+            break;
+        case Item::ItemType::Bomb:
+            InstantiateBomb(position, item, zPosConversion);
+            break;
+        case Item::ItemType::Pool:
+            InstantiatePool(position, item, zPosConversion);
             break;
         case Item::ItemType::PowerUp:
             InstantiatePowerUpGroup(position, item, zPosConversion);
@@ -100,6 +109,9 @@ void LevelController::GenerateLevelItem(float position, const Item& item, float 
             break;
         case Item::ItemType::BrickWall:
             InstantiateBrickWall(position, item);
+            break;
+        case Item::ItemType::TargetDropper:
+            InstantiateTargetDropper(position, item);
             break;
         case Item::ItemType::ZipLine_UseForPreventOnly:
             break;

@@ -110,7 +110,7 @@ void LevelController::GenerateTrack() {
         GenerateLevelItem(position, item, zPosConversion);
         position += zPosConversion * item.spaceAfer;
     }
-    // Target-dropper pairing joins here.
+    PairTargetDroppers();
 
     // The end sequence, with its finish line, where the last straight section ends.
     if (!trackSections.empty()) {

@@ -19,15 +19,21 @@
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
+#include "track_items/bomb_controller.hpp"
 #include "track_items/booster_controller.hpp"
+#include "track_items/bot_controller.hpp"
+#include "track_items/bot_spawner_controller.hpp"
 #include "track_items/brick_wall_controller.hpp"
 #include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/jump_pad_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
+#include "track_items/pool_controller.hpp"
+#include "track_items/pool_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"
 #include "track_items/road_barrier_controller.hpp"
 #include "track_items/rotating_bar_controller.hpp"
+#include "track_items/target_dropper_controller.hpp"
 #include "track_items/track_width_change_controller.hpp"
 
 using GameSound = GameManager::GameSound;
@@ -188,6 +194,46 @@ void smashWall(PlayerController& player, BrickWallController& wall) {
     wall.OnWallHit(player);
 }
 
+void wakeBots(PlayerController&, BotSpawnerController& spawner) {
+    spawner.ActivateBots();
+}
+
+void knockBot(PlayerController& player, BotController& bot) {
+    player.OnEndSequenceMultiStepHit();
+    bot.ThrowBot(player);
+    player.gameManager->PlaySound(GameSound::BotHit);
+}
+
+void touchBomb(PlayerController& player, BombController& bomb) {
+    GameManager& gm = *player.gameManager;
+    // A shield keeps the runner whole and leaves the bomb armed.
+    if (player.boosterShieldEnabled) {
+        gm.PlaySound(GameSound::Fizzle);
+        return;
+    }
+    bomb.OnHitByPlayer(player);
+    gm.PlaySound(GameSound::Bomb);
+}
+
+void crossPoolEdge(PlayerController& player, PoolTriggerController& edge) {
+    GameManager& gm = *player.gameManager;
+    if (PoolController* pool = edge.pool.get()) {
+        if (edge.triggerEvent == PoolTriggerController::PoolTriggerEvent::Exit) {
+            pool->OnPlayerExitingPool(player);
+            gm.PlaySound(GameSound::ExitWater);
+        } else {
+            pool->OnPlayerEnteredPool(player);
+            gm.PlaySound(GameSound::EnterWater);
+        }
+    }
+    // Each edge acts once.
+    if (auto* box = edge.node().get<eng::BoxCollider>()) box->setEnabled(false);
+}
+
+void hitTarget(PlayerController&, TargetDropperController& dropper) {
+    dropper.OnTargetHit();
+}
+
 void changeTrackWidth(PlayerController& player, TrackWidthChangeController& width) {
     player.allowedDistanceFromCenter = width.newTrackWidth;
 }
@@ -255,10 +301,14 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         {Who::LivePlayer, carrying<MultiplierTriggerController, &PlayerController::OnGateHit>},
         {Who::LivePlayer, carrying<FinalMultiStepController, hitStaircaseStep>},
         {Who::LivePlayer, carrying<BossSequenceController, jumpAtBoss>},  // the boss's trampoline
+        {Who::LivePlayer, carrying<BotSpawnerController, wakeBots>},
+        {Who::LivePlayer, carrying<BotController, knockBot>},
         {Who::LivePlayer, carrying<RoadBarrierController, &PlayerController::OnRoadBarrierHit>},
         {Who::LivePlayer, carrying<BarricadeTriggerController, &PlayerController::OnBarricadeHit>},
         {Who::LivePlayer, carrying<JumpPadController, launchFromPad>},
         {Who::LivePlayer, carrying<TrackWidthChangeController, changeTrackWidth>},
+        {Who::LivePlayer, carrying<BombController, touchBomb>},
+        {Who::LivePlayer, carrying<PoolTriggerController, crossPoolEdge>},
         {Who::LivePlayer, carrying<PowerUpController, &PlayerController::OnPowerUpHit>},
         {Who::LivePlayer, carrying<BoosterController, pickUpBooster>},
         {Who::LivePlayer, carrying<PinataTriggerController, hitPinata>},
@@ -272,6 +322,8 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         // The wall's plate hangs off the wall; its trigger sits one level lower.
         {Who::LivePlayer, taggedUnder<"BrickWallJumpPad", BrickWallController, 1, flipOverWall>},
         {Who::LivePlayer, taggedUnder<"BrickWall", BrickWallController, 2, smashWall>},
+        // The target's trigger is a child of the dropper.
+        {Who::LivePlayer, taggedUnder<"TargetDropper", TargetDropperController, 1, hitTarget>},
         {Who::LivePlayer, carrying<MetaBuildableItemTriggerController, enterBuildingSite>},
         {Who::LivePlayer, carriedByBody<PlayerController, &PlayerController::OnTeamMateTouched>},
     };

@@ -26,6 +26,7 @@ class JumpPadController;
 class HeadMountedSkinController;
 class ZipLineController;
 class BoosterController;
+class PoolController;
 class MetaBuildableItemController;
 class MetaRvKioskController;
 class MetaWalkerWaypointController;
@@ -94,6 +95,8 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // How far a falling character drops, and how long it takes.
     static constexpr float kEndFallDrop = 30;
     static constexpr float kEndFallSeconds = 2;
+    // Seconds after climbing out of a pool before the runner is back at run speed.
+    static constexpr float kWaterExitSpeedUpDelay = 0.75f;
 
     PlayerMode playerMode = PlayerMode::LivePlayer;
     PlayerState playerState = PlayerState::Idle;
@@ -325,9 +328,11 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void ProcessMovement();
     float GetCurrentSpeedWithDeltaTime() const;
     void JumpToHeight(float height);
-    // `depth` is the height change: negative into a pool. Leaving the water joins with the
-    // pool, which passes itself.
+    // `depth` is the height change: negative into a pool.
     void OnPlayerEnteringWater(float depth);
+    // Climbs back up by the pool's depth; a runner still running speeds up again a moment
+    // later.
+    void OnPlayerExitingWater(const PoolController& pool);
     void UpdateSpeed(float value) { currentSpeed = value; }
 
     void OnPlayerEnteredIncline();

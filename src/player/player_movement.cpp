@@ -7,6 +7,7 @@
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
 #include "player/skeleton_controller.hpp"
+#include "track_items/pool_controller.hpp"
 
 namespace {
 
@@ -231,4 +232,17 @@ void PlayerController::OnPlayerEnteringWater(float depth) {
     inWater = true;
     JumpToHeight(depth);
     ChangeSpeed(waterSpeed);
+}
+
+void PlayerController::OnPlayerExitingWater(const PoolController& pool) {
+    inWater = false;
+    JumpToHeight(pool.poolDepth);
+    eng::Tweens* t = tweens();
+    if (!t) return;
+    eng::Ref<PlayerController> me(this);
+    t->after(kWaterExitSpeedUpDelay, [me] {
+         // Back in water, stopped, fallen or flying by then: that speed stands.
+         PlayerController* p = me.get();
+         if (p && !p->inWater && p->playerState == PlayerState::Run) p->ChangeSpeed(p->runSpeed);
+     }).owner(eng::ObjectRef(this));
 }

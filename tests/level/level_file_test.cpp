@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "bad.json: levelPlanner.items[0]: multipliers: 3 entries but Double "
                       "creates 2 gates"},
         BadLayoutCase{"KindNotPlaceableYet",
-                      R"({"levelPlanner": {"items": [{"itemType": "Bomb"}]}})",
-                      "bad.json: levelPlanner.items[0]: itemType: Bomb cannot be placed yet"},
+                      R"({"levelPlanner": {"items": [{"itemType": "JumpPad"}]}})",
+                      "bad.json: levelPlanner.items[0]: itemType: JumpPad cannot be placed yet"},
         BadLayoutCase{"QuadPlatformWithTwoGates",
                       R"({"levelPlanner": {"items": [{"multiplierConfig": "RotatingQuad",
                          "multipliers": [{"value": 10}, {"value": 10}]}]}})",
