@@ -18,11 +18,16 @@
 #include "shop/shop_button_container_controller.hpp"
 #include "shop/shop_button_controller.hpp"
 #include "shop/unlock_button_controller.hpp"
+#include "track_items/bomb_controller.hpp"
 #include "track_items/booster_controller.hpp"
+#include "track_items/bot_controller.hpp"
+#include "track_items/bot_spawner_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/gem_stack_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
+#include "track_items/pool_controller.hpp"
 #include "track_items/power_up_controller.hpp"
+#include "track_items/target_dropper_controller.hpp"
 #include "track_items/track_item_enum_names.hpp"
 
 namespace sim {
@@ -210,6 +215,18 @@ json levelSnapshot(const LevelController* level) {
                 {"material", bodyMaterialName(*mate)}};
         } else if (n.get<BoosterController>()) {
             item = {{"itemType", "Booster"}};
+        } else if (auto* dropper = n.get<TargetDropperController>()) {
+            item = {{"itemType", "TargetDropper"},
+                    {"hit", dropper->isHit},
+                    {"held", dropper->itemsToDrop.size()}};
+        } else if (n.get<PoolController>()) {
+            item = {{"itemType", "Pool"}};
+        } else if (auto* bomb = n.get<BombController>()) {
+            item = {{"itemType", "Bomb"}, {"exploded", bomb->hasBeenTriggered}};
+        } else if (auto* spawner = n.get<BotSpawnerController>()) {
+            item = {{"itemType", "BotSpawner"}, {"activated", spawner->isActivated}};
+        } else if (auto* bot = n.get<BotController>()) {
+            item = {{"itemType", "Bot"}, {"active", bot->isActive}, {"thrown", bot->hasBeenThrown}};
         } else {
             continue;
         }
@@ -280,6 +297,7 @@ json playerSnapshot(const PlayerController* player) {
     j["currentHeight"] = player->currentHeight;
     j["currentWidth"] = player->currentWidth;
     j["currentSpeed"] = player->currentSpeed;
+    j["inWater"] = player->inWater;
     j["isDead"] = player->isDead;
     j["followingNPCs"] = player->followingNPCs.size();
     j["bodySkin"] = player->currentBodySkin ? player->currentBodySkin->name : "";
