@@ -67,7 +67,7 @@ void readFields(FieldReader& r, Item& item) {
     r.read("spaceAfer", item.spaceAfer);
     r.read("multiplierConfig", item.multiplierConfig);
     content::readAtMost(r, "multipliers", item.multipliers, kMostListed);
-    r.read("coordinates", item.coordinates);
+    content::readAtMost(r, "coordinates", item.coordinates, kMostListed);
     r.read("barrierType", item.barrierType);
     r.read("barrierVerticalSize", item.barrierVerticalSize);
     r.read("height", item.height);

@@ -13,10 +13,15 @@
 
 void BotController::InitBot(LevelController* owner, const eng::Vec3& position) {
     level = owner;
-    GameManager* gm = owner ? owner->gameManager.get() : nullptr;
-    PlayerController* runner = gm ? gm->cast.player.get() : nullptr;
-    if (runner) playerTransform = runner->node();
+    followLivePlayer();
     node().setPosition(position);
+}
+
+void BotController::followLivePlayer() {
+    LevelController* owner = level.get();
+    GameManager* gm = owner ? owner->gameManager.get() : nullptr;
+    if (PlayerController* runner = gm ? gm->cast.player.get() : nullptr)
+        playerTransform = runner->node();
 }
 
 void BotController::ActivateBot() {
@@ -63,6 +68,8 @@ void BotController::ThrowBot(PlayerController& player) {
 
 void BotController::onFrame() {
     clock_ += world().clock().deltaTime();
+    // A runner made again (a new life) replaces the one the bot was given.
+    if (isActive && !playerTransform) followLivePlayer();
     if (isActive)
         if (const eng::Node* target = playerTransform.get()) {
             const eng::Vec3 at = target->position();

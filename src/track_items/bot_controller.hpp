@@ -42,6 +42,7 @@ class BotController final : public eng::ComponentBase<BotController> {
     void onFrame() override;
 
   private:
+    void followLivePlayer();
     void pose();
     float clock_ = 0;
 };

@@ -60,9 +60,9 @@ struct PoolSettings {
     float waterHeight = -0.3f;
     float frontAndBackPadding = 1;
     float waterMeshPadding = 1.5f;
-    Color wallColor{0.55f, 0.85f, 0.95f, 1};
-    Color floorColor{0.3f, 0.6f, 0.85f, 1};
-    Color waterColor{0.2f, 0.55f, 0.95f, 0.55f};
+    Color wallColor{0.88f, 0.94f, 0.97f, 1};
+    Color floorColor{0.6f, 0.8f, 0.92f, 1};
+    Color waterColor{0.15f, 0.6f, 0.95f, 1};
     Color shadeColor{0.05f, 0.2f, 0.45f, 0.35f};
     Color rippleColor{0.9f, 0.97f, 1, 0.8f};
 };
@@ -368,8 +368,8 @@ Node& buildPool(eng::World& world, const PoolSettings& s) {
     Node& water = world.createTemplateNode("Water", &root);
     water.setLocalPosition({0, s.waterHeight, -s.waterMeshPadding / 2});
     c.waterMeshTransform = water;
-    Node& surface = part(world, water, "Surface", MeshKind::Plane,
-                         flat("Pool water", eng::ShaderKind::Transparent, s.waterColor),
+    // Solid water: what is under its surface stays hidden, so a runner wades in it.
+    Node& surface = part(world, water, "Surface", MeshKind::Plane, toon("Pool water", s.waterColor),
                          {0, 0, 0.5f}, {w, 1, 1});
     c.waterMesh = *surface.get<eng::MeshRenderer>();
 

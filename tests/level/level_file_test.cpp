@@ -370,6 +370,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{"FarTooManyZipLineItems",
                       R"({"levelPlanner": {"zipLines": [{"position": 5, "itemCount": 100000}]}})",
                       "bad.json: levelPlanner.zipLines[0]: itemCount: 100000 is outside 0..300"},
+        BadLayoutCase{"FarTooManyBots",
+                      R"({"levelPlanner": {"items": [{"itemType": "BotSpawner", "coordinates": [)"
+                      R"([0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],)"
+                      R"([0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],)"
+                      R"([0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],)"
+                      R"([0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],)"
+                      R"([0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1]]}]}})",
+                      "bad.json: levelPlanner.items[0]: coordinates: 51 entries is outside 0..50"},
         BadLayoutCase{"NegativeGemCount",
                       R"({"levelPlanner": {"items": [{"itemType": 3}, {"itemType": 3},
                          {"itemType": 3, "gemCount": -1}]}})",
