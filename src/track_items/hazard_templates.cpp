@@ -63,7 +63,6 @@ struct PoolSettings {
     Color wallColor{0.88f, 0.94f, 0.97f, 1};
     Color floorColor{0.6f, 0.8f, 0.92f, 1};
     Color waterColor{0.15f, 0.6f, 0.95f, 1};
-    Color shadeColor{0.05f, 0.2f, 0.45f, 0.35f};
     Color rippleColor{0.9f, 0.97f, 1, 0.8f};
 };
 
@@ -123,7 +122,6 @@ void readFields(content::FieldReader& r, PoolSettings& s) {
     r.read("wallColor", s.wallColor);
     r.read("floorColor", s.floorColor);
     r.read("waterColor", s.waterColor);
-    r.read("shadeColor", s.shadeColor);
     r.read("rippleColor", s.rippleColor);
     if (s.waterHeight <= -s.interiorDepth) {
         r.report("waterHeight", "lies below the pool's floor; defaults kept");
@@ -373,13 +371,8 @@ Node& buildPool(eng::World& world, const PoolSettings& s) {
                          {0, 0, 0.5f}, {w, 1, 1});
     c.waterMesh = *surface.get<eng::MeshRenderer>();
 
-    // A see-through darkening below the surface; it must not hide the runner under it.
-    Node& shade = world.createTemplateNode("DepthShade", &centre);
-    shade.setActive(false);
-    part(world, shade, "Plane", MeshKind::Plane,
-         flat("Pool shade", eng::ShaderKind::Transparent, s.shadeColor),
-         {0, s.waterHeight - 0.8f, 0.5f}, {w - 2 * t, 1, 1});
-    c.depthMaskObjects.emplace_back(shade);
+    // The opening's mask must keep its depth writes, so it is none of the depth-mask objects
+    // (laying the pool turns theirs off); this look needs no others.
 
     Node& ripples = world.createTemplateNode("Ripples", &root);
     ripples.setLocalPosition({0, 0.03f, 0});

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "end_sequence/end_sequence_controller.hpp"
+#include "engine/gfx/material.hpp"
+#include "engine/gfx/mesh.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "game_fixture.hpp"
 #include "player/player_controller.hpp"
@@ -194,6 +197,31 @@ TEST_F(Hazards, APoolIsStretchedToItsLengthOnTheTrack) {
                     1e-4f);
         EXPECT_FALSE(pool.waterRippleParticles->activeSelf());
     }
+}
+
+TEST_F(Hazards, LayingAPoolTurnsOnItsDepthMasksAndTurnsOffTheirDepthWrites) {
+    startLevel();
+    auto& pool = *placeAhead(poolItem(6, 1), 10)[0]->get<PoolController>();
+    // A mask with a masked child, whose own child is left alone.
+    eng::World& world = engine->world();
+    auto look = [] { return std::make_shared<eng::Material>("mask", eng::ShaderKind::DepthMask); };
+    auto box = eng::Mesh::primitive(eng::MeshKind::Box);
+    eng::Node& mask = world.createNode("Mask", &pool.node());
+    eng::Node& child = world.createNode("Child", &mask);
+    eng::Node& grandchild = world.createNode("Grandchild", &child);
+    for (eng::Node* n : {&mask, &child, &grandchild})
+        n->add<eng::MeshRenderer>(box, look());
+    mask.setActive(false);
+    pool.depthMaskObjects = {mask};
+    pool.InitPool(&level(), 1, 6);
+    EXPECT_TRUE(mask.activeSelf());
+    EXPECT_FALSE(mask.get<eng::MeshRenderer>()->material(0)->writesDepth());
+    EXPECT_FALSE(child.get<eng::MeshRenderer>()->material(0)->writesDepth());
+    EXPECT_TRUE(grandchild.get<eng::MeshRenderer>()->material(0)->writesDepth());
+    // The water and the inside draw before the opening's mask, which draws before the track.
+    EXPECT_EQ(pool.waterMesh->material(0)->renderQueue(), PoolController::kRenderQueue);
+    for (auto& inside : pool.poolInteriorMeshes)
+        EXPECT_EQ(inside->material(0)->renderQueue(), PoolController::kRenderQueue);
 }
 
 TEST_F(Hazards, APoolSinksAndSlowsTheRunnerAndItsExitBringsItUpAndBackToRunSpeed) {
