@@ -331,9 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "multipliers": [{}, {}, {}]}]}})",
                       "bad.json: levelPlanner.items[0]: multipliers: 3 entries but Double "
                       "creates 2 gates"},
-        BadLayoutCase{"KindNotPlaceableYet",
-                      R"({"levelPlanner": {"items": [{"itemType": "JumpPad"}]}})",
-                      "bad.json: levelPlanner.items[0]: itemType: JumpPad cannot be placed yet"},
+        BadLayoutCase{"UnknownKind",
+                      R"({"levelPlanner": {"items": [{"itemType": 99, "multipliers": [{}]}]}})",
+                      "bad.json: levelPlanner.items[0]: itemType: 99 is not a value; expected one "
+                      "of Multiplier (0), BotSpawner (1), Barrier (2), GemGroup (3), JumpPad (4), "
+                      "Bomb (5), Pool (6), PowerUp (7), CollectibleNPC (8), Booster (9), "
+                      "BrickWall (10), TargetDropper (11), ZipLine_UseForPreventOnly (12)"},
         BadLayoutCase{"QuadPlatformWithTwoGates",
                       R"({"levelPlanner": {"items": [{"multiplierConfig": "RotatingQuad",
                          "multipliers": [{"value": 10}, {"value": 10}]}]}})",
