@@ -199,6 +199,8 @@ void wakeBots(PlayerController&, BotSpawnerController& spawner) {
 }
 
 void knockBot(PlayerController& player, BotController& bot) {
+    // A bot already knocked away may land ahead of the runner: it hits only once.
+    if (bot.hasBeenThrown) return;
     player.OnEndSequenceMultiStepHit();
     bot.ThrowBot(player);
     player.gameManager->PlaySound(GameSound::BotHit);

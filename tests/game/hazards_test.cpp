@@ -388,7 +388,12 @@ TEST_F(Hazards, ARunnerKnocksABotFlyingAndTakesAHit) {
     EXPECT_EQ(bot.mode, BotController::kThrownMode);
     ASSERT_TRUE(bot.rb);
     EXPECT_FALSE(bot.collider->isTrigger());
-    EXPECT_LT(player().currentHeight, 2);
+    const float afterHit = player().currentHeight;
+    EXPECT_LT(afterHit, 2);
+    // Caught up with where it landed, the bot hurts no more.
+    player().onTriggerEnter(*bot.collider);
+    EXPECT_FLOAT_EQ(player().currentHeight, afterHit);
+    EXPECT_FALSE(has(heard(), "BotHit"));
     seconds(4);
     EXPECT_FALSE(bot.node().activeSelf());
 }
