@@ -1,6 +1,5 @@
 // Hazards on the laid track: bombs in rows and zig-zags or on a rotating platform, pools,
 // target droppers with the pickups they hold, and bot spawners with their bots.
-#include <utility>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -139,7 +138,7 @@ void LevelController::InstantiateBotSpawner(float position, const Item& item,
 void LevelController::PairTargetDroppers() {
     // The pickups that directly follow a dropper (pools in between are passed over) go to
     // it, until the first other object.
-    std::vector<std::pair<TargetDropperController*, Node*>> pairs;
+    std::vector<TargetDropperAssignedItem> pairs;
     TargetDropperController* current = nullptr;
     for (Node* child : node().children()) {
         auto* dropper = child->get<TargetDropperController>();
@@ -150,10 +149,11 @@ void LevelController::PairTargetDroppers() {
         const bool pickup = child->get<PowerUpController>() || child->get<GemController>() ||
                             child->get<GemStackController>();
         if (pickup)
-            pairs.emplace_back(current, child);
+            pairs.push_back({*current, *child});
         else if (!child->get<PoolController>())
             current = dropper;
     }
-    for (auto& [dropper, item] : pairs)
-        dropper->AddItemToDropList(*item);
+    for (const TargetDropperAssignedItem& pair : pairs)
+        if (TargetDropperController* dropper = pair.targetDropper.get())
+            if (Node* item = pair.assignedItem.get()) dropper->AddItemToDropList(*item);
 }
