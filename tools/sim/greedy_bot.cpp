@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "game/game_manager.hpp"
+#include "track_items/bomb_controller.hpp"
+#include "track_items/bot_controller.hpp"
+#include "track_items/bot_spawner_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/multiplier_trigger_controller.hpp"
 #include "track_items/power_up_controller.hpp"
@@ -19,6 +22,9 @@ constexpr float kWidthWeight = 8;  // a unit of width is worth more than one of 
 constexpr float kRadToDeg = 57.2957795f;
 // A team-mate fights for the runner at the end: worth more than any gate.
 constexpr float kTeamMateScore = 2;
+// Harm to run round: a bomb takes height and width at once, a bot one hit.
+constexpr float kBombScore = -1.5f;
+constexpr float kHitScore = -0.5f;
 
 struct Candidate {
     float x = 0, z = 0, score = 0;
@@ -58,6 +64,15 @@ void consider(const eng::Node& node, const PlayerController& player, float multi
         if (!powerUp->isHit) out.push_back({p.x, p.z, powerUpScore(powerUp->powerupType)});
     } else if (auto* gem = node.get<GemController>()) {
         if (!gem->isHit) out.push_back({p.x, p.z, 0.01f});
+    } else if (auto* bomb = node.get<BombController>()) {
+        if (!bomb->hasBeenTriggered) out.push_back({p.x, p.z, kBombScore});
+    } else if (auto* spawner = node.get<BotSpawnerController>()) {
+        for (const eng::Ref<BotController>& ref : spawner->bots)
+            if (const BotController* bot = ref.get(); bot && !bot->hasBeenThrown) {
+                const eng::Vec3 at = bot->node().position();
+                if (at.z > fromZ && at.z < fromZ + kLookAhead)
+                    out.push_back({at.x, at.z, kHitScore});
+            }
     } else if (auto* mate = node.get<PlayerController>()) {
         if (mate->playerMode == PlayerController::PlayerMode::Collectible &&
             mate->collectibleState == PlayerController::CollectibleState::Default)
