@@ -102,6 +102,7 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     TrackTemplates track = buildTrackTemplates(world, content.track, problems);
     gm.track.trackSectionPrefabs = {track.trackSection};
     gm.track.trackCurvePlotter = track.trackCurvePlotter;
+    gm.track.zipLinePrefab = track.zipLine;
     gm.track.finishLinePrefab = track.finishLine;
     gm.track.multiplierPrefab =
         eng::Ref<eng::Node>(buildGateTemplate(world, content.gate, problems));

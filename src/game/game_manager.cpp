@@ -94,9 +94,10 @@ void GameManager::OnPublisherSdkReadyEvent() {
     config.enableShortEndSequences = true;
     config.enableEarlySkipOnBossKill = true;
 
-    // No level with a zip line is ever selected.
-    catalogue.preventLevelsWithItemTypes.push_back(
-        LevelController::LevelItem::ItemType::ZipLine_UseForPreventOnly);
+    // Where zip lines are switched off, no level with one is selected.
+    if (!config.enableZipLines)
+        catalogue.preventLevelsWithItemTypes.push_back(
+            LevelController::LevelItem::ItemType::ZipLine_UseForPreventOnly);
 
     ApplyCohort(CohortNumber());
 

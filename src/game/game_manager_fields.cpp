@@ -77,6 +77,7 @@ void readFields(content::FieldReader& r, GameManager& gm) {
     r.read("overrideDefaultEnvironment", gm.config.overrideDefaultEnvironment);
     r.read("enableMetaGame", gm.config.enableMetaGame);
     r.read("allLevelsPlayMeta", gm.config.allLevelsPlayMeta);
+    r.read("enableZipLines", gm.config.enableZipLines);
     readAtMost(r, "camDistances", gm.config.camDistances, kLongestList);
     readAtMost(r, "pinataScaleProperties", gm.config.pinataScaleProperties, kLongestList);
     readAtMost(r, "pinataColors", gm.config.pinataColors, kLongestList);

@@ -56,6 +56,8 @@ struct GameplayConfig {
     int numBossKillsBeforeEarlySkip = 3;
     bool enableMetaGame = false;
     bool allLevelsPlayMeta = false;
+    // Levels with a zip line are played only with this on; otherwise they are passed over.
+    bool enableZipLines = false;
     float bossBonusMultipler = 100;
 
     bool disableEnvironments = false;

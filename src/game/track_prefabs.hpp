@@ -20,6 +20,7 @@ struct TrackPrefabs {
 
     std::vector<eng::Ref<eng::Node>> trackSectionPrefabs;  // only element 0 is laid
     eng::Ref<eng::Node> trackCurvePlotter;
+    eng::Ref<eng::Node> zipLinePrefab;
     eng::Ref<eng::Node> multiplierPrefab;
     eng::Ref<eng::Node> rotatingPlatformPrefab;
     eng::Ref<eng::Node> roadBarrierPrefab;

@@ -286,12 +286,14 @@ class LevelController final : public eng::ComponentBase<LevelController> {
     // At a piece boundary: true (and one step further along the curve positions, the
     // curve direction toggled) when a planned curve position has been reached.
     bool CheckPositionForCurveInsert();
+    // The same for the planned zip lines, without a direction.
+    bool CheckPositionForZipLineInsert();
     // The pose of the track at a distance on a straight section or a curve: a scratch
     // node of the answering piece, overwritten by the next query landing there. Null
     // inside a zip line or the extra closing curve, before 0 and past the end.
     eng::Node* GetTrackPositionFromDistance(float distance) const;
     // Hands the level's characters' rigs back before the level goes (end-sequence
-    // characters join with the end sequence).
+    // characters join with the end sequence), and a rider still on a zip line its place.
     void DestroyNpcs();
     // The town starts on this level: every tween stops where it is, and everything but the
     // boss and the town goes.
@@ -364,5 +366,6 @@ class LevelController final : public eng::ComponentBase<LevelController> {
                             LevelItem::MovementDirection direction, float movementDelay, Move move);
     bool laySection(const eng::Node& sectionTemplate, const eng::Node& start);
     TrackCurvePlotController* plotCurve(const eng::Node& curveTemplate);
+    bool layZipLine(const eng::Node& zipLineTemplate);
     void reportGenerationError(const std::string& message);
 };

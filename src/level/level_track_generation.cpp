@@ -1,5 +1,5 @@
-// Laying a level's track: straight sections end to end with vertical curves at the
-// planned distances, and answering where the track is at any distance.
+// Laying a level's track: straight sections end to end with vertical curves and zip lines
+// at the planned distances, and answering where the track is at any distance.
 #include <algorithm>
 
 #include "end_sequence/boss_sequence_controller.hpp"
@@ -8,9 +8,11 @@
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
+#include "level/curve_controller.hpp"
 #include "level/level_controller.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_section_controller.hpp"
+#include "level/zip_line_controller.hpp"
 #include "meta/meta_game_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -87,8 +89,10 @@ void LevelController::GenerateTrack() {
                                                   : nullptr;
             if (!curve) return;
             trackCurves.emplace_back(curve);
+        } else if (last && CheckPositionForZipLineInsert()) {
+            ++zipLineCount;
+            if (!manager->track.zipLinePrefab || !layZipLine(*manager->track.zipLinePrefab)) return;
         } else {
-            // Zip lines join here, after curves and before straight sections.
             if (!laySection(*sectionTemplate, last ? *last : *trackStart)) return;
         }
     } while (totalDistance < target);
@@ -174,6 +178,51 @@ TrackCurvePlotController* LevelController::plotCurve(const eng::Node& curveTempl
     return curve;
 }
 
+bool LevelController::layZipLine(const eng::Node& zipLineTemplate) {
+    if (!zipLineTemplate.get<ZipLineController>()) {
+        reportGenerationError("zip-line template has no ZipLineController; track stops here");
+        return false;
+    }
+    const ZipLineProperties& plan = levelPlanner.zipLines[static_cast<size_t>(zipLineCount - 1)];
+    eng::Node& zipNode = world().instantiate(zipLineTemplate, &node());
+    auto* zip = zipNode.get<ZipLineController>();
+    zip->itemCount = plan.itemCount;
+    zip->itemStartingRotation = plan.itemStartingRotation;
+    zip->itemRotationCurveCount = plan.itemCurveCount;
+    zip->itemStartingDistance = plan.startingItemDistance;
+    zip->itemEndingDistance = plan.endingItemDistance;
+    zip->enableMovement = plan.enableMovement;
+    zip->itemTypeCounts = plan.itemTypes;
+    // Lifting the cable means tighter arcs up to it and down from it.
+    if (plan.extraHeight > 0) {
+        for (CurveController* arc : {zip->jumpCurve.get(), zip->landingCurve.get()})
+            if (arc) arc->radius -= plan.extraHeight;
+    }
+    if (plan.extraLength > 0)
+        if (CurveController* cable = zip->zipLineCurve.get()) cable->radius += plan.extraLength;
+    if (plan.extraSpeed > 0) zip->carrierSpeed += plan.extraSpeed;
+    zipNode.setPosition(lastEndPoint->position());
+    zip->InitZipLine(*this, totalDistance);
+    if (!zip->endPoint || zip->totalLength <= 0) {
+        reportGenerationError("zip line could not be laid; track stops here");
+        return false;
+    }
+    totalDistance += zip->totalLength;
+    lastEndPoint = zip->endPoint;
+    return true;
+}
+
+bool LevelController::CheckPositionForZipLineInsert() {
+    const std::vector<ZipLineProperties>& zipLines = levelPlanner.zipLines;
+    for (size_t i = static_cast<size_t>(std::max(nextZipLineIndex, 0)); i < zipLines.size(); ++i) {
+        if (zipLines[i].position <= totalDistance) {
+            ++nextZipLineIndex;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool LevelController::CheckPositionForCurveInsert() {
     const std::vector<float>& positions = levelPlanner.curvePositions;
     for (size_t i = static_cast<size_t>(std::max(nextCurveIndex, 0)); i < positions.size(); ++i) {
@@ -207,6 +256,9 @@ void LevelController::reportGenerationError(const std::string& message) {
 }
 
 void LevelController::DestroyNpcs() {
+    // A rider hangs under its zip line, which goes with the level.
+    for (eng::Node* child : node().children())
+        if (auto* zip = child->get<ZipLineController>()) zip->ReleasePlayer();
     for (auto& npc : npcs)
         if (PlayerController* character = npc.get()) character->CleanupForDestroy();
     if (EndSequenceController* sequence = endSequence.get()) sequence->DestroyNpcs();

@@ -12,6 +12,7 @@
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_curve_segment_controller.hpp"
 #include "level/track_section_controller.hpp"
+#include "level/zip_line_template.hpp"
 
 using content::atLeast;
 using content::between;
@@ -209,7 +210,8 @@ TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& trac
     content::checkTemplateFile(
         track, kFile,
         [](std::string_view key) {
-            return key == "trackSection" || key == "trackCurvePlotter" || key == "finishLine";
+            return key == "trackSection" || key == "trackCurvePlotter" || key == "finishLine" ||
+                   key == "zipLine";
         },
         problems);
     SectionSettings section;
@@ -224,5 +226,6 @@ TrackTemplates buildTrackTemplates(eng::World& world, const nlohmann::json& trac
     t.trackSection = buildSection(world, section);
     t.trackCurvePlotter = buildCurve(world, curve, section.look);
     t.finishLine = buildFinishLine(world, finish, section.look);
+    t.zipLine = buildZipLineTemplate(world, track, problems);
     return t;
 }

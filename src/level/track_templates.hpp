@@ -1,6 +1,6 @@
 #pragma once
-// The track-piece templates: the straight section and the vertical curve (with its chord
-// segment and incline triggers), built from content/templates/track.json.
+// The track-piece templates: the straight section, the vertical curve (with its chord
+// segment and incline triggers) and the zip line, built from content/templates/track.json.
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/world.hpp"
@@ -11,6 +11,7 @@ struct TrackTemplates {
     eng::Ref<eng::Node> trackCurvePlotter;  // carries TrackCurvePlotController
     // A checkerboard with the finish trigger ("PlayerReachedCheckerBoard").
     eng::Ref<eng::Node> finishLine;
+    eng::Ref<eng::Node> zipLine;  // carries ZipLineController
 };
 
 // A missing record keeps the built-in look. A bad value is reported with the file, the

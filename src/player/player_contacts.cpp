@@ -14,6 +14,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
+#include "level/zip_line_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_buildable_item_trigger_controller.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -282,6 +283,19 @@ void crossFinishLine(PlayerController& player) {
     sequence->OnPlayerCrossedFinishLine();
 }
 
+// A zip line's start trigger sits two levels under the zip line. A stray "ZipLine"
+// collider elsewhere is claimed and ignored.
+bool grabZipLine(PlayerController& player, eng::Node& touched) {
+    if (!touched.hasTag("ZipLine")) return false;
+    eng::Node* holder = touched.parent();
+    eng::Node* root = holder ? holder->parent() : nullptr;
+    if (ZipLineController* zip = root ? root->get<ZipLineController>() : nullptr) {
+        player.activeZipLine = *zip;
+        zip->OnPlayerHitZipLineStartTrigger(player);
+    }
+    return true;
+}
+
 void enterBuildingSite(PlayerController& player, MetaBuildableItemTriggerController& site) {
     if (MetaBuildableItemController* building = site.Building())
         player.OnPlayerEnteredBuildableTrigger(*building);
@@ -314,6 +328,7 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         {Who::LivePlayer, carrying<PowerUpController, &PlayerController::OnPowerUpHit>},
         {Who::LivePlayer, carrying<BoosterController, pickUpBooster>},
         {Who::LivePlayer, carrying<PinataTriggerController, hitPinata>},
+        {Who::LivePlayer, grabZipLine},
         {Who::LivePlayer, tagged<"EndSequenceFall", fallIntoPit>},
         {Who::LivePlayer, tagged<"EndSequencePinataComplete", completePinataLevel>},
         {Who::LivePlayer, tagged<"PlayerReachedCheckerBoard", crossFinishLine>},

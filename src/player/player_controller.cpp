@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/game_manager.hpp"
+#include "level/zip_line_controller.hpp"
 
 using eng::Node;
 using PlayerAnimation = SkeletonController::PlayerAnimation;
@@ -498,4 +499,8 @@ void PlayerController::OnSkeletonWidthChanged() {
 
 void PlayerController::OnSkeletonHeightChanged() {
     if (GameManager* manager = gameManager.get()) manager->OnPlayerSkeletonHeightChanged();
+}
+
+void PlayerController::OnSkeletonSizeChanged() {
+    if (ZipLineController* zip = activeZipLine.get()) zip->OnPlayerSizeChanged();
 }

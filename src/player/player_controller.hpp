@@ -341,11 +341,14 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void OnFollowingPlayerStateChange(PlayerState newState) { SetPlayerState(newState); }
     void OnLivePlayerReachedFinalWaypoint() {}
 
-    // Skeleton notices. The size notice joins once the zip line is a component.
+    // Skeleton notices; every size change also reaches a zip line being ridden.
     void OnSkeletonWidthChanged() override;
     void OnSkeletonHeightChanged() override;
+    void OnSkeletonSizeChanged() override;
 
   private:
+    // What dying does by its cause (player_death.cpp); the zip-line notice follows it.
+    void dieOf(PlayerDiedReason reason);
     // The arena's part of the per-frame step: a member heading for its stand point, or a
     // winner for the next waypoint of the walk-off (player_fights.cpp).
     void walkToMatch();

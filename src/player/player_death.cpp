@@ -5,6 +5,7 @@
 #include "end_sequence/end_sequence_controller.hpp"
 #include "end_sequence/end_sequence_match.hpp"
 #include "game/game_manager.hpp"
+#include "level/zip_line_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/dropped_head_controller.hpp"
 #include "player/head_mounted_skin_controller.hpp"
@@ -12,6 +13,12 @@
 
 void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
     if (isDead) return;
+    dieOf(reason);
+    // Whatever the cause, a zip line being ridden stops.
+    if (ZipLineController* zip = activeZipLine.get()) zip->OnPlayerDied();
+}
+
+void PlayerController::dieOf(PlayerDiedReason reason) {
     GameManager* gm = gameManager.get();
     eng::Tweens* t = tweens();
     eng::Ref<GameManager> manager(gm);

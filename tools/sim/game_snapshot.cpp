@@ -67,6 +67,7 @@ json gameManagerSnapshot(const GameManager& gm) {
     j["earnedBossHitTotal"] = gm.bonus.earnedBossHitTotal;
     j["gemCountAtStartOfLevel"] = gm.wallet.gemCountAtStartOfLevel;
     j["allLevelsPlayMeta"] = gm.config.allLevelsPlayMeta;
+    j["enableZipLines"] = gm.config.enableZipLines;
     j["appLockedForNoInternet"] = gm.internet.appLockedForNoInternet;
     j["noInternetConnectivity"] = gm.internet.noInternetConnectivity;
     j["timeConnectionLost"] = gm.internet.timeConnectionLost;
