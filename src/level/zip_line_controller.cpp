@@ -282,6 +282,9 @@ void ZipLineController::OnPlayerHasLeftZipLine() {
     if (!zipLineActive) return;
     zipLineActive = false;
     ReleasePlayer();
+    // The drop ends on the track, feet down, even if the rider has not risen fully yet.
+    if (PlayerController* rider = player.get(); rider && landingPoint)
+        rider->node().setPosition(landingPoint->position());
     GameManager* gm = managerOf(level);
     if (CameraRigController* rig = rigOf(gm)) {
         rig->RotateCamera(0, kCameraTurnSeconds);

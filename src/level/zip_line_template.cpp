@@ -27,22 +27,23 @@ struct ArcSettings {
 };
 
 struct ZipLineSettings {
-    // About 3 up over 5 forward to the cable, a cable of about 50 sagging 1.7 in the
+    // About 4 up over 5 forward to the cable, a cable of about 52 sagging 1.1 in the
     // middle, and the same drop back down to a level landing.
-    ArcSettings jumpCurve{5.7f, 62, 0, 0.5f};
-    ArcSettings cable{180, 16, 8, 0.5f};
-    ArcSettings landingCurve{5.7f, 62, 62, 0.5f};
+    ArcSettings jumpCurve{5.13f, 77.3f, 0, 0.5f};
+    ArcSettings cable{300, 10, 5, 0.5f};
+    ArcSettings landingCurve{5.13f, 77.3f, 77.3f, 0.5f};
     // Path distance a frame: about 12 units a second, a five-second ride.
     float carrierSpeed = 0.2f;
     float playerHeightOffset = 0.3f;
-    float playerPositionCenterDuration = 1;
+    // As long as the jump up takes, so the rider hangs at full depth on reaching the cable.
+    float playerPositionCenterDuration = 0.5f;
     float itemPrepaddingPercent = 10;
     float rotatorLerp = 0.1f;
     // Degrees of roll per pixel of finger travel per second of frame time: a drag across
     // a phone screen rolls the rider a good part of the way round.
     float movementMultiplier = 20;
     float armLength = 2;
-    float postHeight = 3.4f;
+    float postHeight = 4.4f;
     eng::Color cableColor{0.15f, 0.15f, 0.18f, 1};
     eng::Color postColor{0.85f, 0.45f, 0.15f, 1};
     eng::Color handleColor{0.95f, 0.8f, 0.2f, 1};
