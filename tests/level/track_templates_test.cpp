@@ -8,9 +8,11 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/json_file.hpp"
+#include "level/curve_controller.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_section_controller.hpp"
 #include "level/track_templates.hpp"
+#include "level/zip_line_controller.hpp"
 
 namespace {
 
@@ -44,6 +46,8 @@ TEST_P(BadTrackJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
     ASSERT_TRUE(t.trackCurvePlotter);
     EXPECT_FLOAT_EQ(t.trackSection->get<TrackSectionController>()->length, 5);
     EXPECT_EQ(t.trackCurvePlotter->get<TrackCurvePlotController>()->segmentCount, 24);
+    ASSERT_TRUE(t.zipLine);
+    EXPECT_FLOAT_EQ(t.zipLine->get<ZipLineController>()->carrierSpeed, 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "trackCurvePlotter", "colour"},
         BadValueCase{"PlotterNotAnObject", R"({"trackCurvePlotter": 3})", "", "trackCurvePlotter"},
         BadValueCase{"UnknownTemplate", R"({"trackRamp": {}})", "", "trackRamp"},
+        BadValueCase{"ZipLineStandingStill", R"({"zipLine": {"carrierSpeed": 0}})", "zipLine",
+                     "carrierSpeed"},
+        BadValueCase{"ZipLineCableRadiusAsText", R"({"zipLine": {"cable": {"radius": "long"}}})",
+                     "zipLine.cable", "radius"},
+        BadValueCase{"ZipLineLandingTooSteep",
+                     R"({"zipLine": {"landingCurve": {"pivotDegrees": 120}}})",
+                     "zipLine.landingCurve", "pivotDegrees"},
+        BadValueCase{"ZipLineMisspelledField", R"({"zipLine": {"carrierSped": 1}})", "zipLine",
+                     "carrierSped"},
+        BadValueCase{"ZipLineNotAnObject", R"({"zipLine": []})", "", "zipLine"},
         BadValueCase{"NotAnObject", R"([])", "", ""}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -106,6 +120,34 @@ TEST(TrackTemplates, TheShippedFileReadsClean) {
     eng::World world;
     buildTrackTemplates(world, *track, problems);
     EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems.texts());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZipLineTemplate, TuningValuesReachTheRideAndItsArcs) {
+    eng::World world;
+    content::Problems problems;
+    TrackTemplates t = buildTrackTemplates(
+        world, nlohmann::json::parse(R"({"zipLine": {"carrierSpeed": 0.3, "movementMultiplier": 5,
+                        "cable": {"radius": 250, "curveDegrees": 12, "pivotDegrees": 6}}})"),
+        problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems.texts());
+    auto* zip = t.zipLine->get<ZipLineController>();
+    EXPECT_FLOAT_EQ(zip->carrierSpeed, 0.3f);
+    EXPECT_FLOAT_EQ(zip->movementMultiplier, 5);
+    EXPECT_FLOAT_EQ(zip->zipLineCurve->radius, 250);
+    EXPECT_FLOAT_EQ(zip->zipLineCurve->curveDegrees, 12);
+    EXPECT_FLOAT_EQ(zip->zipLineCurve->pivotDegrees, 6);
+    // The start trigger's grandparent carries the zip line, as the runner's contact needs.
+    const eng::Node* trigger = nullptr;
+    std::vector<eng::Collider*> colliders;
+    t.zipLine->getAllInChildren(colliders, true);
+    for (eng::Collider* c : colliders)
+        if (c->node().hasTag("ZipLine")) trigger = &c->node();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->parent()->parent(), t.zipLine.get());
 }
 
 }  // namespace
