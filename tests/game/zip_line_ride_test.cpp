@@ -135,6 +135,10 @@ struct DeathCase {
     bool loopPlaysOn;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ZipLineDeath : public ZipLineRide, public ::testing::WithParamInterface<DeathCase> {};
 
 TEST_P(ZipLineDeath, DyingStopsTheRideAndOnTheCableTheLoop) {
@@ -169,6 +173,10 @@ struct PlayableCase {
     bool enableZipLines;
     bool playable;
 };
+
+void PrintTo(const PlayableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ZipLineLevelCheck : public GameTest, public ::testing::WithParamInterface<PlayableCase> {};
 

@@ -98,8 +98,8 @@ using LevelType = Catalogue::LevelType;
 using EndSequenceType = LevelController::EndSequenceType;
 using ItemType = LevelController::LevelItem::ItemType;
 
-// Zip-line levels are always filtered out, brick-wall levels whenever the runner keeps
-// a grown size; a level with neither is playable in every case.
+// Zip-line levels are filtered out wherever zip lines are switched off, brick-wall levels
+// whenever the runner keeps a grown size; a level with neither is playable in every case.
 bool alwaysPlayable(const LevelController& level) {
     return !level.LevelContainsItemType(ItemType::ZipLine_UseForPreventOnly) &&
            !level.LevelContainsItemType(ItemType::BrickWall);
