@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/physics/collider.hpp"
 #include "game_fixture.hpp"
 #include "level/zip_line_controller.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -127,6 +128,43 @@ TEST_F(ZipLineRide, ASizeChangeMovesTheRiderOnlyWhileOnTheCable) {
     frames(10);
     // Rising towards the handle, not lowered for the new height.
     EXPECT_GT(zip().heightAdjust->localPosition().y, -zip().GetPlayerAdjustedHeight() + 0.2f);
+}
+
+TEST_F(ZipLineRide, TheFingerRollsTheRiderAroundTheCableTowardsItsSide) {
+    startZipLineLevel();
+    ASSERT_TRUE(runUntil(PlayerState::OnZipLine));
+    frames(30);
+    EXPECT_NEAR(player().node().position().x, 0, 1e-3f);
+    for (int i = 0; i < 4; ++i) {
+        pointer().move({540 + 40.0f * static_cast<float>(i + 1), 960});
+        frames(1);
+    }
+    frames(40);
+    const float right = player().node().position().x;
+    EXPECT_GT(right, 0.5f);
+    // Back the other way, further: the rider swings over to the left.
+    for (int i = 0; i < 8; ++i) {
+        pointer().move({700 - 40.0f * static_cast<float>(i + 1), 960});
+        frames(1);
+    }
+    frames(40);
+    EXPECT_LT(player().node().position().x, -0.5f);
+}
+
+TEST_F(ZipLineRide, AZipLineColliderWithoutAZipLineAboveItIsIgnored) {
+    startZipLineLevel();
+    frames(30);
+    eng::World& world = engine->world();
+    eng::Node& holder = world.createNode("Holder", &gm().currentLevel->node());
+    holder.setPosition({0, 0, player().node().position().z + 3});
+    eng::Node& stray = world.createNode("StrayTrigger", &holder);
+    stray.setTag("ZipLine");
+    stray.setLayer(world.layer("Trigger"));
+    stray.add<eng::BoxCollider>(eng::Vec3(7, 3, 1), eng::Vec3(0, 1.5f, 0.5f)).setTrigger(true);
+    seconds(1);
+    ASSERT_GT(player().node().position().z, holder.position().z + 1);
+    EXPECT_FALSE(player().activeZipLine);
+    EXPECT_EQ(player().playerState, PlayerState::Run);
 }
 
 struct DeathCase {
