@@ -330,6 +330,24 @@ void ZipLineController::OnPlayerDied() {
         if (GameManager* gm = managerOf(level)) gm->StopSoundZipLine();
 }
 
+void ZipLineController::OnPlayerRevived() {
+    PlayerController* rider = player.get();
+    if (zipLineActive || !rider || !rider->node().isDescendantOf(node())) return;
+    zipLineActive = true;
+    switch (state) {
+        case ZipLineState::JumpingToZipLine:
+            rider->SetPlayerState(PlayerState::JumpingToZipLine);
+            break;
+        case ZipLineState::OnZipLine:
+            rider->SetPlayerState(PlayerState::OnZipLine);
+            if (GameManager* gm = managerOf(level)) gm->StartSoundZipLine();
+            break;
+        case ZipLineState::JumpingOffZipLine:
+            rider->SetPlayerState(PlayerState::JumpingOffZipLine);
+            break;
+    }
+}
+
 float ZipLineController::GetPlayerAdjustedHeight() const {
     const PlayerController* rider = player.get();
     return (rider ? rider->GetPlayerRealHeight() : 0) + playerHeightOffset;

@@ -83,6 +83,8 @@ class ZipLineController final : public eng::ComponentBase<ZipLineController> {
     void OnPlayerHasLeftZipLine();
     void OnPlayerSizeChanged();
     void OnPlayerDied();
+    // A rider revived where it died on the line rides on from there.
+    void OnPlayerRevived();
     float GetPlayerAdjustedHeight() const;
     // Hands the rider back to its own parent, for a level going away under it.
     void ReleasePlayer();

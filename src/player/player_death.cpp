@@ -117,6 +117,8 @@ void PlayerController::Revive() {
     if (currentHeight < 0) currentHeight = 0;  // the logical value only
     ChangeWidth(defaultWidth);
     SetPlayerState(PlayerState::Run);
+    // Revived hanging from a zip line: the ride goes on instead of a run in mid-air.
+    if (ZipLineController* zip = activeZipLine.get()) zip->OnPlayerRevived();
     isReviving = false;
 }
 

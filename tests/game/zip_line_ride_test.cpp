@@ -206,6 +206,22 @@ INSTANTIATE_TEST_SUITE_P(Phases, ZipLineDeath,
                                                      true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST_F(ZipLineRide, ARiderRevivedOnTheCableRidesOnToTheLanding) {
+    startZipLineLevel();
+    ASSERT_TRUE(runUntil(PlayerState::OnZipLine));
+    frames(20);
+    player().OnPlayerDied(PlayerController::PlayerDiedReason::MinimumWidthReached);
+    frames(10);
+    ASSERT_FALSE(zipLoopPlaying());
+    player().Revive();
+    EXPECT_EQ(player().playerState, PlayerState::OnZipLine);
+    EXPECT_TRUE(zip().zipLineActive);
+    EXPECT_TRUE(zipLoopPlaying());
+    ASSERT_TRUE(runUntil(PlayerState::Run, 10));
+    EXPECT_NEAR(player().node().position().y, 0, 0.05f);
+    EXPECT_FALSE(player().node().isDescendantOf(zip().node()));
+}
+
 struct PlayableCase {
     const char* name;
     bool enableZipLines;
