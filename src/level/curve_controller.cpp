@@ -1,5 +1,6 @@
 #include "level/curve_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// A path needs at least this many markers per sweep, however coarse the step.
-constexpr int kMostMarkers = 4000;
+// A long arc at a fine step is sampled more coarsely rather than with ever more markers.
+constexpr int kMostMarkers = 2000;
 
 }  // namespace
 
@@ -41,14 +42,16 @@ void CurveController::InitCurve() {
         glm::length(heading) > eng::math::kEpsilon ? glm::normalize(heading) : eng::math::kForward;
     const eng::Vec3 sideways = glm::cross(eng::math::kUp, heading);
     // Each step covers one chord of `pathPositionFrequency`.
-    const float stepDegrees = glm::degrees(
-        2 * std::asin(std::min(1.0f, pathPositionFrequency / (2 * std::fabs(radius)))));
+    const float stepDegrees = std::max(
+        glm::degrees(2 *
+                     std::asin(std::min(1.0f, pathPositionFrequency / (2 * std::fabs(radius))))),
+        curveDegrees / kMostMarkers);
     // A climbing path turns its heading up, a dipping one down.
     const float sign = radius > 0 ? -1.0f : 1.0f;
 
     InstantiateCurvePosition(start, startRotation, 0);
     float swept = 0;
-    for (int i = 0; i < kMostMarkers && swept < curveDegrees; ++i) {
+    for (int i = 0; i <= kMostMarkers && swept < curveDegrees; ++i) {
         swept = std::min(curveDegrees, swept + stepDegrees);
         const eng::Quat turn = eng::math::angleAxis(sign * swept, sideways);
         end->setPosition(centre + turn * (start - centre));
