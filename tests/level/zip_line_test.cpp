@@ -121,6 +121,21 @@ TEST_F(ZipLineTest, ANegativeRadiusBendsThePathDownAndItsLastStepIsExact) {
     EXPECT_NEAR(curve.totalLength, curve.curvePositions.back()->distance, 1e-5f);
 }
 
+TEST_F(ZipLineTest, AVeryFineLongArcIsSampledCoarserButStillSweepsItsWholeAngle) {
+    eng::Node& n = world().instantiate(*track.zipLine, &level->node());
+    CurveController& curve = *n.get<ZipLineController>()->zipLineCurve;
+    curve.radius = 1000;
+    curve.curveDegrees = 90;
+    curve.pivotDegrees = 0;
+    curve.pathPositionFrequency = 0.01f;
+    curve.InitCurve();
+    EXPECT_LE(curve.curvePositions.size(), 2002u);
+    const eng::Node& last = curve.curvePositions.back()->node();
+    // A quarter circle: a radius forward and a radius up, heading straight up.
+    EXPECT_NEAR(last.position().z - n.position().z, 1000, 0.5f);
+    EXPECT_NEAR(last.forward().y, 1, 1e-3f);
+}
+
 struct SweepCase {
     const char* name;
     int count, sweeps;
