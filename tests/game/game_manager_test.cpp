@@ -13,7 +13,8 @@ TEST_F(GameTest, TheReadyHandlerForcesItsConfigurationOverTheEditorValues) {
             {"enableBoosters", true},
             {"enableMetaGame", false},
             {"skeletonControlMode", "HeightOnly"},
-            {"enableInterstitialBeforeWin", false}}}});
+            {"enableInterstitialBeforeWin", false},
+            {"enableZipLines", false}}}});
     EXPECT_EQ(gm().ads.interstitialAdFrequency, 99);  // editor value until the service is ready
     EXPECT_EQ(gm().state, GameState::Preloading);
     frames(2);
@@ -24,6 +25,7 @@ TEST_F(GameTest, TheReadyHandlerForcesItsConfigurationOverTheEditorValues) {
     EXPECT_TRUE(gm().config.enableMetaGame);
     EXPECT_TRUE(gm().ads.enableInterstitialBeforeWin);
     EXPECT_EQ(gm().config.skeletonControlMode, GameManager::SkeletonControlMode::HeightAndWidth);
+    // With zip lines switched off, levels with one are kept out.
     ASSERT_EQ(gm().catalogue.preventLevelsWithItemTypes.size(), 1u);
     EXPECT_EQ(gm().catalogue.preventLevelsWithItemTypes[0],
               LevelController::LevelItem::ItemType::ZipLine_UseForPreventOnly);

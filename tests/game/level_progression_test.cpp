@@ -85,7 +85,7 @@ TEST_F(Progression, UnplayableLevelsAreSkippedAndTheSkipIsStored) {
              Case{"brick wall, multiplier 1", {2}, ItemType::BrickWall, 1, 2, 2, 0},
              Case{"brick wall, multiplier 2", {2}, ItemType::BrickWall, 2, 2, 3, 0},
          }) {
-        bootToStart();
+        bootToStart({{"GameManager", {{"enableZipLines", false}}}});
         store.setInt(keys::LevelIndex, c.start);
         store.setInt(keys::LevelLoopIndex, 0);
         gm().config.playerSizeChangeMultiplier = c.multiplier;
@@ -99,7 +99,7 @@ TEST_F(Progression, UnplayableLevelsAreSkippedAndTheSkipIsStored) {
 }
 
 TEST_F(Progression, ATrackWithNothingPlayableIsNotSearchedForEver) {
-    bootToStart();
+    bootToStart({{"GameManager", {{"enableZipLines", false}}}});
     mainTrack(3, {0, 1, 2}, ItemType::ZipLine_UseForPreventOnly);
     gm().PopulateNewLevelVariables();  // returns
     EXPECT_GE(gm().catalogue.currentLevelIndex, 0);
