@@ -44,7 +44,7 @@ TEST_F(GameTest, AStartTapOutsideWaitingForStartDoesNothing) {
         EXPECT_FALSE(gm().aLevelHasBeenPlayed);
         frames(1);
         for (const json& e : services->events().drain())
-            EXPECT_NE(e["event"], "levelStarted") << e.dump();
+            EXPECT_NE(e.value("event", std::string()), "levelStarted") << e.dump();
     }
     gm().state = GameState::WaitingForStart;
     gm().OnPlayerTappedStart();

@@ -12,6 +12,7 @@
 #include "sim/driver.hpp"
 #include "support/case_names.hpp"
 #include "support/run_command.hpp"
+#include "support/text_lines.hpp"
 
 namespace fs = std::filesystem;
 
@@ -126,14 +127,6 @@ struct SpoiltContent {
         fs::remove_all(dir, ignored);
     }
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class MalformedContent : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/overlaid_content.hpp"
 #include "sim/playthrough.hpp"
 #include "support/run_command.hpp"
+#include "support/text_lines.hpp"
 
 namespace fs = std::filesystem;
 using sim::LevelKind;
@@ -21,31 +23,6 @@ using sim::LevelRun;
 using Outcome = sim::LevelRun::Outcome;
 
 namespace {
-
-// The shipped content with a test overlay's levels and catalogue on top, in a folder of
-// its own that goes with the test.
-struct OverlaidContent {
-    fs::path dir;
-    explicit OverlaidContent(const std::string& overlay) {
-        dir = fs::temp_directory_path() /
-              ("bonerun-playthrough-" + overlay + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
-        fs::copy(fs::path(BONERUN_SOURCE_DIR) / "tests/sim/overlays" / overlay, dir,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~OverlaidContent() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    nlohmann::json catalogue() const {
-        std::ifstream in(dir / "catalogue.json");
-        return nlohmann::json::parse(in);
-    }
-    void writeCatalogue(const nlohmann::json& catalogue) const {
-        std::ofstream(dir / "catalogue.json") << catalogue.dump(2);
-    }
-};
 
 sim::PlaythroughReport playthrough(const fs::path& content, uint64_t seeds = 1) {
     sim::PlaythroughOptions options;
@@ -77,14 +54,6 @@ sim::LevelReport levelOf(const std::string& file, LevelKind kind, int position,
     level.position = position;
     level.runs = std::move(runs);
     return level;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> wordsOf(const std::string& line) {
@@ -130,7 +99,7 @@ std::string markupFault(const std::string& svg) {
 }  // namespace
 
 TEST(Playthrough, LostMainLevelIsNamedAndTheBonusLevelStillPlays) {
-    OverlaidContent content("outcome_death");
+    OverlaidContent content("outcome_death", "playthrough");
     const sim::PlaythroughReport report = playthrough(content.dir);
     ASSERT_TRUE(report.problems.empty()) << report.problems.front();
     ASSERT_EQ(report.levels.size(), 2u);
@@ -159,7 +128,7 @@ TEST(Playthrough, LostMainLevelIsNamedAndTheBonusLevelStillPlays) {
 }
 
 TEST(Playthrough, EachSeedPlaysTheLevelAgainFromAFreshStore) {
-    OverlaidContent content("outcome_win");
+    OverlaidContent content("outcome_win", "playthrough");
     const sim::PlaythroughReport twice = playthrough(content.dir, 2);
     const sim::PlaythroughReport once = playthrough(content.dir, 1);
     ASSERT_EQ(twice.levels.size(), 2u);
@@ -180,7 +149,7 @@ TEST(Playthrough, EachSeedPlaysTheLevelAgainFromAFreshStore) {
 }
 
 TEST(Playthrough, BonusTrackWithoutAPositionIsReportedAsNotPlayed) {
-    OverlaidContent content("outcome_win");
+    OverlaidContent content("outcome_win", "playthrough");
     nlohmann::json catalogue = content.catalogue();
     for (nlohmann::json& set : catalogue["levelSets"])
         set["specialLevels"] = nlohmann::json::array();

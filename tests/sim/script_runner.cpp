@@ -8,6 +8,7 @@
 
 #include "sim/condition.hpp"
 #include "sim/driver.hpp"
+#include "sim/overlaid_content.hpp"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -26,25 +27,6 @@ bool hasEvent(const json& reply, const json& pattern) {
         if (matches(e, pattern)) return true;
     return false;
 }
-
-// The shipped content with an overlay's files on top, in a folder of its own; the folder
-// goes when the script is done.
-struct OverlaidContent {
-    fs::path dir;
-    explicit OverlaidContent(const std::string& name) {
-        // One folder per test process: scripts sharing an overlay run side by side.
-        dir = fs::temp_directory_path() /
-              ("bonerun-overlay-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
-        fs::copy(fs::path(BONERUN_SOURCE_DIR) / "tests/sim/overlays" / name, dir,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    ~OverlaidContent() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-};
 
 // A '#' line split into its directive ("expect", "overlay", ...; empty for a comment) and
 // what follows it.
