@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -299,7 +301,8 @@ TEST(ShippedContent, ChecksClean) {
             EXPECT_TRUE(item.itemType == ItemType::Multiplier ||
                         item.itemType == ItemType::GemGroup || item.itemType == ItemType::PowerUp ||
                         item.itemType == ItemType::CollectibleNPC ||
-                        item.itemType == ItemType::Barrier);
+                        item.itemType == ItemType::Barrier || item.itemType == ItemType::JumpPad ||
+                        item.itemType == ItemType::Booster || item.itemType == ItemType::BrickWall);
             EXPECT_LT(int(item.powerUpPattern), 18);  // the MixedCombo patterns place nothing
             EXPECT_LT(int(item.stackPattern), 18);
             if (item.itemType == ItemType::GemGroup) {
@@ -332,5 +335,78 @@ TEST(ShippedContent, ChecksClean) {
     }
     EXPECT_GE(gates, 2);
     EXPECT_LE(gates, 3);
+    EXPECT_TRUE(problems.empty());
+}
+
+namespace {
+
+// The obstacle a layout item puts on the track, by the kind a player learns to meet;
+// empty for gates, gems, power-ups and team-mates.
+std::string obstacleOf(const LevelController::LevelItem& item) {
+    using Barrier = LevelController::LevelItem::BarrierType;
+    switch (item.itemType) {
+        case ItemType::Barrier:
+            if (item.barrierType <= Barrier::RoadBarrierTwoOnRight) return "road barrier";
+            if (item.barrierType <= Barrier::CrossbarRight) return "crossbar";
+            if (item.barrierType <= Barrier::RotatingBarOneSideRight) return "rotating bar";
+            return "rotating platform";
+        case ItemType::JumpPad:
+            return "jump pad";
+        case ItemType::Booster:
+            return "booster";
+        case ItemType::BrickWall:
+            return "brick wall";
+        case ItemType::Bomb:
+            return "bomb";
+        case ItemType::Pool:
+            return "pool";
+        case ItemType::BotSpawner:
+            return "bots";
+        case ItemType::TargetDropper:
+            return "target dropper";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+// The main track teaches one obstacle at a time, ends about one level in five on the
+// pinata staircase and keeps brick walls rare enough that skipping them never stalls.
+TEST(ShippedTrack, TeachesOneObstacleAtATimeAndEndsAFifthOnThePinata) {
+    fs::path dir = fs::path(BONERUN_SOURCE_DIR) / "content";
+    Problems problems;
+    Catalogue c;
+    ASSERT_TRUE(content::loadCatalogueFile(dir / "catalogue.json", "catalogue.json", c, problems));
+    const std::vector<std::string>& names = c.levelTracks[0].levels;
+    ASSERT_GE(names.size(), 30u);
+
+    std::set<std::string> met;
+    size_t pinatas = 0, brickWallLevels = 0;
+    bool previousHadBrickWall = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        LevelController level;
+        ASSERT_TRUE(loadLevelFile(dir / "levels" / names[i], names[i], level, problems));
+        std::set<std::string> firstMetHere;
+        for (const auto& item : level.levelPlanner.items) {
+            const std::string obstacle = obstacleOf(item);
+            if (!obstacle.empty() && !met.count(obstacle)) firstMetHere.insert(obstacle);
+        }
+        EXPECT_LE(firstMetHere.size(), 1u)
+            << "new here: " << ::testing::PrintToString(firstMetHere);
+        met.insert(firstMetHere.begin(), firstMetHere.end());
+
+        if (level.endSequenceType == EndSequenceType::Pinata) ++pinatas;
+        const bool hasBrickWall =
+            std::any_of(level.levelPlanner.items.begin(), level.levelPlanner.items.end(),
+                        [](const auto& item) { return item.itemType == ItemType::BrickWall; });
+        EXPECT_FALSE(hasBrickWall && previousHadBrickWall) << "two brick-wall levels in a row";
+        brickWallLevels += hasBrickWall;
+        previousHadBrickWall = hasBrickWall;
+    }
+    EXPECT_GE(pinatas * 100, names.size() * 15);
+    EXPECT_LE(pinatas * 100, names.size() * 25);
+    EXPECT_LE(brickWallLevels * 4, names.size());
     EXPECT_TRUE(problems.empty());
 }
