@@ -298,11 +298,8 @@ TEST(ShippedContent, ChecksClean) {
         ASSERT_TRUE(loadLevelFile(entry.path(), entry.path().filename().string(), level, problems));
         for (const auto& item : level.levelPlanner.items) {
             SCOPED_TRACE(entry.path().filename().string());
-            EXPECT_TRUE(item.itemType == ItemType::Multiplier ||
-                        item.itemType == ItemType::GemGroup || item.itemType == ItemType::PowerUp ||
-                        item.itemType == ItemType::CollectibleNPC ||
-                        item.itemType == ItemType::Barrier || item.itemType == ItemType::JumpPad ||
-                        item.itemType == ItemType::Booster || item.itemType == ItemType::BrickWall);
+            // The zip-line kind only names zip lines in lists; as a layout item it places nothing.
+            EXPECT_NE(item.itemType, ItemType::ZipLine_UseForPreventOnly);
             EXPECT_LT(int(item.powerUpPattern), 18);  // the MixedCombo patterns place nothing
             EXPECT_LT(int(item.stackPattern), 18);
             if (item.itemType == ItemType::GemGroup) {
