@@ -422,7 +422,9 @@ void PlayerController::OnPlayerExitedIncline() {
 }
 
 void PlayerController::OnJumpComplete() {
-    if (playerMode == PlayerMode::LivePlayer) resumeAfterManoeuvre();
+    if (playerMode != PlayerMode::LivePlayer) return;
+    settleOnTrack();
+    resumeAfterManoeuvre();
 }
 
 void PlayerController::ResetForNewLevel() {

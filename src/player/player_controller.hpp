@@ -97,6 +97,8 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     static constexpr float kEndFallSeconds = 2;
     // Seconds after climbing out of a pool before the runner is back at run speed.
     static constexpr float kWaterExitSpeedUpDelay = 0.75f;
+    // Just after the climb out of the water (0.5 s up, 0.25 s down) has landed.
+    static constexpr float kWaterExitClimbSeconds = 0.8f;
 
     PlayerMode playerMode = PlayerMode::LivePlayer;
     PlayerState playerState = PlayerState::Idle;
@@ -373,6 +375,15 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void settleAndFaceTheCamera();
     // Run with a finger down (or without stop-on-release), else Idle.
     void resumeAfterManoeuvre();
+    // Back onto the track surface after a flight that ended off it: a landing worked out
+    // on the flat lands above or below a slope, too far for the per-frame ground snap.
+    void settleOnTrack();
+    // How far above and below the runner the track is looked for, the gap the ground snap
+    // takes in its stride, and how long a drop onto a fallen-away slope lasts.
+    static constexpr float kSettleReach = 6;
+    static constexpr float kSettleDrop = 40;
+    static constexpr float kSettleStep = 0.5f;
+    static constexpr float kSettleFallSeconds = 0.35f;
     eng::Tweens* tweens() const;
 
     // ---- the town (player_town.cpp) ----

@@ -195,6 +195,38 @@ void PlayerController::ProcessMovement() {
         self.setPosition(hit->point);
 }
 
+void PlayerController::settleOnTrack() {
+    eng::Physics* physics = world().system<eng::Physics>();
+    if (!physics) return;
+    eng::Node& self = node();
+    const eng::Vec3 at = self.position();
+    eng::Ray down{at + eng::Vec3{0, kSettleReach, 0}, {0, -1, 0}};
+    auto hit = physics->rayCast(down, kSettleReach + kSettleDrop, world().layerMask({"Track"}));
+    if (!hit) return;
+    const float below = at.y - hit->point.y;
+    if (below <= kSettleStep) {
+        self.setPosition(hit->point);  // inside a slope, or just above it
+        return;
+    }
+    // Over a slope that has fallen away: drop onto it, then look again, for the slope
+    // goes on falling while the runner drops.
+    eng::Tweens* t = tweens();
+    if (!t) {
+        self.setPosition(hit->point);
+        return;
+    }
+    disableGroundRaycasting = true;
+    setAnimation(SkeletonController::PlayerAnimation::Fall);
+    t->moveY(self, hit->point.y, kSettleFallSeconds)
+        .ease(eng::Ease::InQuad)
+        .owner(eng::ObjectRef(this))
+        .onComplete([this] {
+            disableGroundRaycasting = false;
+            setAnimation(SkeletonController::PlayerAnimation::Run);
+            settleOnTrack();
+        });
+}
+
 float PlayerController::GetCurrentSpeedWithDeltaTime() const {
     return currentSpeed * world().clock().deltaTime();
 }
@@ -240,6 +272,14 @@ void PlayerController::OnPlayerExitingWater(const PoolController& pool) {
     eng::Tweens* t = tweens();
     if (!t) return;
     eng::Ref<PlayerController> me(this);
+    // Out of the water onto a track that may have begun to slope meanwhile.
+    t->after(kWaterExitClimbSeconds,
+             [me] {
+                 PlayerController* p = me.get();
+                 if (p && !p->inWater && !p->disableGroundRaycasting) p->settleOnTrack();
+             })
+        .scaled()
+        .owner(eng::ObjectRef(this));
     t->after(kWaterExitSpeedUpDelay, [me] {
          // Back in water, stopped, fallen or flying by then: that speed stands.
          PlayerController* p = me.get();
