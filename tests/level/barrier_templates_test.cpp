@@ -5,6 +5,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "level/bad_template_case.hpp"
 #include "track_items/barrier_templates.hpp"
 #include "track_items/crossbar_barrier_controller.hpp"
 #include "track_items/road_barrier_controller.hpp"
@@ -74,16 +75,7 @@ TEST(BarrierTemplates, HalfBarsCoverTheirHalfAndTheOneSideBarPointsFromItsPole) 
     EXPECT_EQ(span(t.rotationBarHalfWidthOneSidePrefab), (std::pair{0.0f, 3.25f}));
 }
 
-struct BadCase {
-    const char* name;
-    const char* text;
-    const char* path;
-    const char* field;
-};
-
-void PrintTo(const BadCase& c, std::ostream* out) {
-    *out << c.name << ": " << c.text;
-}
+using BadCase = BadTemplateCase;
 
 class BadBarrierJson : public ::testing::TestWithParam<BadCase> {};
 
@@ -91,10 +83,7 @@ TEST_P(BadBarrierJson, IsReportedAndTheTemplatesStillBuild) {
     eng::World world;
     content::Problems problems;
     BarrierTemplates t = buildBarrierTemplates(world, json::parse(GetParam().text), problems);
-    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.texts());
-    EXPECT_EQ(problems.all()[0].file, "templates/barriers.json");
-    EXPECT_EQ(problems.all()[0].path, GetParam().path);
-    EXPECT_EQ(problems.all()[0].field, GetParam().field);
+    expectOneProblemAt(problems, "templates/barriers.json", GetParam());
     // The defaults stay.
     EXPECT_EQ(t.crossbarBarrierPrefab->get<CrossbarBarrierController>()->barriers.size(), 4u);
     EXPECT_EQ(t.rotatingPlatformPrefab->get<RotatingPlatformController>()->bombPositions1.size(),

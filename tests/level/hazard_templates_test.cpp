@@ -6,6 +6,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "level/bad_template_case.hpp"
 #include "track_items/bomb_controller.hpp"
 #include "track_items/bot_controller.hpp"
 #include "track_items/bot_spawner_controller.hpp"
@@ -60,16 +61,7 @@ TEST(HazardTemplates, EveryVolumeSitsWhereTheRunnersContactsLookForIt) {
     EXPECT_TRUE(bot.modelTopPosition && bot.model);
 }
 
-struct BadCase {
-    const char* name;
-    const char* text;
-    const char* path;
-    const char* field;
-};
-
-void PrintTo(const BadCase& c, std::ostream* out) {
-    *out << c.name << ": " << c.text;
-}
+using BadCase = BadTemplateCase;
 
 class BadHazardJson : public ::testing::TestWithParam<BadCase> {};
 
@@ -77,10 +69,7 @@ TEST_P(BadHazardJson, IsReportedAndTheTemplatesStillBuild) {
     eng::World world;
     content::Problems problems;
     HazardTemplates t = buildHazardTemplates(world, json::parse(GetParam().text), problems);
-    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.texts());
-    EXPECT_EQ(problems.all()[0].file, "templates/hazards.json");
-    EXPECT_EQ(problems.all()[0].path, GetParam().path);
-    EXPECT_EQ(problems.all()[0].field, GetParam().field);
+    expectOneProblemAt(problems, "templates/hazards.json", GetParam());
     // The defaults stay.
     auto& bot = *t.botPrefab->get<BotController>();
     EXPECT_FLOAT_EQ(bot.minThrowVelocity, 5);

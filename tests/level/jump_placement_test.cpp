@@ -6,6 +6,7 @@
 #include "barrier_fixture.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "level/bad_template_case.hpp"
 #include "track_items/brick_wall_controller.hpp"
 #include "track_items/gem_controller.hpp"
 #include "track_items/jump_pad_controller.hpp"
@@ -160,16 +161,7 @@ TEST_F(JumpPlacement, NoGemsPlacesNoneAndLeavesTheArcsAlone) {
     expectNear(w.gemEndPoint->localPosition(), Vec3(0), "wall arc point");
 }
 
-struct BadCase {
-    const char* name;
-    const char* text;
-    const char* path;
-    const char* field;
-};
-
-void PrintTo(const BadCase& c, std::ostream* out) {
-    *out << c.name << ": " << c.text;
-}
+using BadCase = BadTemplateCase;
 
 class BadJumpJson : public ::testing::TestWithParam<BadCase> {};
 
@@ -177,10 +169,7 @@ TEST_P(BadJumpJson, IsReportedAndTheTemplatesStillBuild) {
     eng::World world;
     content::Problems problems;
     JumpTemplates t = buildJumpTemplates(world, json::parse(GetParam().text), problems);
-    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.texts());
-    EXPECT_EQ(problems.all()[0].file, "templates/jumps.json");
-    EXPECT_EQ(problems.all()[0].path, GetParam().path);
-    EXPECT_EQ(problems.all()[0].field, GetParam().field);
+    expectOneProblemAt(problems, "templates/jumps.json", GetParam());
     // The defaults stay.
     EXPECT_FLOAT_EQ(t.jumpPadPrefab->get<JumpPadController>()->sidePositionOffset, 1.75f);
     EXPECT_FLOAT_EQ(t.brickWallPrefab->get<BrickWallController>()->wallPadDistance, 2);

@@ -8,6 +8,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/content/json_file.hpp"
+#include "level/bad_template_case.hpp"
 #include "level/curve_controller.hpp"
 #include "level/track_curve_plot_controller.hpp"
 #include "level/track_section_controller.hpp"
@@ -18,16 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-struct BadValueCase {
-    const char* name;
-    const char* text;
-    const char* path;
-    const char* field;
-};
-
-void PrintTo(const BadValueCase& c, std::ostream* out) {
-    *out << c.name << ": " << c.text;
-}
+using BadValueCase = BadTemplateCase;
 
 class BadTrackJson : public ::testing::TestWithParam<BadValueCase> {};
 
@@ -37,11 +29,7 @@ TEST_P(BadTrackJson, IsReportedWithFileAndFieldAndKeepsDefaults) {
     content::Problems problems;
     TrackTemplates t = buildTrackTemplates(world, json::parse(c.text), problems);
 
-    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.texts());
-    const content::Problem& p = problems.all()[0];
-    EXPECT_EQ(p.file, "templates/track.json");
-    EXPECT_EQ(p.path, c.path);
-    EXPECT_EQ(p.field, c.field);
+    expectOneProblemAt(problems, "templates/track.json", c);
     ASSERT_TRUE(t.trackSection);
     ASSERT_TRUE(t.trackCurvePlotter);
     EXPECT_FLOAT_EQ(t.trackSection->get<TrackSectionController>()->length, 5);
