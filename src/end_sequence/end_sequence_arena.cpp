@@ -139,14 +139,13 @@ void EndSequenceController::OnPlayerWonFight(PlayerController& member) {
 }
 
 void EndSequenceController::OnNpcWonFight(PlayerController& opponent) {
-    const Match* own = opponent.match.lock().get();
+    const std::shared_ptr<Match> own = opponent.match.lock();
     for (const std::shared_ptr<Match>& match : matches) {
-        if (match.get() == own || match->state != MatchState::Complete) continue;
+        if (!own || match == own || match->state != MatchState::Complete) continue;
         PlayerController* idleWinner = match->collectibleNPC.get();
-        std::shared_ptr<Match> opponentsMatch = opponent.match.lock();
-        if (!idleWinner || !opponentsMatch) continue;
+        if (!idleWinner) continue;
         // The idle winner is pulled over to fight the opponent that just won.
-        opponentsMatch->AssignPlayerToMatch(*idleWinner);
+        own->AssignPlayerToMatch(*idleWinner);
         return;
     }
     CheckForFightingComplete();

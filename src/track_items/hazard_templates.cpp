@@ -166,29 +166,18 @@ void readFields(content::FieldReader& r, BotSettings& s) {
     }
 }
 
+// A template's settings: its record's values over the built-in ones.
 template <class Settings>
 Settings settingsFor(const content::Json& json, const char* key, content::Problems& problems) {
     Settings settings;
-    if (!json.is_object() || !json.contains(key)) return settings;
-    const content::Json& record = json[key];
-    if (!record.is_object()) {
-        problems.add(kFile, "", key, "expected an object, got " + content::describeType(record));
-        return settings;
-    }
-    content::FieldReader reader(record, problems, kFile, key);
-    readFields(reader, settings);
-    reader.reportUnknownKeys();
+    content::readNamedRecord(json, key, settings, problems, kFile);
     return settings;
 }
 
 // ---- building ----
 
 std::shared_ptr<eng::Material> toon(const std::string& name, Color color) {
-    auto m = std::make_shared<eng::Material>(name, eng::ShaderKind::Toon);
-    m->setColor(eng::prop::kBaseColor, color);
-    m->setColor(eng::prop::kShadowColor,
-                Color{color.r * 0.65f, color.g * 0.65f, color.b * 0.65f, color.a});
-    return m;
+    return eng::makeToonMaterial(name, color, 0.65f);
 }
 
 std::shared_ptr<eng::Material> flat(const std::string& name, eng::ShaderKind kind, Color color) {

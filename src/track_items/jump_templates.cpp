@@ -88,18 +88,11 @@ void readFields(content::FieldReader& r, BrickWallSettings& s) {
     r.read("wallExplosionForce", s.wallExplosionForce, atLeast(0));
 }
 
+// A template's settings: its record's values over `settings`.
 template <class Settings>
 Settings settingsFor(const content::Json& json, const char* key, Settings settings,
                      content::Problems& problems) {
-    if (!json.is_object() || !json.contains(key)) return settings;
-    const content::Json& record = json[key];
-    if (!record.is_object()) {
-        problems.add(kFile, "", key, "expected an object, got " + content::describeType(record));
-        return settings;
-    }
-    content::FieldReader reader(record, problems, kFile, key);
-    readFields(reader, settings);
-    reader.reportUnknownKeys();
+    content::readNamedRecord(json, key, settings, problems, kFile);
     return settings;
 }
 
