@@ -60,7 +60,12 @@ SideSlide::MovementDirection alternating(size_t index) {
 
 Node* LevelController::trackPoseAt(float distance) const {
     Node* pose = GetTrackPositionFromDistance(distance);
-    if (!pose) eng::logWarning("LevelController: no track at distance " + std::to_string(distance));
+    // Inside a zip line or past the end of the track there is nothing to stand on.
+    if (!pose)
+        eng::logWarning("LevelController: levelPlanner.items[" +
+                        std::to_string(currentLevelPlannerItemElementID) +
+                        "] has no track under it at distance " + std::to_string(distance) +
+                        "; that part of it is not placed");
     return pose;
 }
 

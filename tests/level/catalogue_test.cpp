@@ -390,6 +390,8 @@ TEST(ShippedTrack, TeachesOneObstacleAtATimeAndEndsAFifthOnThePinata) {
             const std::string obstacle = obstacleOf(item);
             if (!obstacle.empty() && !met.count(obstacle)) firstMetHere.insert(obstacle);
         }
+        if (!level.levelPlanner.zipLines.empty() && !met.count("zip line"))
+            firstMetHere.insert("zip line");
         EXPECT_LE(firstMetHere.size(), 1u)
             << "new here: " << ::testing::PrintToString(firstMetHere);
         met.insert(firstMetHere.begin(), firstMetHere.end());
@@ -405,5 +407,6 @@ TEST(ShippedTrack, TeachesOneObstacleAtATimeAndEndsAFifthOnThePinata) {
     EXPECT_GE(pinatas * 100, names.size() * 15);
     EXPECT_LE(pinatas * 100, names.size() * 25);
     EXPECT_LE(brickWallLevels * 4, names.size());
+    EXPECT_TRUE(met.count("zip line"));
     EXPECT_TRUE(problems.empty());
 }
