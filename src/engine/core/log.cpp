@@ -16,11 +16,16 @@ void setLogSink(LogSink s) {
     sink() = std::move(s);
 }
 
+bool logListens(LogLevel level) {
+    return sink() || level != LogLevel::Debug;
+}
+
 void log(LogLevel level, std::string_view message) {
     if (sink()) {
         sink()(level, message);
         return;
     }
+    if (level == LogLevel::Debug) return;
     const char* prefix = level == LogLevel::Error     ? "error: "
                          : level == LogLevel::Warning ? "warning: "
                                                       : "";
