@@ -11,6 +11,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "ambient/rotate_the_object.hpp"
+#include "ambient/rotation_controller.hpp"
+#include "ambient/ship_controller.hpp"
+#include "ambient/ship_lane_controller.hpp"
 #include "engine/core/random.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
@@ -58,6 +62,19 @@ bool restsOnGround(SceneryStyle style) {
            style != SceneryStyle::Crystals;
 }
 
+// How the ships of the ocean looks rock and sail.
+struct ShipPace {
+    float rockDuration = 2;
+    float rockAngle = 4;
+    float movementSpeed = 0.5f;
+};
+
+void readFields(content::FieldReader& r, ShipPace& pace) {
+    r.read("rockDuration", pace.rockDuration, between(0.5, 10));
+    r.read("rockAngle", pace.rockAngle, between(0, 15));
+    r.read("movementSpeed", pace.movementSpeed, between(0, 5));
+}
+
 // One template's look. What the colours paint depends on the style:
 //   colors       the main pieces: puffs, buildings, rocks, planets, island parts (shore,
 //                green, rock, wood), foliage, crystals, stand tiers
@@ -74,7 +91,17 @@ struct ScenerySettings {
     std::vector<Color> colors = std::vector<Color>(1, Color{0.98f, 0.98f, 1, 1});
     Color accentColor{0.9f, 0.9f, 0.9f, 1};
     Color groundColor{0.5f, 0.5f, 0.5f, 1};
+    // Degrees per second of what turns: planets with their rings and moons, tumbling
+    // asteroids and crystals, rooftop signs, the stadium's wheels and floodlights.
+    float spinSpeed = 0;
+    ShipPace ship;  // the ocean's
 };
+
+// The styles with something that turns at spinSpeed, and the one with ships.
+bool spins(SceneryStyle style) {
+    return style == SceneryStyle::Planets || style == SceneryStyle::City ||
+           style == SceneryStyle::Crystals || style == SceneryStyle::Stadium;
+}
 
 ScenerySettings stockSettings(SceneryStyle style) {
     ScenerySettings s;
@@ -92,6 +119,7 @@ ScenerySettings stockSettings(SceneryStyle style) {
                         {0.35f, 0.4f, 0.52f, 1}};
             s.accentColor = {0.98f, 0.86f, 0.45f, 1};
             s.groundColor = {0.3f, 0.34f, 0.4f, 1};
+            s.spinSpeed = 40;
             break;
         case SceneryStyle::Mesas:
             s.spacing = 24;
@@ -108,6 +136,7 @@ ScenerySettings stockSettings(SceneryStyle style) {
                         {0.6f, 0.45f, 0.8f, 1}};
             s.accentColor = {0.88f, 0.82f, 0.65f, 1};
             s.groundColor = {0.45f, 0.42f, 0.5f, 1};
+            s.spinSpeed = 12;
             break;
         case SceneryStyle::Ocean:
             s.spacing = 30;
@@ -129,12 +158,14 @@ ScenerySettings stockSettings(SceneryStyle style) {
             s.colors = {
                 {0.65f, 0.35f, 0.95f, 1}, {0.3f, 0.85f, 0.95f, 1}, {0.85f, 0.45f, 0.95f, 1}};
             s.accentColor = {0.35f, 0.28f, 0.45f, 1};
+            s.spinSpeed = 25;
             break;
         case SceneryStyle::Stadium:
             s.spacing = 24;
             s.colors = {{0.85f, 0.25f, 0.2f, 1}, {0.95f, 0.8f, 0.3f, 1}};
             s.accentColor = {0.92f, 0.92f, 0.94f, 1};
             s.groundColor = {0.35f, 0.7f, 0.3f, 1};
+            s.spinSpeed = 30;
             break;
     }
     return s;
@@ -196,6 +227,15 @@ bool readSettings(const nlohmann::json& record, const std::string& name,
     readColors(r, out.colors);
     r.read("accentColor", out.accentColor);
     r.read("groundColor", out.groundColor);
+    // Only what the style has is accepted, so a value that would change nothing is heard of.
+    if (spins(style))
+        r.read("spinSpeed", out.spinSpeed, between(-180, 180));
+    else if (r.take("spinSpeed"))
+        r.report("spinSpeed", "nothing turns in this style");
+    if (style == SceneryStyle::Ocean)
+        r.read("ship", out.ship);
+    else if (r.take("ship"))
+        r.report("ship", "only the ocean style has ships");
     r.reportUnknownKeys();
     return true;
 }
@@ -211,6 +251,22 @@ struct Part {
     Color color;
     Vec3 tilt{0};  // Euler degrees
     bool pastEnd = false;
+    Vec3 spin{0};    // degrees per second about its own axes, when it tumbles
+    int mover = -1;  // the group it hangs from; its centre and tilt are then the group's
+};
+
+// A group of parts that moves as one, from its own node.
+enum class Motion { Spin, Turn, Sail };
+struct Mover {
+    const char* name;
+    Motion motion;
+    Vec3 at;
+    Vec3 tilt{0};
+    // Spin: degrees per second about its own axes; Turn: y is the turntable's speed.
+    Vec3 spin{0};
+    Vec3 laneStart{0};  // Sail: where its lane begins; it runs along the heading
+    float laneLength = 0;
+    bool pastEnd = false;
 };
 
 // The parts of one template, laid out before any node is made so the budget can be
@@ -224,6 +280,15 @@ class Layout {
     Color tone(size_t i) const { return s.colors[i % s.colors.size()]; }
     Color anyTone() { return tone(static_cast<size_t>(rng_.range(0, 64))); }
     void add(const Part& part) { parts.push_back(part); }
+    int addMover(const Mover& mover) {
+        movers.push_back(mover);
+        return static_cast<int>(movers.size()) - 1;
+    }
+    void addTo(int mover, Part part) {
+        part.mover = mover;
+        part.pastEnd = movers[static_cast<size_t>(mover)].pastEnd;
+        parts.push_back(part);
+    }
 
     // Calls place(z) once per `spacing` over the run, each a little off its even step.
     // How many depends on the spacing alone.
@@ -236,6 +301,7 @@ class Layout {
 
     const ScenerySettings& s;
     std::vector<Part> parts;
+    std::vector<Mover> movers;
 
   private:
     eng::Random rng_;
@@ -307,18 +373,32 @@ void layCity(Layout& l) {
             block(beside(side, l.r(kNearEdge, kNearEdge + 1.5f), w), z, w,
                   l.s.spacing * l.r(0.5f, 0.8f), l.r(-5, kLowTop - 1) - kGround, l.anyTone());
         });
-        // Towers, a lit roof on every third.
+        // Towers, every third with a lit roof or a turning sign on it. A sign turns
+        // within 3.1 of its tower's centre, which is at least 3.5 in from the tower's
+        // inner edge: it never leans out over the track.
         int towers = 0;
         l.alongTheRun(l.s.spacing * 1.1f, [&](float z) {
-            const float w = l.r(7, 11), d = l.r(7, 11), h = l.r(14, 40) * k;
+            const int tower = towers++;
+            // A tower with a sign is a low one, so the sign shows below the top of the view.
+            const bool signed_ = tower % 6 == 3;
+            const float w = l.r(7, 11), d = l.r(7, 11), h = l.r(14, signed_ ? 18 : 40) * k;
             const float x = beside(side, l.r(kTallEdge, kTallEdge + 3), w);
             block(x, z, w, d, h, l.anyTone());
-            if (towers++ % 3 == 0)
+            const float roof = kGround + h;
+            if (tower % 6 == 0) {
                 l.add({"RoofLight",
                        Shape::Box,
-                       {x, kGround + h + 0.6f, z},
+                       {x, roof + 0.6f, z},
                        {w * 0.5f, 1.2f, d * 0.5f},
                        l.s.accentColor});
+            } else if (signed_) {
+                const float turn = tower % 4 == 3 ? -l.s.spinSpeed : l.s.spinSpeed;
+                const int sign = l.addMover(
+                    {"RooftopSign", Motion::Turn, {x, roof, z}, {0, l.r(0, 360), 0}, {0, turn, 0}});
+                l.addTo(sign,
+                        {"SignPost", Shape::Cylinder, {0, 1.5f, 0}, {0.5f, 3, 0.5f}, l.tone(3)});
+                l.addTo(sign, {"Sign", Shape::Box, {0, 4.4f, 0}, {6, 3, 0.4f}, l.s.accentColor});
+            }
         });
         // The skyline behind.
         l.alongTheRun(l.s.spacing * 1.6f, [&](float z) {
@@ -373,36 +453,55 @@ void layMesas(Layout& l) {
 
 void layPlanets(Layout& l) {
     const float k = l.s.height;
-    // `side` 0 keeps `at.x`; otherwise `edge` is the inner edge of planet and ring.
+    // `side` 0 keeps `at.x`; otherwise `edge` is the inner edge of planet, ring and moon.
+    // A ringed planet turns slowly about the upright, so its tilted ring sways round and
+    // its moon circles it; the moon's orbit is its reach.
     auto planet = [&](int side, float edge, Vec3 at, float d, bool ringed, bool pastEnd) {
-        const float reach = ringed ? d * 0.95f : d / 2;
+        const float reach = ringed ? d * 1.3f : d / 2;
         if (side != 0) at.x = beside(side, edge, reach * 2);
-        l.add({"Planet", Shape::Sphere, at, Vec3(d), l.anyTone(), Vec3(0), pastEnd});
-        if (ringed)
-            l.add({"Ring",
-                   Shape::Cylinder,
-                   at,
-                   {d * 1.9f, d * 0.02f, d * 1.9f},
-                   l.s.accentColor,
-                   {l.r(12, 28), 0, l.r(-25, 25)},
-                   pastEnd});
+        if (!ringed) {
+            l.add({"Planet", Shape::Sphere, at, Vec3(d), l.anyTone(), Vec3(0), pastEnd});
+            return;
+        }
+        const float turn = l.s.spinSpeed * l.r(0.7f, 1.3f) * (l.r(0, 1) < 0.5f ? -1.0f : 1.0f);
+        const int group = l.addMover({"RingedPlanet",
+                                      Motion::Spin,
+                                      at,
+                                      {0, l.r(0, 360), 0},
+                                      {0, turn, 0},
+                                      Vec3(0),
+                                      0,
+                                      pastEnd});
+        l.addTo(group, {"Planet", Shape::Sphere, Vec3(0), Vec3(d), l.anyTone()});
+        l.addTo(group, {"Ring",
+                        Shape::Cylinder,
+                        Vec3(0),
+                        {d * 1.9f, d * 0.02f, d * 1.9f},
+                        l.s.accentColor,
+                        {l.r(12, 28), 0, l.r(-25, 25)}});
+        l.addTo(group,
+                {"Moon", Shape::Sphere, {d * 1.15f, d * 0.12f, 0}, Vec3(d * 0.15f), l.tone(2)});
     };
     for (int i = 0; i < 6; ++i)
         planet(i % 2 ? 1 : -1, l.r(40, 110),
                {0, l.r(-30, 70), 60 + 110 * static_cast<float>(i) + l.r(-20, 20)}, l.r(20, 55) * k,
-               i % 3 == 0, false);
+               i % 2 == 0, false);
     // Tumbling rocks, low near the track and anywhere farther out.
     for (int side : kSides)
         l.alongTheRun(l.s.spacing, [&](float z) {
             const float size = l.r(1, 3.5f), reach = size * 0.87f;  // half the diagonal
             const float edge = l.r(kNearEdge, 30);
             const float y = edge < kTallEdge ? l.r(-10, kLowTop - reach) : l.r(-15, 14);
+            // Tumbling within its own half diagonal, whichever way it turns.
+            const float tumble = 1.5f * l.s.spinSpeed;
             l.add({"Asteroid",
                    Shape::Box,
                    {beside(side, edge, reach * 2), y, z},
                    Vec3(size),
                    l.s.groundColor,
-                   {l.r(0, 90), l.r(0, 90), l.r(0, 90)}});
+                   {l.r(0, 90), l.r(0, 90), l.r(0, 90)},
+                   false,
+                   {l.r(-1, 1) * tumble, l.r(-1, 1) * tumble, l.r(-1, 1) * tumble}});
         });
     // A great ringed planet down the track, behind the town.
     planet(0, 0, {l.r(-30, 30), l.r(30, 50), 780}, 90 * k, true, true);
@@ -410,6 +509,10 @@ void layPlanets(Layout& l) {
 
 void layOcean(Layout& l) {
     constexpr float kWater = -8;
+    // Ships sail a channel between the rocks by the track and the islands: down the run
+    // on one side, back up it on the other, from well behind the start to far past the
+    // town before their lane brings them round again.
+    constexpr float kChannel = 20, kLaneFrom = -150, kLaneTo = 650;
     const float k = l.s.height;
     l.add({"Water", Shape::Plane, {0, kWater, 300}, {1400, 0, 1600}, l.s.groundColor});
     for (int side : kSides) {
@@ -418,7 +521,7 @@ void layOcean(Layout& l) {
         int islands = 0;
         l.alongTheRun(l.s.spacing * 1.4f, [&](float z) {
             const float w = l.r(8, 20) * k;
-            const float x = beside(side, l.r(kTallEdge + 3, 55), w);
+            const float x = beside(side, l.r(kChannel + 4, 55), w);
             l.add({"Shore", Shape::Sphere, {x, kWater, z}, {w, w * 0.22f, w * 0.8f}, l.tone(0)});
             l.add({"Hill",
                    Shape::Sphere,
@@ -448,16 +551,21 @@ void layOcean(Layout& l) {
                    {w, w * 0.8f, w * 1.2f},
                    l.tone(2)});
         });
-        // Sailing boats.
+        // Sailing ships, heading up the run on the left and down it on the right.
+        const bool upTheRun = side < 0;
+        const Vec3 laneStart(out * kChannel, kWater, upTheRun ? kLaneFrom : kLaneTo);
         l.alongTheRun(l.s.spacing * 4, [&](float z) {
-            const float x = beside(side, l.r(20, 45), 3);
-            l.add({"Hull", Shape::Box, {x, kWater + 0.4f, z}, {3, 1.2f, 8}, l.tone(3)});
-            l.add({"Mast", Shape::Cylinder, {x, kWater + 4.5f, z}, {0.3f, 7, 0.3f}, l.tone(3)});
-            l.add({"Sail",
-                   Shape::Box,
-                   {x + out * 0.25f, kWater + 4.8f, z - 1.6f},
-                   {0.15f, 5, 3},
-                   l.s.accentColor});
+            const int ship = l.addMover({"Ship",
+                                         Motion::Sail,
+                                         {out * kChannel, kWater, z},
+                                         {0, upTheRun ? 0.0f : 180.0f, 0},
+                                         Vec3(0),
+                                         laneStart,
+                                         kLaneTo - kLaneFrom});
+            l.addTo(ship, {"Hull", Shape::Box, {0, 0.4f, 0}, {3, 1.2f, 8}, l.tone(3)});
+            l.addTo(ship, {"Mast", Shape::Cylinder, {0, 4.5f, 0}, {0.3f, 7, 0.3f}, l.tone(3)});
+            l.addTo(ship,
+                    {"Sail", Shape::Box, {0.25f, 4.8f, -1.6f}, {0.15f, 5, 3}, l.s.accentColor});
         });
     }
 }
@@ -504,8 +612,17 @@ void layCrystals(Layout& l) {
     const float k = l.s.height;
     // Half the diagonal of a w x h x w prism: any tilt keeps it within that of its centre.
     auto reach = [](float w, float h) { return 0.5f * std::sqrt(2 * w * w + h * h); };
+    // Each turns slowly about its own long axis, which any tilt keeps within its reach.
     auto crystal = [&](Vec3 at, float w, float h, Color c) {
-        l.add({"Crystal", Shape::Box, at, {w, h, w}, c, {l.r(-25, 25), l.r(0, 90), l.r(-25, 25)}});
+        const float turn = l.s.spinSpeed * l.r(0.6f, 1.4f);
+        l.add({"Crystal",
+               Shape::Box,
+               at,
+               {w, h, w},
+               c,
+               {l.r(-25, 25), l.r(0, 90), l.r(-25, 25)},
+               false,
+               {0, turn, 0}});
     };
     for (int side : kSides) {
         const float out = static_cast<float>(side);
@@ -570,7 +687,8 @@ void layStadium(Layout& l) {
                    {beside(side, kTallEdge + 2, kBack - kTallEdge - 2), kGround + wall + 0.3f, z},
                    {kBack - kTallEdge - 2, 0.6f, length - 4},
                    l.s.accentColor});
-            // Floodlights in every other gap between stands.
+            // Floodlights in every other gap between stands, their heads sweeping slowly
+            // round on their poles.
             if (i % 2 == 0) {
                 const float x = beside(side, 28, 1), pole = 24 * k;
                 const float gap = z - length / 2;
@@ -579,16 +697,42 @@ void layStadium(Layout& l) {
                        {x, kGround + pole / 2, gap},
                        {0.8f, pole, 0.8f},
                        l.s.accentColor});
-                l.add({"Floodlight",
-                       Shape::Box,
-                       {x, kGround + pole + 1, gap},
-                       {3, 2, 1.5f},
-                       l.s.accentColor});
+                const int head =
+                    l.addMover({"FloodlightHead",
+                                Motion::Turn,
+                                {x, kGround + pole + 1, gap},
+                                {0, l.r(0, 360), 0},
+                                {0, l.s.spinSpeed * 0.5f * static_cast<float>(side), 0}});
+                l.addTo(head, {"Floodlight", Shape::Box, Vec3(0), {3, 2, 1.5f}, l.s.accentColor});
+            }
+            // Over the middle stand a big wheel in the teams' colours faces the track and
+            // spins, upright above the back wall.
+            if (i == stands / 2) {
+                constexpr float kWheel = 14;
+                const int wheel = l.addMover(
+                    {"StadiumWheel",
+                     Motion::Spin,
+                     {beside(side, kBack - 3, 3), kGround + wall + 0.6f + kWheel / 2 + 0.5f, z},
+                     {0, 90, 0},
+                     {0, 0, l.s.spinSpeed * 2}});
+                l.addTo(wheel,
+                        {"WheelSpoke", Shape::Box, Vec3(0), {kWheel, 1.4f, 0.6f}, l.tone(0)});
+                l.addTo(wheel, {"WheelSpoke",
+                                Shape::Box,
+                                Vec3(0),
+                                {kWheel, 1.4f, 0.6f},
+                                l.tone(1),
+                                {0, 0, 90}});
             }
         }
 }
 
-std::vector<Part> layOut(const ScenerySettings& s) {
+struct LaidOut {
+    std::vector<Part> parts;
+    std::vector<Mover> movers;
+};
+
+LaidOut layOut(const ScenerySettings& s) {
     Layout l(s);
     switch (s.style) {
         case SceneryStyle::Clouds:
@@ -616,7 +760,7 @@ std::vector<Part> layOut(const ScenerySettings& s) {
             layStadium(l);
             break;
     }
-    return std::move(l.parts);
+    return {std::move(l.parts), std::move(l.movers)};
 }
 
 // A cone one unit across and one tall, centred like the primitives (base at y = -0.5,
@@ -700,26 +844,67 @@ Vec3 scaleFor(const Part& part) {
     }
 }
 
+void addMotion(eng::Node& node, const Mover& mover, const ScenerySettings& s) {
+    switch (mover.motion) {
+        case Motion::Spin: {
+            auto& spin = node.add<Rotate_the_object>();
+            spin.Rotation_X = mover.spin.x;
+            spin.Rotation_Y = mover.spin.y;
+            spin.Rotation_Z = mover.spin.z;
+            break;
+        }
+        case Motion::Turn:
+            node.add<RotationController>().rotationSpeed = mover.spin.y;
+            break;
+        case Motion::Sail: {
+            auto& ship = node.add<ShipController>();
+            ship.rockDuration = s.ship.rockDuration;
+            ship.rockAngle = s.ship.rockAngle;
+            ship.movementSpeed = s.ship.movementSpeed;
+            auto& lane = node.add<ShipLaneController>();
+            lane.laneStart = mover.laneStart;
+            lane.laneLength = mover.laneLength;
+            break;
+        }
+    }
+}
+
 eng::Ref<eng::Node> buildTemplate(eng::World& world, Kit& kit, const std::string& name,
-                                  SceneryStyle style, const std::vector<Part>& parts) {
+                                  const ScenerySettings& settings, const LaidOut& laidOut) {
     eng::Node& root = world.createTemplateNode(name);
     auto& controller = root.add<EnvironmentMeshController>();
-    controller.dropIfLevelContainsCurves = restsOnGround(style);
+    controller.dropIfLevelContainsCurves = restsOnGround(settings.style);
     eng::Node* pastEnd = nullptr;
-    for (const Part& part : parts) {
-        eng::Node* parent = &root;
-        if (part.pastEnd) {
-            if (!pastEnd) {
-                pastEnd = &world.createTemplateNode("PastTrackEnd", &root);
-                controller.hideIfMeta = *pastEnd;
-            }
-            parent = pastEnd;
+    auto parentFor = [&](bool past) {
+        if (!past) return &root;
+        if (!pastEnd) {
+            pastEnd = &world.createTemplateNode("PastTrackEnd", &root);
+            controller.hideIfMeta = *pastEnd;
         }
+        return pastEnd;
+    };
+    std::vector<eng::Node*> groups;
+    for (const Mover& mover : laidOut.movers) {
+        eng::Node& group = world.createTemplateNode(mover.name, parentFor(mover.pastEnd));
+        group.setLocalPosition(mover.at);
+        group.setLocalEulerAngles(mover.tilt);
+        addMotion(group, mover, settings);
+        groups.push_back(&group);
+    }
+    for (const Part& part : laidOut.parts) {
+        eng::Node* parent =
+            part.mover >= 0 ? groups[static_cast<size_t>(part.mover)] : parentFor(part.pastEnd);
         eng::Node& node = world.createTemplateNode(part.name, parent);
         node.setLocalPosition(part.center);
         node.setLocalEulerAngles(part.tilt);
         node.setLocalScale(scaleFor(part));
         node.add<eng::MeshRenderer>(kit.mesh(part.shape), kit.material(part.color));
+        if (part.spin != Vec3(0)) {
+            auto& tumble = node.add<Rotate_the_object>();
+            tumble.Rotation_X = part.spin.x;
+            tumble.Rotation_Y = part.spin.y;
+            tumble.Rotation_Z = part.spin.z;
+        }
     }
     return eng::Ref<eng::Node>(root);
 }
@@ -745,19 +930,19 @@ std::map<std::string, eng::Ref<eng::Node>> buildSceneryTemplates(eng::World& wor
     Kit kit;
     std::map<std::string, eng::Ref<eng::Node>> templates;
     for (const auto& [name, settings] : wanted) {
-        std::vector<Part> parts = layOut(settings);
-        if (parts.size() > kSceneryMeshBudget) {
+        LaidOut laidOut = layOut(settings);
+        if (laidOut.parts.size() > kSceneryMeshBudget) {
             problems.add(kFile, name, "spacing",
-                         "lays out " + std::to_string(parts.size()) +
+                         "lays out " + std::to_string(laidOut.parts.size()) +
                              " meshes, over the budget of " + std::to_string(kSceneryMeshBudget) +
                              "; the stock spacing and height are used");
             ScenerySettings fallback = settings;
             const ScenerySettings stock = stockSettings(settings.style);
             fallback.spacing = stock.spacing;
             fallback.height = stock.height;
-            parts = layOut(fallback);
+            laidOut = layOut(fallback);
         }
-        templates[name] = buildTemplate(world, kit, name, settings.style, parts);
+        templates[name] = buildTemplate(world, kit, name, settings, laidOut);
     }
     return templates;
 }

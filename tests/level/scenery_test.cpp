@@ -11,10 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ambient/rotate_the_object.hpp"
+#include "ambient/rotation_controller.hpp"
+#include "ambient/ship_controller.hpp"
+#include "ambient/ship_lane_controller.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/content/json_file.hpp"
 #include "level/environment_mesh_controller.hpp"
 #include "level/scenery_templates.hpp"
@@ -335,6 +340,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "spacing"},
         BadValueCase{"NewNameWithoutAStyle", R"({"sceneryMoon": {"colors": [[1, 1, 1]]}})",
                      "sceneryMoon", "style"},
+        BadValueCase{"SpinAsText", R"({"sceneryCity": {"spinSpeed": "fast"}})", "sceneryCity",
+                     "spinSpeed"},
+        BadValueCase{"SpinTooFast", R"({"sceneryStadium": {"spinSpeed": 400}})", "sceneryStadium",
+                     "spinSpeed"},
+        BadValueCase{"SpinWhereNothingTurns", R"({"sceneryClouds": {"spinSpeed": 5}})",
+                     "sceneryClouds", "spinSpeed"},
+        BadValueCase{"ShipRockingTooFar", R"({"sceneryOcean": {"ship": {"rockAngle": 40}}})",
+                     "sceneryOcean.ship", "rockAngle"},
+        BadValueCase{"ShipWithAnUnknownField", R"({"sceneryLagoon": {"ship": {"speed": 1}}})",
+                     "sceneryLagoon.ship", "speed"},
+        BadValueCase{"ShipNotAnObject", R"({"sceneryOcean": {"ship": 2}})", "sceneryOcean", "ship"},
+        BadValueCase{"ShipsInTheCity", R"({"sceneryCity": {"ship": {"rockAngle": 2}}})",
+                     "sceneryCity", "ship"},
         BadValueCase{"SceneryNotAnObject", R"({"sceneryOcean": 3})", "", "sceneryOcean"},
         BadValueCase{"NotAnObject", R"([])", "", ""}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -368,6 +386,134 @@ TEST(SceneryTemplates, RecordColoursPaintThePieces) {
         colours.insert({c.r, c.g, c.b, c.a});
     }
     EXPECT_EQ(colours, (std::set<std::array<float, 4>>{{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}}));
+}
+
+// What moves where it suits the look: ships on the water, ringed planets, tumbling rocks
+// and crystals, rooftop signs, the stadium's wheel and floodlights; nothing elsewhere.
+struct MoverCountCase {
+    const char* name;
+    size_t ships, spinning, turning;
+};
+
+void PrintTo(const MoverCountCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.ships << " ships, " << c.spinning << " spinning, " << c.turning
+         << " turning";
+}
+
+class SceneryMovers : public ::testing::TestWithParam<MoverCountCase> {};
+
+TEST_P(SceneryMovers, SceneryMovesOnlyWhereItSuitsTheLook) {
+    const MoverCountCase& c = GetParam();
+    eng::World world;
+    content::Problems problems;
+    Templates templates = buildSceneryTemplates(world, shippedScenery(), problems);
+    const eng::Node& scenery = *templates.at(c.name);
+    std::vector<ShipController*> ships;
+    std::vector<Rotate_the_object*> spinning;
+    std::vector<RotationController*> turning;
+    scenery.getAllInChildren(ships, true);
+    scenery.getAllInChildren(spinning, true);
+    scenery.getAllInChildren(turning, true);
+    // None where none is expected, and at least the count where some are.
+    EXPECT_EQ(ships.empty(), c.ships == 0);
+    EXPECT_EQ(spinning.empty(), c.spinning == 0);
+    EXPECT_EQ(turning.empty(), c.turning == 0);
+    EXPECT_GE(ships.size(), c.ships);
+    EXPECT_GE(spinning.size(), c.spinning);
+    EXPECT_GE(turning.size(), c.turning);
+    for (const ShipController* ship : ships) {
+        EXPECT_GT(ship->rockAngle, 0);
+        EXPECT_GT(ship->movementSpeed, 0);
+        EXPECT_NE(ship->node().get<ShipLaneController>(), nullptr) << "a ship keeps to a lane";
+    }
+    for (const Rotate_the_object* spin : spinning)
+        EXPECT_NE(eng::Vec3(spin->Rotation_X, spin->Rotation_Y, spin->Rotation_Z), eng::Vec3(0));
+    for (const RotationController* turn : turning)
+        EXPECT_NE(turn->rotationSpeed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, SceneryMovers,
+    ::testing::Values(
+        MoverCountCase{"sceneryOcean", 6, 0, 0}, MoverCountCase{"sceneryLagoon", 6, 0, 0},
+        MoverCountCase{"sceneryPlanets", 0, 40, 0}, MoverCountCase{"sceneryNebula", 0, 40, 0},
+        MoverCountCase{"sceneryCity", 0, 0, 4}, MoverCountCase{"sceneryWarmCity", 0, 0, 4},
+        MoverCountCase{"sceneryStadium", 0, 2, 8}, MoverCountCase{"sceneryGemCrystals", 0, 20, 0},
+        MoverCountCase{"sceneryClouds", 0, 0, 0}, MoverCountCase{"sceneryAmberClouds", 0, 0, 0},
+        MoverCountCase{"sceneryMesas", 0, 0, 0}, MoverCountCase{"sceneryForest", 0, 0, 0},
+        MoverCountCase{"sceneryMistyForest", 0, 0, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Ten minutes of the scenery left to move, as on a start screen nobody taps: whatever
+// turns, tumbles or sails stays out of the track's corridor and the camera's line, and
+// every ship stays in its channel over the water.
+class MovingScenery : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MovingScenery, StaysClearOfTheTrackAndShipsStayOnTheirWater) {
+    eng::World world;
+    eng::Tweens::install(world);
+    content::Problems problems;
+    Templates templates = buildSceneryTemplates(world, shippedScenery(), problems);
+    eng::Node& scenery = world.instantiate(*templates.at(GetParam()));
+    const float floor =
+        scenery.get<EnvironmentMeshController>()->dropIfLevelContainsCurves ? -2.0f : -40.0f;
+    std::vector<ShipController*> ships;
+    scenery.getAllInChildren(ships, true);
+    const std::vector<eng::MeshRenderer*> meshes = meshesOf(scenery);
+    std::vector<float> startZ;
+    for (const ShipController* ship : ships)
+        startZ.push_back(ship->node().position().z);
+    std::vector<float> sailed(ships.size(), 0);
+    for (int frame = 0; frame < 4 * 600; ++frame) {
+        world.frame(0.25);
+        if (frame % 8 != 0) continue;
+        for (const eng::MeshRenderer* mesh : meshes) {
+            const Box box = worldBox(*mesh);
+            if (box.min.z > 550) continue;
+            if (box.max.x > -12 && box.min.x < 12) {
+                ASSERT_LE(box.max.y, box.max.x > -4.5f && box.min.x < 4.5f ? floor : 3)
+                    << mesh->node().name() << " at x " << box.min.x << ".." << box.max.x << " z "
+                    << box.min.z << " after " << frame / 4 << " s";
+            }
+        }
+        for (size_t i = 0; i < ships.size(); ++i) {
+            const eng::Vec3 at = ships[i]->node().position();
+            sailed[i] = std::max(sailed[i], std::abs(at.z - startZ[i]));
+            ASSERT_GE(std::abs(at.x), 15) << "after " << frame / 4 << " s";
+            ASSERT_GE(at.z, -160) << "after " << frame / 4 << " s";
+            ASSERT_LE(at.z, 660) << "after " << frame / 4 << " s";
+            ASSERT_NEAR(at.y, -8, 0.5f);
+        }
+    }
+    for (size_t i = 0; i < ships.size(); ++i)
+        EXPECT_GT(sailed[i], 0.5f * 600 * ships[i]->movementSpeed) << "ship " << i << " sailed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stock, MovingScenery, ::testing::ValuesIn(kStockNames),
+                         [](const auto& test) { return test.param; });
+
+TEST(SceneryTemplates, TheFileSetsHowShipsSailAndHowFastThingsTurn) {
+    eng::World world;
+    content::Problems problems;
+    Templates templates = buildSceneryTemplates(
+        world, json::parse(R"({"sceneryOcean": {"ship": {"rockDuration": 3, "rockAngle": 6,
+                                                         "movementSpeed": 1.25}},
+                               "sceneryCity": {"spinSpeed": -15}})"),
+        problems);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems.texts());
+    std::vector<ShipController*> ships;
+    templates["sceneryOcean"]->getAllInChildren(ships, true);
+    ASSERT_FALSE(ships.empty());
+    for (const ShipController* ship : ships) {
+        EXPECT_EQ(ship->rockDuration, 3);
+        EXPECT_EQ(ship->rockAngle, 6);
+        EXPECT_EQ(ship->movementSpeed, 1.25f);
+    }
+    std::vector<RotationController*> signs;
+    templates["sceneryCity"]->getAllInChildren(signs, true);
+    ASSERT_FALSE(signs.empty());
+    for (const RotationController* sign : signs)
+        EXPECT_EQ(std::abs(sign->rotationSpeed), 15);
 }
 
 }  // namespace
