@@ -1,6 +1,7 @@
 // One frame of the game in a level: the live player running on a generated 300-unit track
-// with 40 team-mates following it, each with its skeleton, ground ray and body collider.
-// Reports heap allocations per frame next to the time.
+// with 40 team-mates following it, each with its skeleton, ground ray and body collider;
+// the same by the sea, its ships rocking and sailing. Reports heap allocations per frame
+// next to the time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,14 +9,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ambient/ship_controller.hpp"
 #include "counted_allocations.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/engine.hpp"
 #include "engine/gfx/rendering.hpp"
 #include "game/application.hpp"
+#include "level/environment_mesh_controller.hpp"
 #include "platform/local_services.hpp"
 #include "player/player_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
@@ -97,6 +101,39 @@ void BM_LevelFrameWithFortyFollowers(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(level.engine.world().liveNodeCount());
 }
 BENCHMARK(BM_LevelFrameWithFortyFollowers)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// That frame with the ocean's scenery in place of the level's own: its ships rock, each
+// half swing re-armed by a delayed call, and sail their channel.
+void BM_LevelFrameOnTheOcean(benchmark::State& state) {
+    RunningLevel level;
+    if (!level.start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    GameManager& gm = level.app->gameManager();
+    eng::World& world = level.engine.world();
+    for (eng::Node* child : gm.currentLevel->node().children())
+        if (child->get<EnvironmentMeshController>()) world.destroy(*child);
+    gm.ApplyEnvironment(GameManager::Environment::Water1);
+    for (int i = 0; i < 3 * 60; ++i)
+        level.engine.frame(1.0 / 60);  // a swing or two armed on every ship
+    std::vector<ShipController*> ships;
+    gm.currentLevel->node().getAllInChildren(ships);
+    if (ships.empty()) {
+        state.SkipWithError("the ocean has no ships");
+        return;
+    }
+    long frames = 0, counted = 0;
+    for (auto _ : state) {
+        long a0 = bench::allocationsSoFar();
+        level.engine.frame(1.0 / 60);
+        counted += bench::allocationsSoFar() - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    state.counters["ships"] = static_cast<double>(ships.size());
+}
+BENCHMARK(BM_LevelFrameOnTheOcean)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 // What the window adds to that frame: collecting and sorting the draw list.
 void BM_DrawListOfThatFrame(benchmark::State& state) {
