@@ -705,15 +705,15 @@ void layStadium(Layout& l) {
                                 {0, l.s.spinSpeed * 0.5f * static_cast<float>(side), 0}});
                 l.addTo(head, {"Floodlight", Shape::Box, Vec3(0), {3, 2, 1.5f}, l.s.accentColor});
             }
-            // Over the middle stand a big wheel in the teams' colours faces the track and
-            // spins, upright above the back wall.
+            // Over the middle stand a big wheel in the teams' colours spins, upright above
+            // the back wall and turned to the oncoming runner.
             if (i == stands / 2) {
-                constexpr float kWheel = 14;
+                constexpr float kWheel = 12;
                 const int wheel = l.addMover(
                     {"StadiumWheel",
                      Motion::Spin,
                      {beside(side, kBack - 3, 3), kGround + wall + 0.6f + kWheel / 2 + 0.5f, z},
-                     {0, 90, 0},
+                     Vec3(0),
                      {0, 0, l.s.spinSpeed * 2}});
                 l.addTo(wheel,
                         {"WheelSpoke", Shape::Box, Vec3(0), {kWheel, 1.4f, 0.6f}, l.tone(0)});
