@@ -31,7 +31,8 @@ class ShippedLevels : public GameTest {
         frames(1);
         LaidLevel laid{level.name(), {}, {}, 0};
         eng::setLogSink([&](eng::LogLevel severity, std::string_view message) {
-            if (severity != eng::LogLevel::Info) laid.warnings.emplace_back(message);
+            if (severity == eng::LogLevel::Warning || severity == eng::LogLevel::Error)
+                laid.warnings.emplace_back(message);
         });
         eng::Node& instance = world.instantiate(level);
         LevelController& controller = *instance.get<LevelController>();
