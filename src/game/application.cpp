@@ -40,6 +40,10 @@ constexpr float kSoundClipSeconds = 2.0f;
 // The camera's place behind and above the runner.
 constexpr float kCameraDepth = -9;
 constexpr float kCameraLift = 6;
+// In the town the camera rises and stands back further, so that from the landing point a
+// whole block, its buildings finished, is in view on a portrait phone.
+constexpr float kTownCameraRise = 16;
+constexpr float kTownCameraStandBack = 4;
 // The shop's stand: far from where levels and the town are built, its camera seeing no
 // farther than the stand, so nothing of the level shows behind the figure.
 const eng::Vec3 kShopDemoPlace{0, 300, -400};
@@ -219,6 +223,8 @@ void Application::buildCamera(GameManager& gm) {
     rigTemplate.zDepth = zDepth;
     rigTemplate.lift = lift;
     rigTemplate.camera = cameraNode;
+    rigTemplate.metaGameHeightAdjustment = kTownCameraRise;
+    rigTemplate.metaGameDepthAdjustment = kTownCameraStandBack;
     auto& controller = *world.instantiate(blueprint).get<CameraRigController>();
     gm.cast.camRig = eng::Ref<CameraRigController>(controller);
     // The track starts at x = 0 facing +z, a little behind the runner's start.

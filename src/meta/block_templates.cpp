@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
+#include "meta/block_dressing.hpp"
 #include "meta/meta_block_section_controller.hpp"
 
 using content::between;
@@ -71,6 +72,7 @@ struct BlockSettings {
     std::vector<RoadSettings> roads;
     std::vector<eng::Vec2> trees;
     std::vector<PlacementSettings> buildings;
+    BlockDressing dressing;
 };
 
 void readFields(content::FieldReader& r, BlockSettings& s) {
@@ -89,6 +91,7 @@ void readFields(content::FieldReader& r, BlockSettings& s) {
     content::readAtMost(r, "roads", s.roads, kMostRoads);
     content::readAtMost(r, "trees", s.trees, kMostTrees);
     content::readAtMost(r, "buildings", s.buildings, kMostPlacements);
+    readDressing(r, s.dressing);
 }
 
 bool inside(const eng::Vec2& p, const eng::Vec2& size) {
@@ -107,18 +110,6 @@ eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
     n.setLocalScale(size);
     n.add<eng::MeshRenderer>(eng::Mesh::primitive(kind), eng::makeToonMaterial(name, color));
     return n;
-}
-
-void buildBackdrop(eng::World& world, eng::Node& root, const BlockSettings& s) {
-    eng::Node& backdrop = world.createTemplateNode("Backdrop", &root);
-    box(world, backdrop, "Grass", {0, -0.08f, 0}, {s.size.x + 30, 0.1f, s.size.y + 30},
-        s.grassColor);
-    const eng::Color hill{0.35f, 0.6f, 0.35f, 1};
-    for (int i = 0; i < 4; ++i) {
-        const float x = (static_cast<float>(i) - 1.5f) * s.size.x * 0.45f;
-        box(world, backdrop, "Hill" + std::to_string(i), {x, 0, s.size.y / 2 + 10},
-            {s.size.x * 0.5f, 6 + 2 * static_cast<float>(i % 2), 8}, hill, eng::MeshKind::Sphere);
-    }
 }
 
 void buildRoad(eng::World& world, eng::Node& root, const BlockSettings& s, size_t index) {
@@ -149,26 +140,6 @@ void buildRoad(eng::World& world, eng::Node& root, const BlockSettings& s, size_
         box(world, n, "Line", lineAt, lineSize, {1, 1, 1, 1}).get<eng::MeshRenderer>());
 }
 
-void buildFence(eng::World& world, eng::Node& root, const BlockSettings& s) {
-    eng::Node& fence = world.createTemplateNode("Fence", &root);
-    fence.setLayer(world.layer("MetaBarrier"));
-    const float hx = s.size.x / 2, hz = s.size.y / 2;
-    struct Side {
-        const char* name;
-        eng::Vec3 at, size;
-    };
-    for (const Side& side : {Side{"Back", {0, 0, hz}, {s.size.x, 0, 0.2f}},
-                             Side{"Front", {0, 0, -hz}, {s.size.x, 0, 0.2f}},
-                             Side{"Left", {-hx, 0, 0}, {0.2f, 0, s.size.y}},
-                             Side{"Right", {hx, 0, 0}, {0.2f, 0, s.size.y}}}) {
-        eng::Node& rail = box(world, fence, side.name, side.at + eng::Vec3(0, 0.3f, 0),
-                              side.size + eng::Vec3(0, 0.6f, 0), s.fenceColor);
-        rail.setLayer(world.layer("MetaBarrier"));
-        // Taller than the rail, so a grown runner cannot step over it.
-        rail.add<eng::BoxCollider>(eng::Vec3(1, 4 / 0.6f, 1), eng::Vec3(0, 1.5f, 0));
-    }
-}
-
 void buildTree(eng::World& world, eng::Node& root, const eng::Vec2& at, size_t index) {
     eng::Node& tree = world.createTemplateNode("Tree" + std::to_string(index), &root);
     tree.setLocalPosition(flat(at));
@@ -180,12 +151,12 @@ void buildTree(eng::World& world, eng::Node& root, const eng::Vec2& at, size_t i
 
 eng::Node& buildBlock(eng::World& world, const BlockSettings& s,
                       const std::vector<const eng::Node*>& prefabs,
-                      const std::vector<int>& dependencies) {
+                      const std::vector<int>& dependencies, content::Problems& problems,
+                      const std::string& path) {
     eng::Node& root = world.createTemplateNode(s.templateName);
     auto& block = root.add<MetaBlockSectionController>();
     block.blockName = s.blockName;
 
-    buildBackdrop(world, root, s);
     eng::Node& ground =
         box(world, root, "Ground", {0, -0.05f, 0}, {s.size.x, 0.1f, s.size.y}, s.groundColor);
     ground.setLayer(world.layer("Track"));
@@ -193,9 +164,10 @@ eng::Node& buildBlock(eng::World& world, const BlockSettings& s,
     block.meshes.push_back(ground.get<eng::MeshRenderer>());
     for (size_t i = 0; i < s.roads.size(); ++i)
         buildRoad(world, root, s, i);
-    buildFence(world, root, s);
     for (size_t i = 0; i < s.trees.size(); ++i)
         buildTree(world, root, s.trees[i], i);
+    buildDressing(world, root, s.dressing, s.size, {s.groundColor, s.grassColor, s.fenceColor},
+                  problems, kFile, path);
 
     eng::Node& jump = world.createTemplateNode("PlayerJumpTarget", &root);
     jump.setLocalPosition(flat(s.playerJumpTarget));
@@ -279,6 +251,21 @@ bool resolveBuildings(BlockSettings& s, const BuildingTemplates& templates, size
     return true;
 }
 
+// What the block's props keep off: its buildings' plots and pads and its roads.
+std::vector<KeepOut> keepOuts(const BlockSettings& s,
+                              const std::vector<const eng::Node*>& prefabs) {
+    std::vector<KeepOut> out;
+    for (size_t i = 0; i < s.buildings.size(); ++i)
+        addBuildingKeepOuts(
+            *prefabs[i], s.buildings[i].position,
+            s.buildings[i].buildingName.empty() ? prefabs[i]->name() : s.buildings[i].buildingName,
+            out);
+    for (size_t i = 0; i < s.roads.size(); ++i)
+        out.push_back({s.roads[i].center - s.roads[i].size * 0.5f,
+                       s.roads[i].center + s.roads[i].size * 0.5f, content::indexed("roads", i)});
+    return out;
+}
+
 }  // namespace
 
 eng::Node* BlockTemplates::find(const std::string& templateName) const {
@@ -321,7 +308,8 @@ BlockTemplates buildBlockTemplates(eng::World& world, const nlohmann::json& json
         std::vector<const eng::Node*> prefabs;
         std::vector<int> dependencies;
         if (!resolveBuildings(s, buildings, i, prefabs, dependencies, problems)) continue;
-        out.blocks.push_back(&buildBlock(world, s, prefabs, dependencies));
+        checkProps(s.dressing, s.size, keepOuts(s, prefabs), problems, kFile, path);
+        out.blocks.push_back(&buildBlock(world, s, prefabs, dependencies, problems, path));
     }
     if (out.blocks.empty()) r.report("blocks", "at least one block is needed");
     return out;

@@ -5,11 +5,14 @@
 // from there.
 //
 //   <templateName>                 MetaBlockSectionController
-//     Backdrop                     grass border, distant hills (no colliders)
 //     Ground                       walkable ground, layer "Track" (meshes[0])
 //     Road0..                      MetaRoadController: road, sidewalks, centre line
-//     Fence                        low fence; colliders on "MetaBarrier" keep the runner in
 //     Tree0..
+//     Backdrop                     border, hills / houses / sea / skyline (no colliders)
+//     Fence                        fence, hedge or wall; colliders on "MetaBarrier" keep
+//                                  the runner in
+//     GroundDetail                 paving, boards, lawns and footpaths
+//     Prop<i>_<kind>..             benches, lamps, flower beds ... (block_dressing.hpp)
 //     PlayerJumpTarget, EndPoint
 //     Slot_<buildingName>..        MetaBuildingSlot: a building placed when the block is set up
 #include <string>
