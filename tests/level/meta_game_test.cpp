@@ -13,6 +13,7 @@
 #include "game/persistent_keys.hpp"
 #include "game/stored_values.hpp"
 #include "level/level_controller.hpp"
+#include "meta/block_dressing.hpp"
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
 #include "meta/meta_block_section_controller.hpp"
@@ -379,6 +380,94 @@ TEST_F(MetaGame, ABrokenDependencyRingStillOpens) {
     for (auto& b : m.activeBlock->buildings)
         open += b->buildingState != State::AwaitingDependent;
     EXPECT_GE(open, 1);
+}
+
+TEST_F(MetaGame, ShippedBlocksAreDressedWithinTheMeshBudget) {
+    for (eng::Node* b : blocks.blocks) {
+        int props = 0, moving = 0;
+        for (eng::Node* child : b->children()) {
+            if (child->name().rfind("Prop", 0) != 0) continue;
+            ++props;
+            for (eng::Node* part : child->children())
+                moving += part->name() == "Blades" || part->name() == "Top" ||
+                          part->name() == "Hull" || part->name() == "Jib" ||
+                          part->name() == "Cloth" || part->name() == "Panel";
+        }
+        EXPECT_GE(props, 10) << b->name();
+        EXPECT_GE(moving, 1) << b->name();
+        EXPECT_LE(countMeshes(*b), kBlockMeshBudget) << b->name();
+        EXPECT_NE(b->find("Backdrop"), nullptr) << b->name();
+    }
+}
+
+TEST_F(MetaGame, EveryPropKindIsBuiltFromTheMeshesItCounts) {
+    for (const content::EnumName<PropKind>& kind : enumNames(PropKind{})) {
+        const std::string json = R"({"blocks": [{"blockName": "b", "buildings": [
+            {"template": "Newsstand", "position": [0, 8]}],
+            "props": [{"kind": ")" +
+                                 std::string(kind.name) + R"(", "position": [0, -8]}]}]})";
+        content::Problems found;
+        BlockTemplates one =
+            buildBlockTemplates(world(), nlohmann::json::parse(json), buildings, found);
+        ASSERT_TRUE(found.empty()) << kind.name << ": " << found.texts()[0];
+        eng::Node* prop = nullptr;
+        for (eng::Node* child : one.blocks[0]->children())
+            if (child->name().rfind("Prop0_", 0) == 0) prop = child;
+        ASSERT_NE(prop, nullptr) << kind.name;
+        EXPECT_EQ(countMeshes(*prop), meshesOf(kind.value)) << kind.name;
+    }
+}
+
+TEST_F(MetaGame, BadPropsAreReportedWithFileRecordAndFieldAndLeftOut) {
+    // The Newsstand at (0, 5) has its plot over z 3..7 and its pad in front, about z 1.75.
+    const BadContent cases[] = {
+        {R"({"kind": "Castle", "position": [0, -8]})", "blocks[0].props[0]", "kind"},
+        {R"({"kind": "Tree", "position": [0, -8], "scale": 30})", "blocks[0].props[0]", "scale"},
+        {R"({"kind": "Tree", "position": [0, 5]})", "blocks[0].props[0]", "position"},
+        {R"({"kind": "Bench", "position": [0, 1.5]})", "blocks[0].props[0]", "position"},
+        {R"({"kind": "Lamp", "position": [30, 0]})", "blocks[0].props[0]", "position"},
+        {R"({"kind": "Lamp", "position": [0, -6]})", "blocks[0].props[0]", "position"},
+        {R"({"kind": "Lamp", "position": [-6, -11]})", "blocks[0].props[0]", "position"},
+        {R"({"kind": "Windmill", "position": [9, -11], "movers": [{"part": "Sails", "spin": [0, 0, 5]}]})",
+         "blocks[0].props[0].movers[0]", "part"},
+        {R"({"kind": "Windmill", "position": [9, -11], "movers": [{"part": "Blades"}]})",
+         "blocks[0].props[0].movers[0]", "part"},
+        {R"({"kind": "Boat", "position": [9, -11], "movers": [{"part": "Hull", "rock": [90, 1]}]})",
+         "blocks[0].props[0].movers[0]", "rock"},
+    };
+    for (const BadContent& c : cases) {
+        const std::string json = R"({"blocks": [{"blockName": "b", "buildings": [
+            {"template": "Newsstand", "position": [0, 5]}],
+            "roads": [{"center": [0, -6], "size": [24, 3]}],
+            "openGround": [{"center": [-6, -11.5], "size": [3.5, 3.5]}],
+            "props": [)" + c.json +
+                                 "]}]}";
+        content::Problems found;
+        BlockTemplates one =
+            buildBlockTemplates(world(), nlohmann::json::parse(json), buildings, found);
+        bool matched = false;
+        for (const content::Problem& p : found.all())
+            matched |= p.file == "templates/blocks.json" && p.path == c.path && p.field == c.field;
+        EXPECT_TRUE(matched) << c.json << "\n first: " << (found.empty() ? "" : found.texts()[0]);
+        // The block itself still stands.
+        EXPECT_EQ(one.blocks.size(), 1u) << c.json;
+    }
+}
+
+TEST_F(MetaGame, PropsPastTheMeshBudgetAreLeftOutAndReported) {
+    std::string props;
+    for (int i = 0; i < 199; ++i)
+        props += std::string(i ? "," : "") + R"({"kind": "Crate", "position": [0, -12]})";
+    content::Problems found;
+    BlockTemplates one = buildBlockTemplates(world(), nlohmann::json::parse(R"({"blocks": [{
+        "blockName": "b", "buildings": [{"template": "Newsstand", "position": [0, 5]}],
+        "props": [)" + props + "]}]}"),
+                                             buildings, found);
+    ASSERT_EQ(one.blocks.size(), 1u);
+    EXPECT_EQ(countMeshes(*one.blocks[0]), kBlockMeshBudget);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.all()[0].path, "blocks[0]");
+    EXPECT_EQ(found.all()[0].field, "props");
 }
 
 }  // namespace
