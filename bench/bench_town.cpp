@@ -1,0 +1,74 @@
+// One frame of the town: a dressed block with its buildings, props and backdrop, the
+// runner standing in it after the jump in, and the draw list the window would collect.
+// Reports heap allocations per frame next to the time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "counted_allocations.hpp"
+#include "engine/gfx/rendering.hpp"
+#include "sim/driver.hpp"
+#include "sim/session.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content, blocks and all, with the town driver scripts' levels, whose first
+// level ends with a boss kick into the town.
+fs::path contentWithATownLevelFirst() {
+    fs::path dir = fs::temp_directory_path() / "bonerun-bench-town-content";
+    fs::remove_all(dir);
+    fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
+    const fs::path overlay = fs::path(BONERUN_SOURCE_DIR) / "tests/sim/overlays/town";
+    fs::copy(overlay / "catalogue.json", dir / "catalogue.json",
+             fs::copy_options::overwrite_existing);
+    fs::copy(overlay / "levels", dir / "levels",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return dir;
+}
+
+// Plays the first level to the boss kick and jumps into the first block; false when the
+// town was not reached.
+bool reachTheTown(sim::Driver& driver) {
+    std::istringstream script(
+        R"({"op":"boot"}
+{"op":"until","cond":"gameState==WaitingForStart","maxSeconds":30}
+{"op":"bot","policy":"greedy"}
+{"op":"until","cond":"gameState==Complete","maxSeconds":120}
+{"op":"bot","policy":"none"}
+{"op":"step","seconds":3}
+{"op":"press","target":"declineWinningsMultipliedButton"}
+{"op":"until","cond":"player.playerState==Idle","maxSeconds":5}
+{"op":"step","seconds":8}
+{"op":"query","fields":["mode"]}
+)");
+    std::ostringstream replies;
+    driver.run(script, replies);
+    return replies.str().find(R"("mode":"Meta")") != std::string::npos;
+}
+
+void BM_TownFrame(benchmark::State& state) {
+    sim::Driver driver(":memory:", contentWithATownLevelFirst().string());
+    if (!reachTheTown(driver)) {
+        state.SkipWithError("the town was not reached");
+        return;
+    }
+    GameHost& host = driver.session().host();
+    eng::Rendering& rendering = *host.engine().world().system<eng::Rendering>();
+    long counted = 0, frames = 0;
+    for (auto _ : state) {
+        long a0 = bench::allocationsSoFar();
+        host.step();
+        benchmark::DoNotOptimize(rendering.drawList().size());
+        counted += bench::allocationsSoFar() - a0;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    state.counters["items"] = static_cast<double>(rendering.drawList().size());
+    state.counters["nodes"] = static_cast<double>(host.engine().world().liveNodeCount());
+}
+BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+}  // namespace
