@@ -41,7 +41,7 @@ bool reachTheTown(sim::Driver& driver) {
 {"op":"step","seconds":3}
 {"op":"press","target":"declineWinningsMultipliedButton"}
 {"op":"until","cond":"player.playerState==Idle","maxSeconds":5}
-{"op":"step","seconds":8}
+{"op":"step","seconds":3}
 {"op":"query","fields":["mode"]}
 )");
     std::ostringstream replies;
@@ -57,6 +57,9 @@ void BM_TownFrame(benchmark::State& state) {
     }
     GameHost& host = driver.session().host();
     eng::Rendering& rendering = *host.engine().world().system<eng::Rendering>();
+    // The headless driver never collects a draw list: the first one sizes its buffers.
+    host.step();
+    benchmark::DoNotOptimize(rendering.drawList().size());
     long counted = 0, frames = 0;
     for (auto _ : state) {
         long a0 = bench::allocationsSoFar();
