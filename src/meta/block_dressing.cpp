@@ -145,6 +145,7 @@ void readFields(content::FieldReader& r, GroundPatch& p) {
     if (p.size.x < 0.5f || p.size.y < 0.5f) r.report("size", "both sides must be at least 0.5");
     r.read("color", p.color);
     r.read("round", p.round);
+    r.read("blocked", p.blocked);
 }
 
 void readFields(content::FieldReader& r, GroundRect& p) {
@@ -590,9 +591,13 @@ void buildDressing(eng::World& world, eng::Node& root, const BlockDressing& d,
     eng::Node& ground = world.createTemplateNode("GroundDetail", &root);
     for (size_t i = 0; i < d.patches.size(); ++i) {
         const GroundPatch& p = d.patches[i];
-        piece(world, kit, ground, "Patch" + std::to_string(i), p.round ? kCylinder : kBox,
-              {p.center.x, 0.005f + 0.002f * static_cast<float>(i % 4), p.center.y},
-              {p.size.x, 0.02f, p.size.y}, p.color);
+        eng::Node& patch =
+            piece(world, kit, ground, "Patch" + std::to_string(i), p.round ? kCylinder : kBox,
+                  {p.center.x, 0.005f + 0.002f * static_cast<float>(i % 4), p.center.y},
+                  {p.size.x, 0.02f, p.size.y}, p.color);
+        if (p.blocked)
+            blocker(world, patch, {0, 1.5f / patch.localScale().y, 0},
+                    {1, 4 / patch.localScale().y, 1});
     }
     for (size_t i = 0; i < d.paths.size(); ++i)
         piece(world, kit, ground, "Path" + std::to_string(i), kBox,

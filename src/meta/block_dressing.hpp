@@ -65,11 +65,13 @@ struct PropSettings {
 };
 
 // A flat piece of ground laid on the block's ground: paving, boards, a lawn, a pond.
+// A blocked one (water) keeps the runner out like the fence does.
 struct GroundPatch {
     eng::Vec2 center{0, 0};
     eng::Vec2 size{4, 4};
     eng::Color color{0.8f, 0.78f, 0.7f, 1};
     bool round = false;
+    bool blocked = false;
 };
 
 // An axis-aligned rectangle of the block's ground, x/z.

@@ -8,6 +8,7 @@
 
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
@@ -452,6 +453,26 @@ TEST_F(MetaGame, BadPropsAreReportedWithFileRecordAndFieldAndLeftOut) {
         // The block itself still stands.
         EXPECT_EQ(one.blocks.size(), 1u) << c.json;
     }
+}
+
+TEST_F(MetaGame, TheFenceAndWaterKeepTheRunnerIn) {
+    content::Problems found;
+    BlockTemplates one = buildBlockTemplates(world(), nlohmann::json::parse(R"({"blocks": [{
+        "blockName": "b", "fenceStyle": "Hedge",
+        "buildings": [{"template": "Newsstand", "position": [0, 5]}],
+        "patches": [{"center": [-8, 10], "size": [4, 3], "round": true, "blocked": true},
+                    {"center": [8, 10], "size": [4, 3]}]}]})"),
+                                             buildings, found);
+    ASSERT_TRUE(found.empty()) << found.texts()[0];
+    const eng::Node& block = *one.blocks[0];
+    const int barrier = world().layer("MetaBarrier");
+    auto blocks = [&](const eng::Node* n) {
+        return n && n->layer() == barrier && n->get<eng::BoxCollider>() != nullptr;
+    };
+    for (const char* side : {"Fence/Back", "Fence/Front", "Fence/Left", "Fence/Right"})
+        EXPECT_TRUE(blocks(block.find(side))) << side;
+    EXPECT_TRUE(blocks(block.find("GroundDetail/Patch0/Blocker")));
+    EXPECT_EQ(block.find("GroundDetail/Patch1/Blocker"), nullptr);
 }
 
 TEST_F(MetaGame, PropsPastTheMeshBudgetAreLeftOutAndReported) {
