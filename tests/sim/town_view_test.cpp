@@ -34,12 +34,12 @@ struct View {
 };
 
 void PrintTo(const View& v, std::ostream* os) {
-    *os << "block " << v.block << " at " << v.width << "x" << v.height;
+    *os << "block " << v.block << " on " << v.width << " by " << v.height;
 }
 
 std::string nameOf(const ::testing::TestParamInfo<View>& info) {
-    return "Block" + std::to_string(info.param.block) + "At" + std::to_string(info.param.width) +
-           "x" + std::to_string(info.param.height);
+    return "Block" + std::to_string(info.param.block) + "On" + std::to_string(info.param.width) +
+           "By" + std::to_string(info.param.height);
 }
 
 class TownView : public ::testing::TestWithParam<View> {};
