@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "ambient/ambient_movers.hpp"
+#include "ambient/ship_controller.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
@@ -109,25 +111,13 @@ KindInfo infoOf(PropKind kind) {
 void readFields(content::FieldReader& r, PropMover& m) {
     r.read("part", m.part);
     if (m.part.empty()) r.report("part", "the name of the part that moves is needed");
-    int ways = 0;
-    if (const content::Json* spin = r.take("spin")) {
-        std::vector<float> v;
-        content::ValueSite site{r.problems(), r.file(), r.path(), "spin"};
-        if (content::readValue(*spin, v, site)) {
-            if (v.size() != 3)
-                site.report("expected [x, y, z] degrees per second");
-            else
-                m.spin = {v[0], v[1], v[2]};
-        }
-        ++ways;
-    }
-    if (r.read("turn", m.turn, between(-720, 720))) ++ways;
-    if (r.has("rock")) {
-        if (r.read("rock", m.rock) && (m.rock.x < 0 || m.rock.x > 45 || m.rock.y <= 0))
-            r.report("rock", "expected [angle 0..45 degrees, seconds above 0]");
-        ++ways;
-    }
-    if (ways != 1) r.report("part", "give exactly one of spin, turn or rock");
+    // Read when the part is built, by the movers' own reader.
+    if (const content::Json* mover = r.take("mover"))
+        m.mover = *mover;
+    else
+        r.report("mover",
+                 "the mover to put on the part is needed, such as "
+                 "{\"component\": \"RotationController\", \"rotationSpeed\": 30}");
 }
 
 void readFields(content::FieldReader& r, PropSettings& s) {
@@ -355,15 +345,20 @@ void buildPropParts(eng::World& world, Kit& kit, eng::Node& n, const PropSetting
     }
 }
 
-void buildProp(eng::World& world, Kit& kit, eng::Node& root, const PropSettings& s, size_t i) {
+void buildProp(eng::World& world, Kit& kit, eng::Node& root, const PropSettings& s, size_t i,
+               content::Problems& problems, const std::string& file, const std::string& site) {
     eng::Node& n = world.createTemplateNode(
         "Prop" + std::to_string(i) + "_" + std::string(content::enumName(s.kind)), &root);
     n.setLocalPosition({s.position.x, 0, s.position.y});
     n.setLocalEulerAngles({0, s.rotation, 0});
     n.setLocalScale(Vec3(s.scale));
-    // The movers' part names were checked against the kind; those parts start moving once
-    // the game has its spinning and rocking components.
     buildPropParts(world, kit, n, s);
+    // The movers' part names were checked against the kind.
+    for (size_t m = 0; m < s.movers.size(); ++m)
+        if (eng::Node* part = n.find(s.movers[m].part); part && !s.movers[m].mover.is_null())
+            addAmbientMover(
+                *part, s.movers[m].mover, problems, file,
+                content::joinPath(content::joinPath(site, content::indexed("movers", m)), "mover"));
 }
 
 void buildBackdrop(eng::World& world, Kit& kit, eng::Node& root, const BlockDressing& d,
@@ -427,6 +422,11 @@ void buildBackdrop(eng::World& world, Kit& kit, eng::Node& root, const BlockDres
                       i % 2 ? Color{0.85f, 0.25f, 0.2f, 1} : kWhite);
                 piece(world, kit, ship, "Sail", kBox, {0, 2, 0.3f}, {0.06f, 2.6f, 2},
                       {0.98f, 0.97f, 0.9f, 1});
+                // Moored: they rock at their own pace and sail nowhere.
+                auto& rocking = ship.add<ShipController>();
+                rocking.rockAngle = 3 + static_cast<float>(i);
+                rocking.rockDuration = 1.6f + 0.3f * static_cast<float>(i);
+                rocking.movementSpeed = 0;
             }
             piece(world, kit, backdrop, "FarShore", kSphere, {10, 0, hz + 45}, {40, 6, 10},
                   {0.4f, 0.62f, 0.42f, 1});
@@ -612,7 +612,8 @@ void buildDressing(eng::World& world, eng::Node& root, const BlockDressing& d,
                              " meshes at props[" + std::to_string(i) + "]; the rest are left out");
             break;
         }
-        buildProp(world, kit, root, d.props[i], i);
+        buildProp(world, kit, root, d.props[i], i, problems, file,
+                  content::joinPath(blockPath, content::indexed("props", i)));
         meshes += more;
     }
 }

@@ -45,13 +45,11 @@ content::EnumNames<FenceStyle> enumNames(FenceStyle);
 content::EnumNames<BackdropStyle> enumNames(BackdropStyle);
 content::EnumNames<PropKind> enumNames(PropKind);
 
-// A part of a prop that moves on its own: it spins about its own axes (degrees per second),
-// turns about its up axis, or rocks to and fro ([degrees, seconds per half swing]).
+// A part of a prop that moves on its own, and the ambient mover put on it:
+//   {"part": "Blades", "mover": {"component": "Rotate_the_object", "Rotation_Z": 60}}
 struct PropMover {
     std::string part;
-    eng::Vec3 spin{0};
-    float turn = 0;
-    eng::Vec2 rock{0, 0};
+    nlohmann::json mover;
 };
 
 struct PropSettings {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ambient/rotate_the_object.hpp"
+#include "ambient/rotation_controller.hpp"
+#include "ambient/ship_controller.hpp"
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
@@ -390,9 +393,8 @@ TEST_F(MetaGame, ShippedBlocksAreDressedWithinTheMeshBudget) {
             if (child->name().rfind("Prop", 0) != 0) continue;
             ++props;
             for (eng::Node* part : child->children())
-                moving += part->name() == "Blades" || part->name() == "Top" ||
-                          part->name() == "Hull" || part->name() == "Jib" ||
-                          part->name() == "Cloth" || part->name() == "Panel";
+                moving += part->get<Rotate_the_object>() || part->get<RotationController>() ||
+                          part->get<ShipController>();
         }
         EXPECT_GE(props, 10) << b->name();
         EXPECT_GE(moving, 1) << b->name();
@@ -429,12 +431,17 @@ TEST_F(MetaGame, BadPropsAreReportedWithFileRecordAndFieldAndLeftOut) {
         {R"({"kind": "Lamp", "position": [30, 0]})", "blocks[0].props[0]", "position"},
         {R"({"kind": "Lamp", "position": [0, -6]})", "blocks[0].props[0]", "position"},
         {R"({"kind": "Lamp", "position": [-6, -11]})", "blocks[0].props[0]", "position"},
-        {R"({"kind": "Windmill", "position": [9, -11], "movers": [{"part": "Sails", "spin": [0, 0, 5]}]})",
+        {R"({"kind": "Windmill", "position": [9, -11], "movers": [{"part": "Sails",
+            "mover": {"component": "Rotate_the_object"}}]})",
          "blocks[0].props[0].movers[0]", "part"},
         {R"({"kind": "Windmill", "position": [9, -11], "movers": [{"part": "Blades"}]})",
-         "blocks[0].props[0].movers[0]", "part"},
-        {R"({"kind": "Boat", "position": [9, -11], "movers": [{"part": "Hull", "rock": [90, 1]}]})",
-         "blocks[0].props[0].movers[0]", "rock"},
+         "blocks[0].props[0].movers[0]", "mover"},
+        {R"({"kind": "Boat", "position": [9, -11], "movers": [{"part": "Hull",
+            "mover": {"component": "ShipController", "rockAngle": 90}}]})",
+         "blocks[0].props[0].movers[0].mover", "rockAngle"},
+        {R"({"kind": "Flag", "position": [9, -11], "movers": [{"part": "Cloth",
+            "mover": {"component": "Spinner"}}]})",
+         "blocks[0].props[0].movers[0].mover", "component"},
     };
     for (const BadContent& c : cases) {
         const std::string json = R"({"blocks": [{"blockName": "b", "buildings": [
