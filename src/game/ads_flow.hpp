@@ -7,6 +7,7 @@
 
 class AdsController;
 class MetaBuildableItemController;
+class MetaRvKioskController;
 
 struct AdsFlow {
     eng::Ref<AdsController> controller;
@@ -39,4 +40,6 @@ struct AdsFlow {
     std::string rewardedVideoType = "skip";
     // The building a "MetaBuildBuilding" or "MetaFinishBuilding" video pays for.
     eng::Ref<MetaBuildableItemController> activeMetaBuilding;
+    // The kiosk whose prompt is up; a "MetaKiosk" video pays it.
+    eng::Ref<MetaRvKioskController> activeMetaKiosk;
 };

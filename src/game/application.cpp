@@ -15,6 +15,8 @@
 #include "level/level_file.hpp"
 #include "level/scenery_templates.hpp"
 #include "level/track_templates.hpp"
+#include "meta/kiosk_templates.hpp"
+#include "meta/meta_game_controller.hpp"
 #include "meta/meta_game_template.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/character_template.hpp"
@@ -150,6 +152,10 @@ std::unique_ptr<Application> Application::create(eng::Engine& engine, platform::
     BuildingTemplates buildings = buildBuildingTemplates(world, content.buildings, problems);
     BlockTemplates blocks = buildBlockTemplates(world, content.blocks, buildings, problems);
     gm.track.metaGamePrefab = eng::Ref<eng::Node>(buildMetaGameTemplate(world, blocks, buildings));
+    // Without a kiosk file the blocks' kiosks are left out (each block says so).
+    if (!content.kiosks.empty())
+        if (auto* town = gm.track.metaGamePrefab->get<MetaGameController>())
+            town->metaRvKioskPrefab = *buildKioskTemplates(world, content.kiosks, problems).kiosk;
     // The hats the skin table's head skins name.
     app->headSkins_ = buildHeadSkinTemplates(world, content.headSkins, problems);
     app->buildAudio(gm);

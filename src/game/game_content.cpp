@@ -14,6 +14,7 @@
 #include "level/track_templates.hpp"
 #include "meta/block_templates.hpp"
 #include "meta/building_templates.hpp"
+#include "meta/kiosk_templates.hpp"
 #include "platform/remote_config.hpp"
 #include "player/head_skin_templates.hpp"
 #include "player/rig_templates.hpp"
@@ -129,6 +130,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         buildings = buildBuildingTemplates(scratch, *json, problems);
     if (auto blocks = optionalJson(dir, "templates/blocks.json", problems))
         buildBlockTemplates(scratch, *blocks, buildings, problems);
+    if (auto kiosks = optionalJson(dir, "templates/kiosks.json", problems))
+        buildKioskTemplates(scratch, *kiosks, problems);
     // Every hat is built, the file only changes their looks; head skins name them.
     const HeadSkinTemplates hats = buildHeadSkinTemplates(
         scratch,
@@ -178,6 +181,7 @@ GameContent GameContent::load(const std::filesystem::path& dir, content::Problem
     take("templates/hazards.json", c.hazards);
     take("templates/buildings.json", c.buildings);
     take("templates/blocks.json", c.blocks);
+    take("templates/kiosks.json", c.kiosks);
     take("templates/head_skins.json", c.headSkins);
     take(shop_content::kFile, c.shop);
     auto addLevel = [&](const std::string& name) {

@@ -33,6 +33,7 @@ struct GameContent {
     nlohmann::json hazards = nlohmann::json::object();      // templates/hazards.json
     nlohmann::json buildings = nlohmann::json::object();    // templates/buildings.json
     nlohmann::json blocks = nlohmann::json::object();       // templates/blocks.json
+    nlohmann::json kiosks = nlohmann::json::object();       // templates/kiosks.json
     nlohmann::json headSkins = nlohmann::json::object();    // templates/head_skins.json
     nlohmann::json shop = nlohmann::json::object();         // shop.json
 

@@ -246,6 +246,11 @@ class GameManager final : public eng::ComponentBase<GameManager>, public GameMan
     void ShowRewardedVideo(const std::string& placement);
     void RewardVideoFinalResponseEvent(bool rewardGiven);
     static std::string UpdatePlacementNameForKiosk(const std::string& placement);
+    // A town kiosk's video: the tap sound and the kiosk's own placement.
+    void ShowRvForMetaKiosk(const std::string& placement);
+    void OnMetaKioskActive(MetaRvKioskController& kiosk);
+    // Clears the active kiosk only when it is this one.
+    void OnMetaKioskInactive(MetaRvKioskController& kiosk);
     void RewardVideoLoaded();
 
     // ---- upgrades (game_manager_upgrades.cpp) ----

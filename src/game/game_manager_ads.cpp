@@ -3,6 +3,7 @@
 #include "end_sequence/mini_game_controller.hpp"
 #include "game/game_manager.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
+#include "meta/meta_rv_kiosk_controller.hpp"
 #include "platform/services.hpp"
 #include "services/ads_controller.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
@@ -207,7 +208,9 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
     } else if (placement == "MetaKiosk") {
         ads.watchRVButtonInProgress = false;
         said("MetaKiosk");
-        // The town's kiosks hand out what a paid video bought once they are built.
+        // The kiosk whose prompt the player still stands at; one left since pays nothing.
+        if (rewardGiven)
+            if (MetaRvKioskController* kiosk = ads.activeMetaKiosk.get()) kiosk->CompleteRVClaim();
     }
     // Any other placement is no video of this game: nothing answers it and
     // `watchRVButtonInProgress` stays set.

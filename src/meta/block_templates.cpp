@@ -11,6 +11,7 @@
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "meta/block_dressing.hpp"
+#include "meta/block_kiosk_placements.hpp"
 #include "meta/meta_block_section_controller.hpp"
 
 using content::between;
@@ -73,6 +74,7 @@ struct BlockSettings {
     std::vector<eng::Vec2> trees;
     std::vector<PlacementSettings> buildings;
     BlockDressing dressing;
+    std::vector<KioskPlacementSettings> kiosks;
 };
 
 void readFields(content::FieldReader& r, BlockSettings& s) {
@@ -92,6 +94,7 @@ void readFields(content::FieldReader& r, BlockSettings& s) {
     content::readAtMost(r, "trees", s.trees, kMostTrees);
     content::readAtMost(r, "buildings", s.buildings, kMostPlacements);
     readDressing(r, s.dressing);
+    content::readAtMost(r, "kiosks", s.kiosks, kMostPlacements);
 }
 
 bool inside(const eng::Vec2& p, const eng::Vec2& size) {
@@ -190,6 +193,7 @@ eng::Node& buildBlock(eng::World& world, const BlockSettings& s,
         slot.cost = p.cost > 0 ? p.cost : fromTemplate.cost;
         slot.dependsOnSlot = dependencies[i];
     }
+    addKioskSlots(world, root, s.kiosks);
     return root;
 }
 
@@ -309,6 +313,13 @@ BlockTemplates buildBlockTemplates(eng::World& world, const nlohmann::json& json
         std::vector<int> dependencies;
         if (!resolveBuildings(s, buildings, i, prefabs, dependencies, problems)) continue;
         checkProps(s.dressing, s.size, keepOuts(s, prefabs), problems, kFile, path);
+        std::vector<PlacedBuilding> placed;
+        for (size_t b = 0; b < s.buildings.size(); ++b)
+            placed.push_back({s.buildings[b].buildingName.empty()
+                                  ? prefabs[b]->get<Building>()->buildingName
+                                  : s.buildings[b].buildingName,
+                              s.buildings[b].position, prefabs[b]});
+        checkKioskPlacements(s.kiosks, s.size, placed, problems, kFile, path);
         out.blocks.push_back(&buildBlock(world, s, prefabs, dependencies, problems, path));
     }
     if (out.blocks.empty()) r.report("blocks", "at least one block is needed");

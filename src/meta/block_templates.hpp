@@ -15,6 +15,7 @@
 //     Prop<i>_<kind>..             benches, lamps, flower beds ... (block_dressing.hpp)
 //     PlayerJumpTarget, EndPoint
 //     Slot_<buildingName>..        MetaBuildingSlot: a building placed when the block is set up
+//     Kiosk_<type>..               MetaKioskSlot: a kiosk placed when the block is set up
 #include <string>
 #include <vector>
 

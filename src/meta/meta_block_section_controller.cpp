@@ -23,6 +23,7 @@ void MetaBlockSectionController::InitBlockSection(MetaGameController* owner, int
             if (eng::MeshRenderer* r = mesh.get()) r->setMaterial(baseMaterial);
 
     placeSlotBuildings();
+    placeSlotKiosks();
     buildings.clear();
     std::vector<Building*> list;
     for (eng::Node* child : node().children()) {

@@ -4,8 +4,9 @@
 // has save keys of its own; the block restores its buildings from those keys and, when the
 // last one is finished during play, marks itself complete and tells the meta game.
 //
-// Kiosks, walker spawners and pickup rings belong to the block too; they come with their
-// own components later, so the hooks that would drive them do nothing yet.
+// Its kiosks are placed with it and open a moment after the runner lands. Walker spawners
+// and pickup rings belong to the block too; they come with their own components later, so
+// the hooks that would drive them do nothing yet.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class MeshRenderer;
 }  // namespace eng
 
 class MetaGameController;
+class MetaRvKioskController;
 
 // Where a block template wants a building. Templates cannot hold copies of other
 // templates, so the block places the building here when it is set up (before it scans its
@@ -57,18 +59,24 @@ class MetaBlockSectionController final : public eng::ComponentBase<MetaBlockSect
     std::shared_ptr<eng::Material> baseMaterial;  // optional
     eng::Ref<MetaGameController> metaGame;
     std::vector<eng::Ref<MetaBuildableItemController>> buildings;
+    // The kiosks still standing (meta_block_kiosks.cpp).
+    std::vector<eng::Ref<MetaRvKioskController>> kiosks;
+    static constexpr float kKioskInitDelay = 0.25f;
+    static constexpr float kKioskScaleUpSeconds = 0.25f;
 
     // `owner` may be null (a block on its own saves and completes, but tells no one).
     void InitBlockSection(MetaGameController* owner, int loop);
     void OnPlayerStartingMetaGame() {}
-    // Kiosks and walkers start from here once they exist.
-    void OnPlayerCompletedJumpIntoMetaGame() {}
+    // Kiosks open from here; walkers start from here once they exist.
+    void OnPlayerCompletedJumpIntoMetaGame();
+    void InitKiosksWithScaleUp(float seconds);
+    void RemoveKiosk(MetaRvKioskController& kiosk);
     void OnBuildingComplete(MetaBuildableItemController& building, bool initialising) override;
     void SetBlockComplete();
     bool isComplete() const;
-    // Forwarded to the kiosks once they exist.
-    void OnLivePlayerHeightChange(float) {}
-    void OnLivePlayerWidthChange(float) {}
+    // Forwarded to every kiosk still standing.
+    void OnLivePlayerHeightChange(float height);
+    void OnLivePlayerWidthChange(float width);
 
     std::string BlockName() const override { return blockName; }
     const eng::Node* RvButtonPopupPrefab() const override;
@@ -79,4 +87,5 @@ class MetaBlockSectionController final : public eng::ComponentBase<MetaBlockSect
 
   private:
     void placeSlotBuildings();
+    void placeSlotKiosks();
 };

@@ -17,8 +17,7 @@ class MetaButtonPopupController final : public eng::ComponentBase<MetaButtonPopu
     eng::Ref<MetaBuildableItemController> assignedBuilding;
     eng::Ref<MetaRvKioskController> assignedKiosk;
 
-    // A tap that pressed and released on this card. Only the building is served here;
-    // kiosks hook in once they exist.
+    // A tap that pressed and released on this card: its building's or its kiosk's claim.
     void OnButtonPressed();
 };
 
@@ -37,4 +36,6 @@ class MetaRvPromptUiController final : public eng::ComponentBase<MetaRvPromptUiC
     // Hands the prompt's parts to the building, links the button to it and moves the
     // prompt under the building's footprint (under the building itself without one).
     void AssignToBuilding(MetaBuildableItemController& building);
+    // The same for a kiosk: under its prompt position, placed and scaled for kiosks.
+    void AssignToKiosk(MetaRvKioskController& kiosk);
 };

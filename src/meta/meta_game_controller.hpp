@@ -29,6 +29,8 @@ class MetaGameController final : public eng::ComponentBase<MetaGameController> {
     int currentBlockLoopCount = 0;
     std::vector<eng::Ref<eng::Node>> metaBlockSectionPrefabs;
     eng::Ref<eng::Node> metaRvButtonPopupPrefab;
+    // The kiosk template the blocks place their kiosks from.
+    eng::Ref<eng::Node> metaRvKioskPrefab;
     eng::Ref<LevelController> level;
     eng::Ref<MetaBlockSectionController> activeBlock;
     // Scene time of the landing; kNotLanded until the jump in has landed.

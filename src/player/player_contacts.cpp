@@ -17,6 +17,7 @@
 #include "level/zip_line_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_buildable_item_trigger_controller.hpp"
+#include "meta/meta_rv_kiosk_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/barricade_trigger_controller.hpp"
@@ -342,6 +343,8 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         // The target's trigger is a child of the dropper.
         {Who::LivePlayer, taggedUnder<"TargetDropper", TargetDropperController, 1, hitTarget>},
         {Who::LivePlayer, carrying<MetaBuildableItemTriggerController, enterBuildingSite>},
+        {Who::LivePlayer,
+         carrying<MetaRvKioskController, &PlayerController::OnPlayerEnteredKioskTrigger>},
         {Who::LivePlayer, carriedByBody<PlayerController, &PlayerController::OnTeamMateTouched>},
     };
     const bool live = playerMode == PlayerMode::LivePlayer;

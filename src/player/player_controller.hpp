@@ -300,6 +300,13 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void ThrowResourceToBuilding();
     void onTriggerExit(eng::Collider& other) override;
     static constexpr float kMetaJumpSeconds = 1.5f;
+    // ---- kiosks (player_kiosk.cpp) ----
+    void OnPlayerEnteredKioskTrigger(MetaRvKioskController& kiosk);
+    void OnPlayerExitedKioskTrigger();
+    // The kiosk's figure shows the offer: a boost kiosk's grows by it in the shop's first
+    // skin and stands idle; the keep-size one looks like the live player and runs on the spot.
+    void ConfigureForKiosk(const MetaRvKioskController& kiosk);
+    void SetSizeToZeroForKiosk();
     // The head's look: the dead head's debris and the town's thrown pieces wear it.
     std::shared_ptr<eng::Material> headMaterial() const;
 

@@ -20,6 +20,7 @@
 #include "meta/meta_button_popup_controller.hpp"
 #include "meta/meta_game_controller.hpp"
 #include "meta/meta_resource_throw_controller.hpp"
+#include "meta/meta_rv_kiosk_controller.hpp"
 #include "player/camera_rig_controller.hpp"
 #include "player/player_controller.hpp"
 
@@ -113,8 +114,10 @@ void PlayerController::processTownMovement() {
 bool PlayerController::processTownButtonTouch() {
     GameManager* gm = gameManager.get();
     MetaBuildableItemController* building = gm ? gm->ads.activeMetaBuilding.get() : nullptr;
-    if (!building) return false;  // kiosks join this stage with the kiosks
+    MetaRvKioskController* kiosk = gm ? gm->ads.activeMetaKiosk.get() : nullptr;
+    if (!building && !kiosk) return false;
     eng::Pointer& pointer = world().pointer();
+    // The card of the active building, or else of the active kiosk, under the finger.
     auto buttonHit = [&]() -> bool {
         auto* rendering = world().system<eng::Rendering>();
         eng::Camera* camera = rendering ? rendering->mainCamera() : nullptr;
@@ -124,7 +127,9 @@ bool PlayerController::processTownButtonTouch() {
                                     world().layerMask({"MetaButtonPopup"}));
         if (!hit || !hit->collider) return false;
         auto* button = hit->collider->node().get<MetaButtonPopupController>();
-        return button && button->assignedBuilding.get() == building;
+        if (!button) return false;
+        if (building) return button->assignedBuilding.get() == building;
+        return button->assignedKiosk.get() == kiosk;
     };
     bool suppressed = false;
     if (pointer.down()) {
@@ -135,7 +140,10 @@ bool PlayerController::processTownButtonTouch() {
     }
     if (pointer.up() && metaButtonMouseDownComplete && buttonHit()) {
         metaButtonMouseDownComplete = false;
-        building->OnButtonPressed();
+        if (building)
+            building->OnButtonPressed();
+        else
+            kiosk->StartRVClaim();
         suppressed = true;
     }
     return suppressed;
@@ -218,7 +226,8 @@ void PlayerController::OnPlayerExitedBuildableTrigger() {
 void PlayerController::onTriggerExit(eng::Collider& other) {
     if (other.node().get<MetaBuildableItemTriggerController>() && metaActiveBuilding)
         OnPlayerExitedBuildableTrigger();
-    // Leaving a kiosk joins with the kiosks.
+    else if (other.node().get<MetaRvKioskController>() && metaActiveKiosk)
+        OnPlayerExitedKioskTrigger();
 }
 
 void PlayerController::processBuildingThrows() {

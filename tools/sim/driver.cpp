@@ -16,6 +16,7 @@
 #include "game/game_manager.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "meta/meta_rv_kiosk_controller.hpp"
 #include "platform/local_services.hpp"
 #include "sim/condition.hpp"
 #include "sim/request_fields.hpp"
@@ -235,20 +236,34 @@ namespace {
 // ray to the card.
 constexpr const char* kTownCard = "activeMetaBuilding.rvPromptUiContainer";
 
-eng::Vec2 townCardOnScreen(Session& session) {
+// The kiosk's card likewise, while the runner stands on the kiosk's pad.
+constexpr const char* kKioskCard = "activeMetaKiosk.rvPromptUiContainer";
+
+eng::Vec2 cardOnScreen(Session& session, const std::string& target, eng::Node* card, bool showing) {
     eng::World& world = session.engine().world();
-    const GameManager& gm = session.application().gameManager();
-    const MetaBuildableItemController* building = gm.ads.activeMetaBuilding.get();
-    eng::Node* card = building ? building->rvPromptUiContainer.get() : nullptr;
-    if (!card || !card->activeInHierarchy() || !building->showingRvPromptUI)
-        fail(std::string("target '") + kTownCard + "' is hidden");
+    if (!card || !card->activeInHierarchy() || !showing) fail("target '" + target + "' is hidden");
     const auto* button = card->getInChildren<MetaButtonPopupController>();
     auto* rendering = world.system<eng::Rendering>();
     eng::Camera* camera = rendering ? rendering->mainCamera() : nullptr;
-    if (!button || !camera) fail(std::string("target '") + kTownCard + "' has no card to tap");
+    if (!button || !camera) fail("target '" + target + "' has no card to tap");
     const eng::Vec3 p = camera->worldToScreenPoint(button->node().position());
-    if (p.z <= 0) fail(std::string("target '") + kTownCard + "' is behind the camera");
+    if (p.z <= 0) fail("target '" + target + "' is behind the camera");
     return {p.x, p.y};
+}
+
+eng::Vec2 townCardOnScreen(Session& session) {
+    const GameManager& gm = session.application().gameManager();
+    const MetaBuildableItemController* building = gm.ads.activeMetaBuilding.get();
+    return cardOnScreen(session, kTownCard,
+                        building ? building->rvPromptUiContainer.get() : nullptr,
+                        building && building->showingRvPromptUI);
+}
+
+eng::Vec2 kioskCardOnScreen(Session& session) {
+    const GameManager& gm = session.application().gameManager();
+    const MetaRvKioskController* kiosk = gm.ads.activeMetaKiosk.get();
+    return cardOnScreen(session, kKioskCard, kiosk ? kiosk->rvPromptUiContainer.get() : nullptr,
+                        kiosk && kiosk->showingRvPromptUI);
 }
 
 }  // namespace
@@ -257,8 +272,9 @@ json Driver::press(const json& body) {
     const Request request(body);
     request.allowOnly({"target"});
     const std::string target = request["target"].text(kMaxNameLength);
-    if (target == kTownCard) {
-        session_.tap(townCardOnScreen(session_));
+    if (target == kTownCard || target == kKioskCard) {
+        session_.tap(target == kTownCard ? townCardOnScreen(session_)
+                                         : kioskCardOnScreen(session_));
         return frameReply(session_);
     }
     eng::Engine& e = session_.engine();

@@ -1,5 +1,6 @@
 #include "sim/game_snapshot.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,11 @@
 #include "engine/ui/label.hpp"
 #include "game/content/game_flow_enum_names.hpp"
 #include "level/level_enum_names.hpp"
+#include "meta/kiosk_templates.hpp"
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
+#include "meta/meta_rv_kiosk_controller.hpp"
 #include "player/player_controller.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
@@ -96,6 +99,27 @@ json gameManagerSnapshot(const GameManager& gm) {
     return j;
 }
 
+// The block's kiosks as placed, used ones too: their offer and where the prompt stands.
+json kiosksSnapshot(const MetaBlockSectionController* block) {
+    json kiosks = json::array();
+    if (!block) return kiosks;
+    for (const eng::Node* child : block->node().children()) {
+        const auto* k = child->get<MetaRvKioskController>();
+        if (!k) continue;
+        const eng::Node* pad = k->footprint.get();
+        kiosks.push_back({{"rvType", std::string(content::enumName(k->rvType))},
+                          {"shown", child->activeInHierarchy() && pad && pad->activeSelf()},
+                          {"showingRvPromptUI", k->showingRvPromptUI},
+                          {"rvPromptText", k->rvPromptBuildText ? k->rvPromptBuildText->text : ""},
+                          {"used", k->used},
+                          {"inBlockList", std::any_of(block->kiosks.begin(), block->kiosks.end(),
+                                                      [k](const auto& r) { return r.get() == k; })},
+                          {"x", child->position().x},
+                          {"z", child->position().z}});
+    }
+    return kiosks;
+}
+
 // The town behind the boss: its block and every building's account.
 json metaGameSnapshot(const MetaGameController* town) {
     if (!town) return nullptr;
@@ -130,6 +154,7 @@ json metaGameSnapshot(const MetaGameController* town) {
                  {"z", p.z}});
         }
     j["buildings"] = std::move(buildings);
+    j["kiosks"] = kiosksSnapshot(block);
     return j;
 }
 
@@ -307,6 +332,8 @@ json playerSnapshot(const PlayerController* player) {
     j["metaSizeUnitsCount"] = player->metaSizeUnitsCount;
     const MetaBuildableItemController* site = player->metaActiveBuilding.get();
     j["metaActiveBuilding"] = site ? site->GetSaveName() : "";
+    const MetaRvKioskController* kiosk = player->metaActiveKiosk.get();
+    j["metaActiveKiosk"] = kiosk ? std::string(content::enumName(kiosk->rvType)) : "";
     j["metaBuildingRequiredResourceCountToComplete"] =
         player->metaBuildingRequiredResourceCountToComplete;
     return j;
