@@ -143,10 +143,10 @@ eng::Node& buildKiosk(eng::World& world, const LookSettings& s, const std::vecto
                           {s.padSize - 0.3f, 0.07f, s.padSize - 0.3f}, s.standColor);
     k.fillSprite = fill.get<eng::MeshRenderer>();
     k.titleText =
-        label(world, footprint, "Title", {0, 0.12f, half * 0.72f}, s.titleSize, s.labelColor);
+        label(world, footprint, "Title", {0, 0.12f, -half * 0.3f}, s.titleSize, s.labelColor);
 
     eng::Node& single = world.createTemplateNode("SingleUpgrade", &footprint);
-    single.setLocalPosition({0, 0.12f, -half * 0.62f});
+    single.setLocalPosition({0, 0.12f, -half * 0.72f});
     k.singleUpgradeContainer = single;
     k.singleTallerIcon =
         icon(world, single, "TallerIcon", true, {-0.45f, 0.2f, 0}, s.tallerIconColor);
@@ -155,7 +155,7 @@ eng::Node& buildKiosk(eng::World& world, const LookSettings& s, const std::vecto
     k.singleCountText = label(world, single, "Count", {0.25f, 0, 0}, s.countSize, s.labelColor);
 
     eng::Node& twin = world.createTemplateNode("DoubleUpgrade", &footprint);
-    twin.setLocalPosition({0, 0.12f, -half * 0.62f});
+    twin.setLocalPosition({0, 0.12f, -half * 0.72f});
     k.doubleUpgradeContainer = twin;
     icon(world, twin, "TallerIcon", true, {-0.8f, 0.2f, 0}, s.tallerIconColor);
     k.doubleTallerCountText =
@@ -164,16 +164,16 @@ eng::Node& buildKiosk(eng::World& world, const LookSettings& s, const std::vecto
     k.doubleWiderCountText =
         label(world, twin, "WiderCount", {0.75f, 0, 0}, s.countSize, s.labelColor);
 
-    eng::TextLabel& caption = label(world, footprint, "KeepSizeCaption", {0, 0.12f, -half * 0.62f},
+    eng::TextLabel& caption = label(world, footprint, "KeepSizeCaption", {0, 0.12f, -half * 0.72f},
                                     s.countSize * 0.8f, s.labelColor);
     caption.text = s.keepSizeCaption;
     k.keepSizeSubText = caption.node();
 
     // The figure stands on a low disc, facing the camera.
-    box(world, footprint, "Stand", {0, 0.09f, 0.1f}, {1, 0.04f, 1}, s.rimColor,
+    box(world, footprint, "Stand", {0, 0.09f, half * 0.35f}, {1, 0.04f, 1}, s.rimColor,
         eng::MeshKind::Cylinder);
     eng::Node& stand = world.createTemplateNode("PlayerPosition", &footprint);
-    stand.setLocalPosition({0, 0.11f, 0.1f});
+    stand.setLocalPosition({0, 0.11f, half * 0.35f});
     stand.setLocalEulerAngles({0, 180, 0});
     k.playerPosition = stand;
 
