@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
+#include "meta/meta_button_popup_controller.hpp"
 
 using content::between;
 using Kiosk = MetaRvKioskController;
@@ -80,7 +81,11 @@ struct LookSettings {
     float titleSize = 0.45f;
     float countSize = 0.4f;
     std::string keepSizeCaption = "保持大小下一关";
-    eng::Vec3 popupPosition{0, 0.5f, -1.3f};
+    // The video card: its centre (height, depth) on the kiosk, its lean back towards the
+    // town camera, and its size.
+    eng::Vec2 cardPosition{1.3f, -2};
+    float cardTilt = 50;
+    float cardScale = 1.4f;
 };
 
 void readFields(content::FieldReader& r, LookSettings& s) {
@@ -93,8 +98,9 @@ void readFields(content::FieldReader& r, LookSettings& s) {
     r.read("titleSize", s.titleSize, between(0.05, 2));
     r.read("countSize", s.countSize, between(0.05, 2));
     r.read("keepSizeCaption", s.keepSizeCaption);
-    eng::Vec2 popup{s.popupPosition.y, s.popupPosition.z};
-    if (r.read("popupHeightAndDepth", popup)) s.popupPosition = {0, popup.x, popup.y};
+    r.read("cardPosition", s.cardPosition);
+    r.read("cardTilt", s.cardTilt, between(0, 90));
+    r.read("cardScale", s.cardScale, between(0.2, 4));
 }
 
 eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
@@ -177,8 +183,14 @@ eng::Node& buildKiosk(eng::World& world, const LookSettings& s, const std::vecto
     stand.setLocalEulerAngles({0, 180, 0});
     k.playerPosition = stand;
 
+    // The shared prompt hangs at its own kiosk offset under this node: the node is placed
+    // so that the card's centre lands where the look wants it.
     eng::Node& popup = world.createTemplateNode("PopupUIPosition", &root);
-    popup.setLocalPosition(s.popupPosition);
+    popup.setLocalEulerAngles({s.cardTilt, 0, 0});
+    popup.setLocalScale(eng::Vec3(s.cardScale));
+    const eng::Vec3 offset =
+        popup.localRotation() * (MetaRvPromptUiController{}.localPositionForKiosk * s.cardScale);
+    popup.setLocalPosition(eng::Vec3(0, s.cardPosition.x, s.cardPosition.y) - offset);
     k.popupUIPosition = popup;
     // Hidden until the runner has landed and the block opens its kiosks.
     footprint.setActive(false);
