@@ -46,7 +46,7 @@ void MetaBlockSectionController::InitKiosksWithScaleUp(float seconds) {
     for (eng::Node* child : node().children())
         if (Kiosk* k = child->get<Kiosk>()) {
             // A second landing on the same block opens nothing twice.
-            if (k->block) continue;
+            if (k->opened) continue;
             k->InitKiosk(this);
             kiosks.push_back(eng::Ref<Kiosk>(*k));
         }

@@ -109,6 +109,7 @@ void Kiosk::onCreate() {
 void Kiosk::InitKiosk(MetaBlockSectionController* owner) {
     block = owner ? eng::Ref<MetaBlockSectionController>(*owner)
                   : eng::Ref<MetaBlockSectionController>();
+    opened = true;
     show(footprint, true);
 
     if (!rvPromptUiContainer) {
@@ -204,6 +205,7 @@ void Kiosk::createFigure(GameManager& gm) {
 // ---- the pad and the prompt ----
 
 void Kiosk::OnPlayerEnteredTrigger(PlayerController* character) {
+    if (!opened) return;  // a closed kiosk offers nothing
     showingRvPromptUI = false;
     activePlayer = eng::Ref<PlayerController>(character);
     scaleFootprint(world(), footprint, kFootprintGrowScale);

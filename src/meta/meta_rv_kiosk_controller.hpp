@@ -86,6 +86,8 @@ class MetaRvKioskController final : public eng::ComponentBase<MetaRvKioskControl
     std::vector<RvTypeProperties> rvTypeProperties;
     RvTypeProperties currentRvTypeProperties;
     bool showingRvPromptUI = false;
+    // Set by InitKiosk: before the runner lands the kiosk stands closed behind the boss.
+    bool opened = false;
     // Set by a paid video: the kiosk sells once, even if the answer comes twice.
     bool used = false;
     eng::Ref<PlayerController> activePlayer;

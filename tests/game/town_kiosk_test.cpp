@@ -93,6 +93,9 @@ TEST_F(TownKiosk, KiosksOpenAQuarterSecondAfterTheLanding) {
     bootToStart();
     Kiosk& keep = kiosk(RvType::KeepSizeOnNextLevel);
     EXPECT_FALSE(keep.footprint->activeSelf());  // hidden with the block behind the boss
+    keep.OnPlayerEnteredTrigger(&runner());      // a runner reaching it during the level
+    EXPECT_FALSE(keep.showingRvPromptUI);
+    EXPECT_FALSE(gm().ads.activeMetaKiosk);
     gm().StartMetaGame(false);
     seconds(0.2);
     EXPECT_TRUE(block().kiosks.empty());
