@@ -100,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "templates/pickups.json: gemPrefab: triggerRadius: 50 is outside 0.01..5"},
         BadValue{"BuildingPlotTooLarge", "templates/buildings.json", "/buildings/0/plotSize", 100,
                  "templates/buildings.json: buildings[0]: plotSize: 100 is outside 1..20"},
+        BadValue{"KioskPlacementNoneOfTheEleven", "templates/kiosks.json",
+                 "/rvTypeProperties/0/rvPlacementName", "MetaSizeUp_999",
+                 "templates/kiosks.json: rvTypeProperties[0]: rvPlacementName: \"MetaSizeUp_999\" "
+                 "is none of the eleven kiosk placements"},
+        BadValue{"KioskOnABuildingsPad", "templates/blocks.json", "/blocks/0/kiosks/0/position",
+                 json::array({6, 1}),
+                 "templates/blocks.json: blocks[0].kiosks[0]: position: the kiosk stands on the "
+                 "pad of Newsstand"},
         BadValue{"MarkersBeyondTheirBound", "catalogue.json", "/markerCount", 1000000,
                  "catalogue.json: markerCount: 1000000 is outside 1..100"},
         BadValue{"HatSpinBeyondItsBound", "templates/head_skins.json", "/Halo/spinSpeed", 99999,
