@@ -12,6 +12,7 @@
 #include "game/content/field_reader.hpp"
 #include "meta/block_dressing.hpp"
 #include "meta/block_kiosk_placements.hpp"
+#include "meta/block_town_life.hpp"
 #include "meta/meta_block_section_controller.hpp"
 
 using content::between;
@@ -75,6 +76,7 @@ struct BlockSettings {
     std::vector<PlacementSettings> buildings;
     BlockDressing dressing;
     std::vector<KioskPlacementSettings> kiosks;
+    town_life::TownLifeSettings life;  // walkers and pickup rings
 };
 
 void readFields(content::FieldReader& r, BlockSettings& s) {
@@ -95,6 +97,7 @@ void readFields(content::FieldReader& r, BlockSettings& s) {
     content::readAtMost(r, "buildings", s.buildings, kMostPlacements);
     readDressing(r, s.dressing);
     content::readAtMost(r, "kiosks", s.kiosks, kMostPlacements);
+    town_life::readTownLife(r, s.life, s.size);
 }
 
 bool inside(const eng::Vec2& p, const eng::Vec2& size) {
@@ -194,6 +197,7 @@ eng::Node& buildBlock(eng::World& world, const BlockSettings& s,
         slot.dependsOnSlot = dependencies[i];
     }
     addKioskSlots(world, root, s.kiosks);
+    town_life::buildTownLife(world, root, s.life);
     return root;
 }
 

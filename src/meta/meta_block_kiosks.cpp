@@ -37,9 +37,10 @@ void MetaBlockSectionController::placeSlotKiosks() {
 }
 
 void MetaBlockSectionController::OnPlayerCompletedJumpIntoMetaGame() {
-    eng::Tweens::install(world())
-        .after(kKioskInitDelay, [this] { InitKiosksWithScaleUp(kKioskScaleUpSeconds); })
+    eng::Tweens& tweens = eng::Tweens::install(world());
+    tweens.after(kKioskInitDelay, [this] { InitKiosksWithScaleUp(kKioskScaleUpSeconds); })
         .owner(eng::ObjectRef(this));
+    tweens.after(kWalkersAfterLanding, [this] { InitSpawners(); }).owner(eng::ObjectRef(this));
 }
 
 void MetaBlockSectionController::InitKiosksWithScaleUp(float seconds) {

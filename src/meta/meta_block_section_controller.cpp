@@ -7,6 +7,8 @@
 #include "engine/store/key_value_store.hpp"
 #include "game/persistent_keys.hpp"
 #include "meta/meta_game_controller.hpp"
+#include "meta/meta_pickup_items_ring_controller.hpp"
+#include "meta/meta_walker_spawner_controller.hpp"
 
 using Building = MetaBuildableItemController;
 
@@ -31,7 +33,8 @@ void MetaBlockSectionController::InitBlockSection(MetaGameController* owner, int
             buildings.push_back(eng::Ref<Building>(*b));
             list.push_back(b);
         }
-        // Pickup rings and walker spawners are set up here once they exist.
+        if (auto* ring = child->get<MetaPickupItemsRingController>()) ring->InitPickupRing(owner);
+        if (auto* spawner = child->get<MetaWalkerSpawnerController>()) spawner->HidePlaceholder();
     }
     AssignSaveNames(list);
     for (Building* b : list)
@@ -42,6 +45,11 @@ void MetaBlockSectionController::InitBlockSection(MetaGameController* owner, int
     completeBuildingsCount = 0;
     for (Building* b : list)
         if (b->complete) ++completeBuildingsCount;
+}
+
+void MetaBlockSectionController::InitSpawners() {
+    for (eng::Node* child : node().children())
+        if (auto* spawner = child->get<MetaWalkerSpawnerController>()) spawner->initSpawner(this);
 }
 
 void MetaBlockSectionController::placeSlotBuildings() {

@@ -4,9 +4,9 @@
 // has save keys of its own; the block restores its buildings from those keys and, when the
 // last one is finished during play, marks itself complete and tells the meta game.
 //
-// Its kiosks are placed with it and open a moment after the runner lands. Walker spawners
-// and pickup rings belong to the block too; they come with their own components later, so
-// the hooks that would drive them do nothing yet.
+// Its kiosks are placed with it and open a moment after the runner lands; its walker
+// spawners and pickup rings (direct children) are set up with it, and the walkers start
+// half a second after the landing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +67,13 @@ class MetaBlockSectionController final : public eng::ComponentBase<MetaBlockSect
     // `owner` may be null (a block on its own saves and completes, but tells no one).
     void InitBlockSection(MetaGameController* owner, int loop);
     void OnPlayerStartingMetaGame() {}
-    // Kiosks open from here; walkers start from here once they exist.
+    // Kiosks open from here, and walkers start half a second later.
     void OnPlayerCompletedJumpIntoMetaGame();
     void InitKiosksWithScaleUp(float seconds);
     void RemoveKiosk(MetaRvKioskController& kiosk);
+    static constexpr float kWalkersAfterLanding = 0.5f;
+    // Every walker spawner among the block's direct children starts its timetable.
+    void InitSpawners();
     void OnBuildingComplete(MetaBuildableItemController& building, bool initialising) override;
     void SetBlockComplete();
     bool isComplete() const;

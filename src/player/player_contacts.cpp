@@ -302,6 +302,17 @@ void enterBuildingSite(PlayerController& player, MetaBuildableItemTriggerControl
         player.OnPlayerEnteredBuildableTrigger(*building);
 }
 
+// A town walker's body (its collider's grandparent); other characters' bodies pass on to
+// the team-mate row.
+bool absorbWalker(PlayerController& player, eng::Node& touched) {
+    eng::Node* container = touched.parent();
+    eng::Node* body = container ? container->parent() : nullptr;
+    PlayerController* walker = body ? body->get<PlayerController>() : nullptr;
+    if (!walker || walker->playerMode != PlayerMode::MetaWalker) return false;
+    player.AbsorbMetaWalker(*walker);
+    return true;
+}
+
 }  // namespace
 
 void PlayerController::onTriggerEnter(eng::Collider& other) {
@@ -345,6 +356,7 @@ void PlayerController::onTriggerEnter(eng::Collider& other) {
         {Who::LivePlayer, carrying<MetaBuildableItemTriggerController, enterBuildingSite>},
         {Who::LivePlayer,
          carrying<MetaRvKioskController, &PlayerController::OnPlayerEnteredKioskTrigger>},
+        {Who::LivePlayer, absorbWalker},  // before the row that takes any character's body
         {Who::LivePlayer, carriedByBody<PlayerController, &PlayerController::OnTeamMateTouched>},
     };
     const bool live = playerMode == PlayerMode::LivePlayer;

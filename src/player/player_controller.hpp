@@ -307,6 +307,16 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     // skin and stands idle; the keep-size one looks like the live player and runs on the spot.
     void ConfigureForKiosk(const MetaRvKioskController& kiosk);
     void SetSizeToZeroForKiosk();
+
+    // ---- the town's walkers (player_town_walkers.cpp) ----
+    // A walker of that many size units wearing `skin`, on its way to `initialWayPoint`.
+    void ConfigureMetaWalker(int heightUnitCount, int widthUnitCount, const ShopSkin& skin,
+                             MetaWalkerWaypointController* initialWayPoint);
+    void OnMetaWalkerCaptured() { metaWalkerCaptured = true; }
+    // The live player takes in a walker it ran into, growing by the walker's size; the
+    // walker vanishes and is destroyed a moment later. Only once per walker.
+    void AbsorbMetaWalker(PlayerController& walker);
+    static constexpr float kAbsorbedWalkerLifetime = 1;
     // The head's look: the dead head's debris and the town's thrown pieces wear it.
     std::shared_ptr<eng::Material> headMaterial() const;
 
@@ -408,4 +418,6 @@ class PlayerController final : public eng::ComponentBase<PlayerController>, publ
     void processTownTouchInput();
     // Forward unless a barrier is close ahead, pushed off walls on either side.
     void processTownMovement();
+    // A walker heads for its next waypoint, turning smoothly, and asks it for the next.
+    void walkTowardsMetaWaypoint();
 };

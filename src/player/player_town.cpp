@@ -108,7 +108,7 @@ void PlayerController::processTownMovement() {
         if (auto h = probe(-right, metaSideRaycastDistance))
             self.translate(right * (metaSideRaycastDistance - *h), eng::Space::World);
     }
-    // Walkers following their waypoints join with the walkers' waypoint class.
+    if (playerMode == PlayerMode::MetaWalker) walkTowardsMetaWaypoint();
 }
 
 bool PlayerController::processTownButtonTouch() {
