@@ -103,6 +103,7 @@ PlayerController* MetaWalkerSpawnerController::SpawnWalker(
     // Absorbed walkers are gone: the list keeps only the living.
     std::erase_if(walkers, [](const eng::Ref<PlayerController>& w) { return !w; });
     walkers.emplace_back(*walker);
+    ++walkersReleased;
     return walker;
 }
 

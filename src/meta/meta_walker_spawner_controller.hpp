@@ -34,6 +34,7 @@ class MetaWalkerSpawnerController final : public eng::ComponentBase<MetaWalkerSp
     // The walkers released on this visit, absorbed or not (an absorbed one is gone a
     // second later).
     std::vector<eng::Ref<PlayerController>> walkers;
+    int walkersReleased = 0;  // on this visit
 
     void HidePlaceholder();
     // Starts the timetable; without waypoints no walker comes.

@@ -15,7 +15,9 @@
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_game_controller.hpp"
+#include "meta/meta_pickup_items_ring_controller.hpp"
 #include "meta/meta_rv_kiosk_controller.hpp"
+#include "meta/meta_walker_spawner_controller.hpp"
 #include "player/player_controller.hpp"
 #include "shop/purchase_rv_button_controller.hpp"
 #include "shop/shop_button_container_controller.hpp"
@@ -120,6 +122,41 @@ json kiosksSnapshot(const MetaBlockSectionController* block) {
     return kiosks;
 }
 
+// The block's walkers (released on this visit; an absorbed one is listed until it goes)
+// and its pickup rings.
+void townLifeSnapshot(const MetaBlockSectionController* block, json& j) {
+    json walkers = json::array(), rings = json::array();
+    int released = 0, walking = 0;
+    for (const eng::Node* child : block ? block->node().children() : std::vector<eng::Node*>{}) {
+        if (const auto* spawner = child->get<MetaWalkerSpawnerController>()) {
+            released += spawner->walkersReleased;
+            for (const eng::Ref<PlayerController>& ref : spawner->walkers) {
+                const PlayerController* w = ref.get();
+                if (!w) continue;
+                const bool absorbed = !w->node().activeSelf();
+                walking += !absorbed;
+                const eng::Vec3 p = w->node().position();
+                walkers.push_back({{"x", p.x},
+                                   {"z", p.z},
+                                   {"absorbed", absorbed},
+                                   {"metaSizeUnitsCount", w->metaSizeUnitsCount}});
+            }
+        }
+        if (const auto* ring = child->get<MetaPickupItemsRingController>()) {
+            const eng::Vec3 p = ring->node().position();
+            rings.push_back({{"pickupType", std::string(content::enumName(ring->pickupType))},
+                             {"shown", ring->node().activeSelf() && ring->initialized},
+                             {"itemsLeft", ring->ItemsLeft()},
+                             {"x", p.x},
+                             {"z", p.z}});
+        }
+    }
+    j["walkersReleased"] = released;
+    j["walkersWalking"] = walking;
+    j["walkers"] = std::move(walkers);
+    j["rings"] = std::move(rings);
+}
+
 // The town behind the boss: its block and every building's account.
 json metaGameSnapshot(const MetaGameController* town) {
     if (!town) return nullptr;
@@ -155,6 +192,7 @@ json metaGameSnapshot(const MetaGameController* town) {
         }
     j["buildings"] = std::move(buildings);
     j["kiosks"] = kiosksSnapshot(block);
+    townLifeSnapshot(block, j);
     return j;
 }
 
