@@ -203,4 +203,19 @@ TEST_F(ResourceFlight, AThrowHandedOutAgainMidFlightDeliversItsFirstLoad) {
     EXPECT_EQ(site->progress, 4);
 }
 
+TEST_F(ResourceFlight, GroundBeyondTheArmsReachStillLetsTheFlightDeliver) {
+    // The ray down looks 15 units at most: ground 20 below is as good as none.
+    eng::Node& deep = world.createNode("deep ground");
+    deep.setLayer(world.layer("Track"));
+    deep.setPosition({0, -20, 0});
+    deep.add<eng::BoxCollider>(eng::Vec3(40, 1, 40));
+    flight->DoThrow(*player, *site, 3);
+    seconds(flight->throwDuration - 0.1);
+    EXPECT_EQ(site->progress, 0);
+    EXPECT_TRUE(flight->throwInProgress);
+    seconds(0.15);
+    EXPECT_EQ(site->progress, 3);
+    EXPECT_FALSE(flight->throwInProgress);
+}
+
 }  // namespace
