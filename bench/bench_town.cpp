@@ -1,5 +1,6 @@
-// One frame of the town: a dressed block with its buildings, props and backdrop, the
-// runner standing in it after the jump in, and the draw list the window would collect.
+// One frame of the town: a dressed block with its buildings, props and backdrop, its
+// walkers all out on their loop and its ring spinning, the runner standing in it after the
+// jump in, and the draw list the window would collect.
 // Reports heap allocations per frame next to the time.
 #include <benchmark/benchmark.h>
 
@@ -29,8 +30,8 @@ fs::path contentWithATownLevelFirst() {
     return dir;
 }
 
-// Plays the first level to the boss kick and jumps into the first block; false when the
-// town was not reached.
+// Plays the first level to the boss kick and jumps into the first block, then waits for the
+// block's last walker (6.5 s after the landing); false when the town was not reached.
 bool reachTheTown(sim::Driver& driver) {
     std::istringstream script(
         R"({"op":"boot"}
@@ -41,7 +42,7 @@ bool reachTheTown(sim::Driver& driver) {
 {"op":"step","seconds":3}
 {"op":"press","target":"declineWinningsMultipliedButton"}
 {"op":"until","cond":"player.playerState==Idle","maxSeconds":5}
-{"op":"step","seconds":3}
+{"op":"step","seconds":7}
 {"op":"query","fields":["mode"]}
 )");
     std::ostringstream replies;
