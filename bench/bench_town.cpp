@@ -30,8 +30,10 @@ fs::path contentWithATownLevelFirst() {
     return dir;
 }
 
-// Plays the first level to the boss kick and jumps into the first block, then waits for the
-// block's last walker (6.5 s after the landing); false when the town was not reached.
+// Plays the first level to the boss kick and jumps into the first block, then waits until
+// the block's walkers (the last is out 6.5 s after the landing) have been once round their
+// loop, so the trigger lists their passing fills have grown to size; false when the town
+// was not reached.
 bool reachTheTown(sim::Driver& driver) {
     std::istringstream script(
         R"({"op":"boot"}
@@ -42,7 +44,7 @@ bool reachTheTown(sim::Driver& driver) {
 {"op":"step","seconds":3}
 {"op":"press","target":"declineWinningsMultipliedButton"}
 {"op":"until","cond":"player.playerState==Idle","maxSeconds":5}
-{"op":"step","seconds":7}
+{"op":"step","seconds":24}
 {"op":"query","fields":["mode"]}
 )");
     std::ostringstream replies;
