@@ -88,6 +88,44 @@ TEST_F(TownLifeContent, EveryShippedBlockHasWalkersOnALoopAndRings) {
     EXPECT_EQ(square[0]->chanceOfInstantiation, 0.5f);
 }
 
+// Walkers walk through whatever stands in their way, so every leg of a shipped loop keeps
+// off the building plots and inside the fence.
+TEST_F(TownLifeContent, ShippedWalkerLoopsKeepClearOfThePlotsAndInsideTheFence) {
+    constexpr float kClearance = 0.4f;  // about a walker's half width, and a little more
+    for (eng::Node* b : blocks.blocks) {
+        SCOPED_TRACE(b->name());
+        struct Plot {
+            eng::Vec2 centre;
+            float half;
+        };
+        std::vector<Plot> plots;
+        for (MetaBuildingSlot* slot : directChildren<MetaBuildingSlot>(*b)) {
+            const eng::Node* prefab = slot->buildingPrefab.get();
+            const eng::Node* plot = prefab ? prefab->findInDescendants("Plot") : nullptr;
+            ASSERT_NE(plot, nullptr) << slot->buildingName;
+            const eng::Vec3 at = slot->node().localPosition();
+            plots.push_back({{at.x, at.z}, plot->localScale().x / 2});
+        }
+        for (Spawner* s : directChildren<Spawner>(*b)) {
+            for (size_t i = 0; i < s->waypoints.size(); ++i) {
+                const eng::Vec3 from = s->waypoints[i]->node().position();
+                const eng::Vec3 to = s->waypoints[(i + 1) % s->waypoints.size()]->node().position();
+                for (int step = 0; step <= 50; ++step) {
+                    const eng::Vec3 p = glm::mix(from, to, static_cast<float>(step) / 50);
+                    EXPECT_LT(std::abs(p.x), 12 - kClearance) << "leg " << i;
+                    EXPECT_LT(std::abs(p.z), 15 - kClearance) << "leg " << i;
+                    for (const Plot& plot : plots) {
+                        const float dx = std::abs(p.x - plot.centre.x) - plot.half;
+                        const float dz = std::abs(p.z - plot.centre.y) - plot.half;
+                        EXPECT_GT(std::max(dx, dz), kClearance)
+                            << "leg " << i << " at " << p.x << ", " << p.z;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TownLifeContent, TheBlockSetsUpRingsAtOnceAndWalkersHalfASecondAfterTheLanding) {
     auto& m = world().createNode("MetaGame").add<MetaGameController>();
     m.metaBlockSectionPrefabs.push_back(eng::Ref<eng::Node>(blocks.blocks[0]));
