@@ -39,6 +39,7 @@ const eng::Ref<eng::Node>* templateFor(const GameManager& gm, PickupType type) {
 }  // namespace
 
 void MetaPickupItemsRingController::InitPickupRing(MetaGameController* owner) {
+    if (initialized) return;  // filled once
     meta = owner ? eng::Ref<MetaGameController>(*owner) : eng::Ref<MetaGameController>();
     // A certain ring draws nothing, so it does not shift the visit's other draws.
     if (chanceOfInstantiation < 1 && world().random().range(0.0f, 1.0f) > chanceOfInstantiation) {

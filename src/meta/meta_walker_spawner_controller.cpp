@@ -40,6 +40,9 @@ void MetaWalkerSpawnerController::initSpawner(MetaBlockSectionController* owner)
     HidePlaceholder();
     MetaWalkerWaypointController* first = waypoints.empty() ? nullptr : waypoints.front().get();
     if (!first) return;  // nowhere to walk: no walkers
+    // A second landing on the same block releases no second crowd.
+    if (timetableStarted) return;
+    timetableStarted = true;
     auto& tweens = eng::Tweens::install(world());
     eng::Ref<MetaWalkerSpawnerController> me(this);
     eng::Ref<MetaWalkerWaypointController> firstRef(*first);

@@ -35,9 +35,10 @@ class MetaWalkerSpawnerController final : public eng::ComponentBase<MetaWalkerSp
     // second later).
     std::vector<eng::Ref<PlayerController>> walkers;
     int walkersReleased = 0;  // on this visit
+    bool timetableStarted = false;
 
     void HidePlaceholder();
-    // Starts the timetable; without waypoints no walker comes.
+    // Starts the timetable once; without waypoints no walker comes.
     void initSpawner(MetaBlockSectionController* owner);
     // A walker at the spawner, walking towards `firstWaypoint`; null when no character can
     // be made (no game manager or character template).

@@ -206,6 +206,10 @@ TEST_F(TownLife, TheTimetableStartsWalkersAtTheSpawnerAndNoWaypointsMeansNoWalke
     seconds(0.2);
     EXPECT_EQ(s.walkersReleased, 2);
 
+    s.initSpawner(block);  // landing again releases no second crowd
+    seconds(3.5);
+    EXPECT_EQ(s.walkersReleased, 2);
+
     Spawner& idle = spawner({});
     idle.spawns = s.spawns;
     idle.initSpawner(block);
@@ -271,6 +275,8 @@ TEST_F(TownLife, ARingStandsItsItemsEvenlyRoundItsCircleAndSpinsOnGameTime) {
     for (eng::Node* child : r.node().children())
         if (child->get<PowerUpController>()) items.push_back(child);
     ASSERT_EQ(items.size(), 15u);
+    r.InitPickupRing(meta);  // filled once
+    EXPECT_EQ(r.ItemsLeft(), 15);
     const eng::Vec3 centre = r.node().position() + eng::Vec3(0, r.height, 0);
     for (size_t i = 0; i < items.size(); ++i) {
         const eng::Vec3 offset = items[i]->position() - centre;
