@@ -185,6 +185,18 @@ TEST_F(TownLife, TheLoopClosesAndAnOverrideIsFollowed) {
         EXPECT_EQ(visited[i], i % 2 == 0 ? &a : &b) << i;
 }
 
+TEST_F(TownLife, AWalkerWalksAtItsWalkSpeedAndStandsStillWhileTheGameIsPaused) {
+    Spawner& s = spawner({{20, 0, 0}, {-20, 0, 0}});
+    PlayerController& p = walker(0, 0, s.waypoints[0].get());
+    const eng::Vec3 before = p.node().position();
+    seconds(1);
+    EXPECT_NEAR(glm::length(p.node().position() - before), p.walkSpeed, 0.05f);
+    world.clock().setTimeScale(0);
+    const eng::Vec3 paused = p.node().position();
+    seconds(1);
+    EXPECT_LT(glm::length(p.node().position() - paused), 1e-4f);
+}
+
 TEST_F(TownLife, TheTimetableStartsWalkersAtTheSpawnerAndNoWaypointsMeansNoWalkers) {
     Spawner& s = spawner({{5, 0, 0}});
     s.node().setPosition({-5, 0, 0});
