@@ -1,6 +1,5 @@
 // The kiosk template: what each offer shows on the stand, its figure, and the checks of
 // the kiosk file and of the blocks' kiosk records.
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,16 +10,12 @@
 #include "meta/kiosk_templates.hpp"
 #include "meta/meta_rv_kiosk_controller.hpp"
 #include "player/character_fixture.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
 using Kiosk = MetaRvKioskController;
 using RvType = Kiosk::KioskRvType;
-
-nlohmann::json loadContent(const std::string& file) {
-    std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/" + file);
-    return nlohmann::json::parse(in);
-}
 
 class KioskTemplate : public CharacterTest {
   protected:

@@ -2,7 +2,6 @@
 // template file.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -25,16 +24,12 @@
 #include "meta/meta_game_controller.hpp"
 #include "meta/meta_resource_throw_controller.hpp"
 #include "platform/local_services.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
 using Building = MetaBuildableItemController;
 using State = Building::BuildingState;
-
-nlohmann::json loadContent(const std::string& file) {
-    std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/" + file);
-    return nlohmann::json::parse(in);
-}
 
 class MetaGame : public ::testing::Test {
   protected:

@@ -3,7 +3,6 @@
 // after the runner landed.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -16,16 +15,12 @@
 #include "meta/meta_pickup_items_ring_controller.hpp"
 #include "meta/meta_walker_spawner_controller.hpp"
 #include "meta/meta_walker_waypoint_controller.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
 using Spawner = MetaWalkerSpawnerController;
 using Ring = MetaPickupItemsRingController;
-
-nlohmann::json loadContent(const std::string& file) {
-    std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/" + file);
-    return nlohmann::json::parse(in);
-}
 
 template <class T>
 std::vector<T*> directChildren(const eng::Node& root) {
