@@ -9,6 +9,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
+#include "meta/building_looks.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
 #include "meta/meta_buildable_item_trigger_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
@@ -32,23 +33,14 @@ constexpr const char* kFile = "templates/buildings.json";
 // Far more kinds of building than a town shows; each is a template built at start.
 constexpr size_t kMostBuildings = 100;
 
-enum class Look { House = 0, Tower = 1 };
-
-content::EnumNames<Look> enumNames(Look) {
-    static constexpr content::EnumName<Look> names[] = {{"House", Look::House},
-                                                        {"Tower", Look::Tower}};
-    return names;
-}
-
 struct BuildingSettings {
     std::string templateName = "Building";
     std::string buildingName = "Office";
-    Look look = Look::House;
+    BuildingLook look = BuildingLook::House;
     Building::ResourceType resourceType = Building::ResourceType::Gems;
     int cost = 100;
     float plotSize = 4;
-    eng::Color wallColor{0.95f, 0.85f, 0.7f, 1};
-    eng::Color roofColor{0.8f, 0.3f, 0.25f, 1};
+    BuildingLookColors colors;
     eng::Color plotColor{0.85f, 0.85f, 0.85f, 1};
     eng::Color ringColor{0.3f, 0.85f, 0.4f, 1};
     float rvPromptScaleDuraction = 0.25f;
@@ -67,8 +59,11 @@ void readFields(content::FieldReader& r, BuildingSettings& s) {
     r.read("resourceType", s.resourceType);
     r.read("cost", s.cost, between(1, 1000000));
     r.read("plotSize", s.plotSize, between(1, 20));
-    r.read("wallColor", s.wallColor);
-    r.read("roofColor", s.roofColor);
+    r.read("wallColor", s.colors.wall);
+    r.read("roofColor", s.colors.roof);
+    r.read("trimColor", s.colors.trim);
+    r.read("glassColor", s.colors.glass);
+    r.read("scaffoldColor", s.colors.scaffold);
     r.read("plotColor", s.plotColor);
     r.read("ringColor", s.ringColor);
     r.read("rvPromptScaleDuraction", s.rvPromptScaleDuraction, between(0, 5));
@@ -132,58 +127,6 @@ eng::TextLabel& label(eng::World& world, eng::Node& parent, const std::string& n
     return l;
 }
 
-void part(eng::World& world, eng::Node& container, const std::string& name, const eng::Vec3& center,
-          const eng::Vec3& size, eng::Color color, eng::MeshKind kind = eng::MeshKind::Box,
-          bool scaffold = false, bool growUp = false) {
-    eng::Node& n = box(world, container, name, center, size, color, kind);
-    auto& p = n.add<MetaBuildingPartController>();
-    p.onlyVisibleDuringAnimation = scaffold;
-    p.scaleUpY = growUp;
-    p.doNotRotate = growUp;
-    p.RecordBuiltPose();
-}
-
-void houseParts(eng::World& world, eng::Node& c, const BuildingSettings& s) {
-    const float w = s.plotSize * 0.8f;
-    const eng::Color glass{0.6f, 0.8f, 1, 1};
-    const eng::Color wood{0.45f, 0.3f, 0.2f, 1};
-    const eng::Color scaffold{0.9f, 0.75f, 0.2f, 1};
-    part(world, c, "Scaffold", {w / 2 + 0.2f, 1.5f, 0}, {0.15f, 3, w}, scaffold, eng::MeshKind::Box,
-         true, true);
-    part(world, c, "Floor", {0, 0.1f, 0}, {w, 0.2f, w}, s.wallColor, eng::MeshKind::Box, false,
-         true);
-    part(world, c, "WallBack", {0, 1.2f, w / 2 - 0.1f}, {w, 2, 0.2f}, s.wallColor);
-    part(world, c, "WallLeft", {-w / 2 + 0.1f, 1.2f, 0}, {0.2f, 2, w}, s.wallColor);
-    part(world, c, "WallRight", {w / 2 - 0.1f, 1.2f, 0}, {0.2f, 2, w}, s.wallColor);
-    part(world, c, "WallFront", {0, 1.2f, -w / 2 + 0.1f}, {w, 2, 0.2f}, s.wallColor);
-    part(world, c, "Door", {0, 0.8f, -w / 2 - 0.02f}, {0.7f, 1.2f, 0.05f}, wood);
-    part(world, c, "WindowLeft", {-w / 4, 1.4f, -w / 2 - 0.02f}, {0.5f, 0.5f, 0.05f}, glass);
-    part(world, c, "WindowRight", {w / 4, 1.4f, -w / 2 - 0.02f}, {0.5f, 0.5f, 0.05f}, glass);
-    part(world, c, "Roof", {0, 2.5f, 0}, {w + 0.3f, 0.6f, w + 0.3f}, s.roofColor);
-    part(world, c, "Chimney", {w / 4, 3.1f, w / 4}, {0.3f, 0.6f, 0.3f}, s.roofColor);
-    part(world, c, "Sign", {0, 1.75f, -w / 2 - 0.05f}, {1.2f, 0.3f, 0.05f}, s.roofColor);
-}
-
-void towerParts(eng::World& world, eng::Node& c, const BuildingSettings& s) {
-    const float r = s.plotSize * 0.35f;
-    const eng::Color glass{0.6f, 0.8f, 1, 1};
-    const eng::Color scaffold{0.9f, 0.75f, 0.2f, 1};
-    part(world, c, "Crane", {r + 0.5f, 2.5f, 0}, {0.2f, 5, 0.2f}, scaffold, eng::MeshKind::Box,
-         true, true);
-    part(world, c, "Base", {0, 0.5f, 0}, {2 * r, 1, 2 * r}, s.wallColor, eng::MeshKind::Cylinder,
-         false, true);
-    for (int i = 0; i < 4; ++i) {
-        const float y = 1.5f + static_cast<float>(i);
-        part(world, c, "Storey" + std::to_string(i), {0, y, 0}, {2 * r * 0.9f, 0.8f, 2 * r * 0.9f},
-             s.wallColor, eng::MeshKind::Cylinder);
-        part(world, c, "Band" + std::to_string(i), {0, y + 0.45f, 0},
-             {2 * r * 0.95f, 0.1f, 2 * r * 0.95f}, glass, eng::MeshKind::Cylinder);
-    }
-    part(world, c, "Dome", {0, 5.6f, 0}, {2 * r * 0.8f, 1.2f, 2 * r * 0.8f}, s.roofColor,
-         eng::MeshKind::Sphere);
-    part(world, c, "Spire", {0, 6.5f, 0}, {0.15f, 1, 0.15f}, s.roofColor, eng::MeshKind::Cylinder);
-}
-
 eng::Node& buildBuilding(eng::World& world, const BuildingSettings& s) {
     eng::Node& root = world.createTemplateNode(s.templateName);
     auto& b = root.add<Building>();
@@ -233,13 +176,10 @@ eng::Node& buildBuilding(eng::World& world, const BuildingSettings& s) {
 
     eng::Node& container = world.createTemplateNode("Building", &root);
     b.buildingContainer = container;
-    if (s.look == Look::Tower)
-        towerParts(world, container, s);
-    else
-        houseParts(world, container, s);
+    buildLookParts(world, container, s.look, s.plotSize, s.colors);
     // An invisible blocker around the finished building keeps the runner out of it.
     eng::Node& blocker = box(world, container, "Blocker", {0, 1.5f, 0},
-                             {s.plotSize * 0.85f, 3, s.plotSize * 0.85f}, s.wallColor);
+                             {s.plotSize * 0.85f, 3, s.plotSize * 0.85f}, s.colors.wall);
     blocker.setLayer(world.layer("MetaBarrier"));
     blocker.add<eng::BoxCollider>(eng::Vec3(1));
 
