@@ -34,6 +34,7 @@ constexpr MeshKind kCapsule = MeshKind::Capsule;
 const Color kWood{0.45f, 0.3f, 0.2f, 1};
 const Color kDark{0.25f, 0.27f, 0.3f, 1};
 const Color kStone{0.72f, 0.7f, 0.66f, 1};
+const Color kCrate{0.78f, 0.6f, 0.36f, 1};
 
 // Lays out a look drawn for a plot of `designPlot` on the real plot: every position and
 // size is scaled by the ratio, so a look keeps its proportions on a bigger plot.
@@ -102,20 +103,20 @@ void house(Kit& k) {
 
 void tower(Kit& k) {
     const auto& c = k.c;
-    k.scaffold("Crane", {1.8f, 3.2f, 1.6f}, {0.16f, 6.4f, 0.16f});
-    k.scaffold("CraneJib", {1, 6.3f, 1.6f}, {1.8f, 0.14f, 0.14f});
+    k.scaffold("Crane", {1.8f, 3.8f, 1.6f}, {0.16f, 7.6f, 0.16f});
+    k.scaffold("CraneJib", {1, 7.5f, 1.6f}, {1.8f, 0.14f, 0.14f});
     k.grow("Plinth", {0, 0.3f, 0}, {3.4f, 0.6f, 3.4f}, kStone);
     k.add("Lobby", {0, 1.1f, 0}, {3, 1, 3}, c.glass);
-    k.add("Shaft", {0, 2.6f, 0}, {2.8f, 2, 2.8f}, c.wall);
-    k.add("Upper", {0, 4.4f, 0}, {2.4f, 1.6f, 2.4f}, c.wall);
-    k.add("Top", {0, 5.65f, 0}, {1.9f, 0.9f, 1.9f}, c.wall);
+    k.add("Shaft", {0, 2.8f, 0}, {2.8f, 2.4f, 2.8f}, c.wall);
+    k.add("Upper", {0, 5, 0}, {2.4f, 2, 2.4f}, c.wall);
+    k.add("Top", {0, 6.6f, 0}, {1.9f, 1.2f, 1.9f}, c.wall);
     // Dark glass strips up the front and a band at each set-back.
-    k.add("FrontGlassLow", {0, 2.6f, -1.42f}, {2.2f, 1.7f, 0.05f}, c.glass);
-    k.add("FrontGlassHigh", {0, 4.4f, -1.22f}, {1.8f, 1.3f, 0.05f}, c.glass);
-    k.add("BandLow", {0, 3.65f, 0}, {2.9f, 0.12f, 2.9f}, c.trim);
-    k.add("BandHigh", {0, 5.22f, 0}, {2.5f, 0.12f, 2.5f}, c.trim);
-    k.add("Crown", {0, 6.2f, 0}, {1.5f, 0.2f, 1.5f}, c.roof);
-    k.add("Antenna", {0, 6.6f, 0}, {0.1f, 0.8f, 0.1f}, c.roof, kCylinder);
+    k.add("FrontGlassLow", {0, 2.8f, -1.42f}, {2.2f, 2.1f, 0.05f}, c.glass);
+    k.add("FrontGlassHigh", {0, 5, -1.22f}, {1.8f, 1.7f, 0.05f}, c.glass);
+    k.add("BandLow", {0, 4.02f, 0}, {2.9f, 0.12f, 2.9f}, c.trim);
+    k.add("BandHigh", {0, 6.02f, 0}, {2.5f, 0.12f, 2.5f}, c.trim);
+    k.add("Crown", {0, 7.3f, 0}, {1.5f, 0.2f, 1.5f}, c.roof);
+    k.add("Antenna", {0, 7.9f, 0}, {0.1f, 1, 0.1f}, c.roof, kCylinder);
 }
 
 void fountain(Kit& k) {
@@ -183,7 +184,7 @@ void shop(Kit& k) {
     k.add("AwningMiddle", {0, 1.95f, -1.15f}, {1.05f, 0.06f, 0.75f}, c.roof, kBox, {25, 0, 0});
     k.add("AwningRight", {1.05f, 1.95f, -1.15f}, {1.05f, 0.06f, 0.75f}, c.trim, kBox, {25, 0, 0});
     k.add("Sign", {0, 2.3f, -0.85f}, {2.4f, 0.4f, 0.08f}, c.trim);
-    k.add("Crate", {-1.3f, 0.4f, -1.3f}, {0.45f, 0.4f, 0.45f}, kWood);
+    k.add("Crate", {-1.3f, 0.4f, -1.3f}, {0.45f, 0.4f, 0.45f}, kCrate);
     k.add("Fruit", {-1.3f, 0.68f, -1.3f}, {0.4f, 0.18f, 0.4f}, c.roof, kSphere);
 }
 
@@ -270,9 +271,9 @@ void warehouse(Kit& k) {
     k.add("Number", {0, 2.45f, -1.3f}, {0.9f, 0.45f, 0.06f}, c.trim);
     k.add("WindowLeft", {-1.25f, 1.6f, -1.37f}, {0.5f, 0.4f, 0.06f}, c.glass);
     k.add("WindowRight", {1.25f, 1.6f, -1.37f}, {0.5f, 0.4f, 0.06f}, c.glass);
-    k.add("CrateLeft", {-1.4f, 0.3f, -1.7f}, {0.5f, 0.45f, 0.5f}, kWood);
-    k.add("CrateRight", {1.4f, 0.3f, -1.7f}, {0.5f, 0.45f, 0.5f}, kWood);
-    k.add("CrateTop", {1.4f, 0.72f, -1.7f}, {0.4f, 0.38f, 0.4f}, kWood, kBox, {0, 20, 0});
+    k.add("CrateLeft", {-1.4f, 0.3f, -1.7f}, {0.5f, 0.45f, 0.5f}, kCrate);
+    k.add("CrateRight", {1.4f, 0.3f, -1.7f}, {0.5f, 0.45f, 0.5f}, kCrate);
+    k.add("CrateTop", {1.4f, 0.72f, -1.7f}, {0.4f, 0.38f, 0.4f}, kCrate, kBox, {0, 20, 0});
 }
 
 void lighthouse(Kit& k) {

@@ -41,7 +41,7 @@ struct BuildingLookColors {
 };
 
 // The tallest a finished look stands; the town camera keeps this in view at a block's back.
-inline constexpr float kTallestBuilding = 7;
+inline constexpr float kTallestBuilding = 8.5f;
 
 // Adds the look's parts to `container` (the building's "Building" node), sized to a square
 // plot of side `plotSize`.
