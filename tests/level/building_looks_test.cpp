@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,15 +20,11 @@
 #include "meta/meta_buildable_item_controller.hpp"
 #include "platform/local_services.hpp"
 #include "services/ads_controller.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
 using Building = MetaBuildableItemController;
-
-nlohmann::json loadContent(const std::string& file) {
-    std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/" + file);
-    return nlohmann::json::parse(in);
-}
 
 // Each building a shipped block names, by its template.
 const char* const kShippedLooks[] = {
