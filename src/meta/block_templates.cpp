@@ -14,6 +14,7 @@
 #include "meta/block_kiosk_placements.hpp"
 #include "meta/block_town_life.hpp"
 #include "meta/meta_block_section_controller.hpp"
+#include "meta/town_shapes.hpp"
 
 using content::between;
 using Building = MetaBuildableItemController;
@@ -108,15 +109,7 @@ eng::Vec3 flat(const eng::Vec2& p, float y = 0) {
     return {p.x, y, p.y};
 }
 
-eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
-               const eng::Vec3& center, const eng::Vec3& size, eng::Color color,
-               eng::MeshKind kind = eng::MeshKind::Box) {
-    eng::Node& n = world.createTemplateNode(name, &parent);
-    n.setLocalPosition(center);
-    n.setLocalScale(size);
-    n.add<eng::MeshRenderer>(eng::Mesh::primitive(kind), eng::makeToonMaterial(name, color));
-    return n;
-}
+using town_shapes::box;
 
 void buildRoad(eng::World& world, eng::Node& root, const BlockSettings& s, size_t index) {
     const RoadSettings& road = s.roads[index];

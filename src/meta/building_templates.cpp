@@ -14,6 +14,7 @@
 #include "meta/meta_buildable_item_trigger_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
 #include "meta/meta_resource_throw_controller.hpp"
+#include "meta/town_shapes.hpp"
 #include "track_items/pickup_shapes.hpp"
 
 using content::atLeast;
@@ -107,15 +108,7 @@ void readFields(content::FieldReader& r, ThrowSettings& s) {
     r.read("gemFacetColor", s.gemFacetColor);
 }
 
-eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
-               const eng::Vec3& center, const eng::Vec3& size, eng::Color color,
-               eng::MeshKind kind = eng::MeshKind::Box) {
-    eng::Node& n = world.createTemplateNode(name, &parent);
-    n.setLocalPosition(center);
-    n.setLocalScale(size);
-    n.add<eng::MeshRenderer>(eng::Mesh::primitive(kind), eng::makeToonMaterial(name, color));
-    return n;
-}
+using town_shapes::box;
 
 eng::TextLabel& label(eng::World& world, eng::Node& parent, const std::string& name,
                       const eng::Vec3& at, float size) {

@@ -11,6 +11,7 @@
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "meta/town_shapes.hpp"
 
 using content::between;
 using Kiosk = MetaRvKioskController;
@@ -103,15 +104,7 @@ void readFields(content::FieldReader& r, LookSettings& s) {
     r.read("cardScale", s.cardScale, between(0.2, 4));
 }
 
-eng::Node& box(eng::World& world, eng::Node& parent, const std::string& name,
-               const eng::Vec3& center, const eng::Vec3& size, eng::Color color,
-               eng::MeshKind kind = eng::MeshKind::Box) {
-    eng::Node& n = world.createTemplateNode(name, &parent);
-    n.setLocalPosition(center);
-    n.setLocalScale(size);
-    n.add<eng::MeshRenderer>(eng::Mesh::primitive(kind), eng::makeToonMaterial(name, color));
-    return n;
-}
+using town_shapes::box;
 
 eng::TextLabel& label(eng::World& world, eng::Node& parent, const std::string& name,
                       const eng::Vec3& at, float size, eng::Color color) {

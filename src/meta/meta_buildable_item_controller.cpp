@@ -17,23 +17,19 @@
 #include "game/persistent_keys.hpp"
 #include "game/stored_values.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "meta/video_prompt_card.hpp"
 #include "player/player_controller.hpp"
 
 namespace {
 
 using Building = MetaBuildableItemController;
 
-void show(const eng::Ref<eng::Node>& node, bool visible) {
-    if (eng::Node* n = node.get()) n->setActive(visible);
-}
+using video_prompt_card::setText;
+using video_prompt_card::show;
 
 template <class T>
 void showOwner(const eng::Ref<T>& component, bool visible) {
     if (T* c = component.get()) c->node().setActive(visible);
-}
-
-void setText(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
-    if (eng::TextLabel* l = label.get()) l->text = text;
 }
 
 }  // namespace
@@ -482,17 +478,8 @@ bool Building::RvBuildCompleteIsAvailable() {
 void Building::showPrompt(RvButtonMode mode, const std::string& text, float delay) {
     showingRvPromptUI = true;
     rvButtonMode = mode;
-    show(rvPromptUiContainer, true);
-    setText(rvPromptBuildText, text);
-    if (eng::Node* s = rvPromptScaler.get()) {
-        eng::Tweens& tweens = eng::Tweens::install(world());
-        tweens.killTarget(*s);
-        s->setLocalScale(0.0f);
-        tweens.scale(*s, 1.0f, rvPromptScaleDuraction)
-            .ease(eng::Ease::InOutQuad)
-            .delay(delay)
-            .realTime();
-    }
+    video_prompt_card::open(world(), rvPromptUiContainer, rvPromptScaler, rvPromptBuildText, text,
+                            rvPromptScaleDuraction, delay);
     if (GameManager* m = manager())
         m->ads.activeMetaBuilding = eng::Ref<MetaBuildableItemController>(*this);
 }
@@ -512,18 +499,8 @@ void Building::HideRvPrompt() {
     showingRvPromptUI = false;
     if (GameManager* m = manager())
         if (m->ads.activeMetaBuilding.get() == this) m->ads.activeMetaBuilding.reset();
-    eng::Node* s = rvPromptScaler.get();
-    if (!s) {
-        show(rvPromptUiContainer, false);
-        return;
-    }
-    eng::Tweens& tweens = eng::Tweens::install(world());
-    tweens.killTarget(*s);
-    tweens.scale(*s, 0.0f, rvPromptScaleDuraction)
-        .ease(eng::Ease::InOutQuad)
-        .realTime()
-        .owner(eng::ObjectRef(this))
-        .onComplete([this] { show(rvPromptUiContainer, false); });
+    video_prompt_card::close(world(), rvPromptUiContainer, rvPromptScaler, rvPromptScaleDuraction,
+                             eng::ObjectRef(this));
 }
 
 void Building::StartRVClaim() {

@@ -9,6 +9,7 @@
 #include "game/game_manager.hpp"
 #include "meta/meta_block_section_controller.hpp"
 #include "meta/meta_button_popup_controller.hpp"
+#include "meta/video_prompt_card.hpp"
 #include "player/player_controller.hpp"
 
 namespace {
@@ -16,13 +17,8 @@ namespace {
 using Kiosk = MetaRvKioskController;
 using Config = Kiosk::ControlsConfig;
 
-void show(const eng::Ref<eng::Node>& node, bool visible) {
-    if (eng::Node* n = node.get()) n->setActive(visible);
-}
-
-void setText(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
-    if (eng::TextLabel* l = label.get()) l->text = text;
-}
+using video_prompt_card::setText;
+using video_prompt_card::show;
 
 void scaleFootprint(eng::World& world, const eng::Ref<eng::Node>& footprint, float to) {
     eng::Node* f = footprint.get();
@@ -224,32 +220,16 @@ void Kiosk::OnPlayerExitedTrigger(PlayerController* /*character*/) {
 void Kiosk::ShowRvPrompt() {
     if (showingRvPromptUI || used) return;
     showingRvPromptUI = true;
-    show(rvPromptUiContainer, true);
-    setText(rvPromptBuildText, GetRvPromptTitleText());
-    if (eng::Node* s = rvPromptScaler.get()) {
-        eng::Tweens& tweens = eng::Tweens::install(world());
-        tweens.killTarget(*s);
-        s->setLocalScale(0.0f);
-        tweens.scale(*s, 1.0f, rvPromptScaleDuraction).ease(eng::Ease::InOutQuad).realTime();
-    }
+    video_prompt_card::open(world(), rvPromptUiContainer, rvPromptScaler, rvPromptBuildText,
+                            GetRvPromptTitleText(), rvPromptScaleDuraction);
     if (GameManager* m = manager()) m->OnMetaKioskActive(*this);
 }
 
 void Kiosk::HideRvPrompt() {
     showingRvPromptUI = false;
     if (GameManager* m = manager()) m->OnMetaKioskInactive(*this);
-    eng::Node* s = rvPromptScaler.get();
-    if (!s) {
-        show(rvPromptUiContainer, false);
-        return;
-    }
-    eng::Tweens& tweens = eng::Tweens::install(world());
-    tweens.killTarget(*s);
-    tweens.scale(*s, 0.0f, rvPromptScaleDuraction)
-        .ease(eng::Ease::InOutQuad)
-        .realTime()
-        .owner(eng::ObjectRef(this))
-        .onComplete([this] { show(rvPromptUiContainer, false); });
+    video_prompt_card::close(world(), rvPromptUiContainer, rvPromptScaler, rvPromptScaleDuraction,
+                             eng::ObjectRef(this));
 }
 
 // ---- the video ----
