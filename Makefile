@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench asan clang-asan fuzz soak playthrough clean
+.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough clean
 
 deps:
 	@scripts/install-deps
@@ -113,6 +113,12 @@ SEEDS ?= 1
 playthrough: build
 	$(BUILD)/tools/bonerun-sim --playthrough --bot $(BOT) --seeds $(SEEDS) \
 		--svg build/playthrough.svg
+
+# Records the driver transcripts of tests/sim/golden again, for when the game is meant to
+# play differently; review the diff before committing it.
+golden: build
+	BONERUN_RECORD_GOLDEN=1 $(BUILD)/tests/test_sim --gtest_filter='Scripts/GoldenTranscript.*'
+	@git status --short tests/sim/golden
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
