@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
+#include "frame_meter.hpp"
 #include "game/content/json_file.hpp"
 #include "level/scenery_templates.hpp"
 
@@ -44,16 +45,13 @@ void BM_AmbientMoversFrame(benchmark::State& state) {
     eng::setLogSink([&](eng::LogLevel, std::string_view line) { logged += line.size(); });
     for (int i = 0; i < 5 * 60; ++i)
         world.frame(1.0 / 60);  // every ship has armed a few swings
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        world.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { world.frame(1.0 / 60); });
     }
     eng::setLogSink({});
     benchmark::DoNotOptimize(logged);
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
 }
 BENCHMARK(BM_AmbientMoversFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 

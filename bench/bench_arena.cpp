@@ -18,6 +18,7 @@
 #include "end_sequence/end_sequence_match.hpp"
 #include "engine/core/json_read.hpp"
 #include "engine/engine.hpp"
+#include "frame_meter.hpp"
 #include "game/application.hpp"
 #include "platform/local_services.hpp"
 #include "player/player_controller.hpp"
@@ -149,18 +150,15 @@ void BM_ArenaFrameFortyAgainstForty(benchmark::State& state) {
     }
     // 480 frames, eight seconds of fighting: the first fighters fall some 12 seconds after
     // the last match started, so every match fights to the end of the measure.
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        fight.engine.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { fight.engine.frame(1.0 / 60); });
     }
     if (fightingMatches(*fight.arena) < kMatches) {
         state.SkipWithError("a fighter fell within the measured frames");
         return;
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
     state.counters["nodes"] = static_cast<double>(fight.engine.world().liveNodeCount());
 }
 BENCHMARK(BM_ArenaFrameFortyAgainstForty)->Unit(benchmark::kMicrosecond)->Iterations(480);

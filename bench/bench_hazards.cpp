@@ -10,6 +10,7 @@
 
 #include "counted_allocations.hpp"
 #include "engine/engine.hpp"
+#include "frame_meter.hpp"
 #include "game/application.hpp"
 #include "platform/local_services.hpp"
 #include "player/player_controller.hpp"
@@ -111,18 +112,15 @@ void BM_HazardFrameWadingPastBotsAndBombs(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        run.engine.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { run.engine.frame(1.0 / 60); });
     }
     if (!run.pool->playerInPool || run.awakeBots() != 6) {
         state.SkipWithError("the runner left the pool or met a bot within the measured frames");
         return;
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
 }
 BENCHMARK(BM_HazardFrameWadingPastBotsAndBombs)->Unit(benchmark::kMicrosecond)->Iterations(240);
 

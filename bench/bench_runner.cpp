@@ -18,6 +18,7 @@
 #include "engine/core/json_read.hpp"
 #include "engine/engine.hpp"
 #include "engine/gfx/rendering.hpp"
+#include "frame_meter.hpp"
 #include "game/application.hpp"
 #include "level/environment_mesh_controller.hpp"
 #include "platform/local_services.hpp"
@@ -90,14 +91,11 @@ void BM_LevelFrameWithFortyFollowers(benchmark::State& state) {
         return;
     }
     // 2000 frames at the run speed stay on the 300 units of track.
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        level.engine.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { level.engine.frame(1.0 / 60); });
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
     state.counters["nodes"] = static_cast<double>(level.engine.world().liveNodeCount());
 }
 BENCHMARK(BM_LevelFrameWithFortyFollowers)->Unit(benchmark::kMicrosecond)->Iterations(2000);
@@ -123,19 +121,17 @@ void BM_LevelFrameOnTheOcean(benchmark::State& state) {
         state.SkipWithError("the ocean has no ships");
         return;
     }
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        level.engine.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { level.engine.frame(1.0 / 60); });
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
     state.counters["ships"] = static_cast<double>(ships.size());
 }
 BENCHMARK(BM_LevelFrameOnTheOcean)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
-// What the window adds to that frame: collecting and sorting the draw list.
+// What the window adds to that frame: collecting and sorting the draw list. Only that is
+// timed; the frame before it runs off the clock.
 void BM_DrawListOfThatFrame(benchmark::State& state) {
     RunningLevel level;
     if (!level.start()) {
@@ -143,18 +139,16 @@ void BM_DrawListOfThatFrame(benchmark::State& state) {
         return;
     }
     eng::Rendering& rendering = *level.engine.world().system<eng::Rendering>();
-    long counted = 0, frames = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         level.engine.frame(1.0 / 60);
-        long a0 = bench::allocationsSoFar();
-        benchmark::DoNotOptimize(rendering.drawList().size());
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { benchmark::DoNotOptimize(rendering.drawList().size()); });
+        state.SetIterationTime(meter.lastSeconds());
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
     state.counters["items"] = static_cast<double>(rendering.drawList().size());
 }
-BENCHMARK(BM_DrawListOfThatFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_DrawListOfThatFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000);
 
 // The start screen with the shop open and its unlock roulette rolling, one pick every
 // 0.25 s: the frames the player waits through for the skin.
@@ -182,16 +176,13 @@ void BM_ShopFrameWithTheRouletteRolling(benchmark::State& state) {
         if (!unlock.unlockInProgress) unlock.OnUserPressedButton();
         engine.frame(1.0 / 60);
     }
-    long frames = 0, counted = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         // Each roulette takes 315 frames; a new one starts as soon as one has bought.
         if (!unlock.unlockInProgress) unlock.OnUserPressedButton();
-        long a0 = bench::allocationsSoFar();
-        engine.frame(1.0 / 60);
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] { engine.frame(1.0 / 60); });
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
 }
 BENCHMARK(BM_ShopFrameWithTheRouletteRolling)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 }  // namespace

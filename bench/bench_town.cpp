@@ -9,6 +9,7 @@
 
 #include "counted_allocations.hpp"
 #include "engine/gfx/rendering.hpp"
+#include "frame_meter.hpp"
 #include "sim/driver.hpp"
 #include "sim/session.hpp"
 
@@ -63,15 +64,14 @@ void BM_TownFrame(benchmark::State& state) {
     // The headless driver never collects a draw list: the first one sizes its buffers.
     host.step();
     benchmark::DoNotOptimize(rendering.drawList().size());
-    long counted = 0, frames = 0;
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
-        long a0 = bench::allocationsSoFar();
-        host.step();
-        benchmark::DoNotOptimize(rendering.drawList().size());
-        counted += bench::allocationsSoFar() - a0;
-        ++frames;
+        meter.measure([&] {
+            host.step();
+            benchmark::DoNotOptimize(rendering.drawList().size());
+        });
     }
-    state.counters["allocs/frame"] = static_cast<double>(counted) / static_cast<double>(frames);
+    meter.report(state);
     state.counters["items"] = static_cast<double>(rendering.drawList().size());
     state.counters["nodes"] = static_cast<double>(host.engine().world().liveNodeCount());
 }
