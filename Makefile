@@ -120,8 +120,19 @@ golden: build
 	BONERUN_RECORD_GOLDEN=1 $(BUILD)/tests/test_sim --gtest_filter='Scripts/GoldenTranscript.*'
 	@git status --short tests/sim/golden
 
+# Every benchmark program BENCH_REPS times over, then the table of the performance targets
+# with the medians measured against them (the results stay in build/<preset>/bench-results).
+# Timings are noisy on a machine that is busy with other work.
+BENCH_REPS ?= 3
+BENCH_OUT := $(BUILD)/bench-results
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@mkdir -p $(BENCH_OUT) && rm -f $(BENCH_OUT)/*.json
+	@for b in $(BUILD)/bench/bench_*; do \
+		echo "== $$b"; \
+		$$b --benchmark_repetitions=$(BENCH_REPS) --benchmark_report_aggregates_only=true \
+			--benchmark_out=$(BENCH_OUT)/$$(basename $$b).json --benchmark_out_format=json || exit 1; \
+	done
+	@$(BUILD)/bench/bench-table $(BENCH_OUT)/*.json
 
 format:
 	@git ls-files -co --exclude-standard '*.cpp' '*.hpp' | xargs -r clang-format -i

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 #include "counted_allocations.hpp"
@@ -20,22 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = sim::Session::kFrameSeconds;
 constexpr int kMaxFrames = 240 * 60;  // a level the bot cannot finish in four minutes is stuck
-
-// The longest main level by track length.
-int longestMainLevel() {
-    int longest = 1;
-    double longestLength = -1;
-    for (int n = 1; n <= bench::mainLevelCount(); ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "main_%02d.json", n);
-        std::ifstream in(std::string(BONERUN_CONTENT_DIR) + "/levels/" + name);
-        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
-        if (!level.is_object()) continue;
-        const double length = level["levelPlanner"].value("levelLength", 0.0);
-        if (length > longestLength) longestLength = length, longest = n;
-    }
-    return longest;
-}
 
 void everyMainLevel(benchmark::internal::Benchmark* b) {
     for (int n = 1; n <= bench::mainLevelCount(); ++n)
@@ -109,7 +92,7 @@ BENCHMARK(BM_RunningFrame)
 void BM_HeaviestLevelFrame(benchmark::State& state) {
     constexpr int kFollowers = 40;
     for (auto _ : state) {
-        bench::PlayedLevel level(longestMainLevel());
+        bench::PlayedLevel level(bench::longestMainLevel());
         for (int i = 0; i < 60 && level.error.empty(); ++i)
             level.frame();
         GameManager& gm = level.gameManager();
@@ -144,7 +127,7 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
         meter.report(state);
         state.SetIterationTime(state.counters["mean_us"] * 1e-6);
         state.counters["frames"] = static_cast<double>(meter.frames());
-        state.counters["level"] = longestMainLevel();
+        state.counters["level"] = bench::longestMainLevel();
     }
 }
 BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
@@ -152,7 +135,7 @@ BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()
 // Loading the longest level again and again from its start panel: the track, its items
 // and scenery built, the previous ones torn down.
 void BM_LoadLevelLongest(benchmark::State& state) {
-    bench::PlayedLevel level(longestMainLevel(), false);
+    bench::PlayedLevel level(bench::longestMainLevel(), false);
     if (!level.error.empty()) {
         state.SkipWithError(level.error.c_str());
         return;

@@ -1,14 +1,21 @@
-// One scene frame with 40 bone figures on screen: 30 segments each, every segment two
-// spheres and a cylinder (3600 meshes) over a track, drawn under SDL's offscreen driver
-// (Mesa's software renderer when there is no GPU). Reports draw calls per frame.
+// The game's own frames drawn as the window draws them (scene, labels and UI) on the first
+// and the longest main level, the draw calls they take. And one scene frame with 40 bone figures on
+// screen: 30 segments each, every segment two spheres and a cylinder (3600 meshes) over a track,
+// drawn under SDL's offscreen driver (Mesa's software renderer when there is no GPU). Reports draw
+// calls per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
+#include "app/frame_drawer.hpp"
+#include "counted_allocations.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/rendering.hpp"
+#include "frame_meter.hpp"
+#include "played_level.hpp"
 #include "render/gl_context.hpp"
 #include "render/scene_renderer.hpp"
 
@@ -116,5 +123,49 @@ void BM_PlanFortyFigures(benchmark::State& state) {
     state.counters["batches"] = double(plan.batches.size());
 }
 BENCHMARK(BM_PlanFortyFigures)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Two seconds into the run, then a frame of the game and its picture at a time; only the
+// drawing is timed. Reports the most draw calls a frame took.
+void BM_GameFrameDrawn(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no OpenGL ES 3 context");
+        return;
+    }
+    bench::PlayedLevel level(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 2 * 60 && level.error.empty(); ++i)
+        level.frame();
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    eng::World& world = level.session().engine().world();
+    FrameDrawer drawer("");
+    drawer.draw(world, kWidth, kHeight);  // uploads the shapes
+    glFinish();
+    bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
+    int drawCalls = 0;
+    for (auto _ : state) {
+        level.frame();
+        meter.measure([&] {
+            drawer.draw(world, kWidth, kHeight);
+            glFinish();
+        });
+        state.SetIterationTime(meter.lastSeconds());
+        drawCalls = std::max(drawCalls, drawer.stats().drawCalls);
+    }
+    meter.report(state);
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["items"] = drawer.stats().items;
+}
+BENCHMARK(BM_GameFrameDrawn)
+    ->Arg(1)
+    ->Arg(bench::longestMainLevel())
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(240);
 
 }  // namespace

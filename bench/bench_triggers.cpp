@@ -40,12 +40,16 @@ void stepWithOneRunner(benchmark::State& state) {
     body.add<CapsuleCollider>(0.35f, 1.8f).setTrigger(true);
 
     float z = 0;
+    // The pairs of every step, not only of the last one: the runner overlaps some items
+    // and none between them.
+    double pairs = 0;
     for (auto _ : state) {
         z = z > 300 ? 0 : z + 0.07f;  // about 4 units a second at 60 steps a second
         runner.setPosition({0.4f, 0, z});
         physics.step(1.0f / 60);
+        pairs += static_cast<double>(physics.triggerPairCount());
     }
-    state.counters["pairs"] = static_cast<double>(physics.triggerPairCount());
+    state.counters["pairs/step"] = pairs / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/application.hpp"
 #include "sim/driver.hpp"
@@ -14,12 +15,37 @@
 
 namespace bench {
 
-// How many levels the main track of the catalogue holds.
-inline int mainLevelCount() {
+// The level files of the catalogue's main track, in the order they are played.
+inline std::vector<std::string> mainLevelFiles() {
     std::ifstream in(std::filesystem::path(BONERUN_CONTENT_DIR) / "catalogue.json");
     const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
-    if (!catalogue.is_object()) return 0;
-    return static_cast<int>(catalogue["levelTracks"][0]["levels"].size());
+    std::vector<std::string> files;
+    if (catalogue.is_object() && catalogue.contains("levelTracks"))
+        for (const nlohmann::json& file : catalogue["levelTracks"][0]["levels"])
+            files.push_back(file.get<std::string>());
+    return files;
+}
+
+inline int mainLevelCount() {
+    return static_cast<int>(mainLevelFiles().size());
+}
+
+// The number (from 1) of the longest main level by track length.
+inline int longestMainLevel() {
+    const std::vector<std::string> files = mainLevelFiles();
+    int longest = 1;
+    double longestLength = -1;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::ifstream in(std::filesystem::path(BONERUN_CONTENT_DIR) / "levels" / files[i]);
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        if (!level.is_object() || !level.contains("levelPlanner")) continue;
+        const double length = level["levelPlanner"].value("levelLength", 0.0);
+        if (length > longestLength) {
+            longestLength = length;
+            longest = static_cast<int>(i) + 1;
+        }
+    }
+    return longest;
 }
 
 struct PlayedLevel {
