@@ -117,8 +117,12 @@ void print(const Row& row) {
     const double value = row.measured->value / row.scale;
     const bool met = row.lessIsBetter ? value <= row.target : value >= row.target;
     std::string ratio = "-";
-    if (row.target > 0 && value > 0)
-        ratio = number(row.lessIsBetter ? value / row.target : row.target / value) + "x";
+    if (row.target > 0 && value > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fx",
+                      row.lessIsBetter ? value / row.target : row.target / value);
+        ratio = text;
+    }
     const std::string shown = number(value) + " " + row.unit;
     std::printf("%-14s %-14s %8s  %s\n", shown.c_str(), target.c_str(), ratio.c_str(),
                 met ? "met" : "NOT MET");
