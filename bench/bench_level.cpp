@@ -25,7 +25,8 @@ void everyMainLevel(benchmark::internal::Benchmark* b) {
         b->Arg(n);
 }
 
-// Start tap to complete panel with no snapshot in between: game seconds per wall second.
+// Start tap to complete panel with no snapshot in between, the bot's steering included:
+// game seconds per wall second.
 void BM_WholeLevelHeadless(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
@@ -72,10 +73,11 @@ void BM_RunningFrame(benchmark::State& state) {
     }
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+        level.steer();
         if (level.state() == State::InPlay)
-            meter.measure([&] { level.frame(); });
+            meter.measure([&] { level.step(); });
         else
-            level.frame();
+            level.step();
         state.SetIterationTime(meter.lastSeconds());
     }
     meter.report(state);
@@ -118,8 +120,10 @@ void BM_HeaviestLevelFrame(benchmark::State& state) {
             level.frame();  // the collect effects and jumps played out
         bench::FrameMeter meter(kMaxFrames);
         int frames = 0;
-        while (level.state() != State::Complete && frames++ < kMaxFrames)
-            meter.measure([&] { level.frame(); });
+        while (level.state() != State::Complete && frames++ < kMaxFrames) {
+            level.steer();
+            meter.measure([&] { level.step(); });
+        }
         if (level.state() != State::Complete) {
             state.SkipWithError("the bot did not finish the level");
             return;
@@ -145,7 +149,7 @@ void BM_LoadLevelLongest(benchmark::State& state) {
     for (auto _ : state) {
         meter.measure([&] { gm.LoadLevel(); });
         state.SetIterationTime(meter.lastSeconds());
-        level.frame();
+        level.step();
     }
     meter.report(state);
 }

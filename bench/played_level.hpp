@@ -1,7 +1,9 @@
 #pragma once
 // A main level of the shipped catalogue booted through the headless driver on a fresh
 // store, its start panel pressed and the greedy bot steering: the game as the driver
-// plays it, stepped a frame at a time with no snapshots in between.
+// plays it, stepped a frame at a time with no snapshots in between. The bot is the
+// driver's, not the game's, so a frame benchmark can move it off the clock (steer, then
+// time step) and neither its time nor its allocations count as the game's.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "game/application.hpp"
 #include "sim/driver.hpp"
+#include "sim/greedy_bot.hpp"
 #include "sim/session.hpp"
 
 namespace bench {
@@ -61,7 +64,6 @@ struct PlayedLevel {
         send(R"({"op":"until","cond":"gameState==WaitingForStart","maxSeconds":30})");
         if (!start) return;
         send(R"({"op":"press","target":"panelStart"})");
-        send(R"({"op":"bot","policy":"greedy"})");
     }
 
     void send(const std::string& line) {
@@ -74,7 +76,18 @@ struct PlayedLevel {
     sim::Session& session() { return driver->session(); }
     GameManager& gameManager() { return session().application().gameManager(); }
     GameManager::GameState state() { return gameManager().state; }
-    void frame() { session().step(1); }
+    // The bot moves the finger for the coming frame.
+    void steer() {
+        if (session().booted()) bot.beforeFrame(session().engine().world(), gameManager());
+    }
+    // One frame of the game host.
+    void step() { session().step(1); }
+    void frame() {
+        steer();
+        step();
+    }
+
+    sim::GreedyBot bot;
 };
 
 }  // namespace bench

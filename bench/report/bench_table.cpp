@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@ class Results {
   public:
     bool read(const std::string& file) {
         std::ifstream in(file);
-        const json all = json::parse(in, nullptr, false);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        const json all = json::parse(withoutNonNumbers(text), nullptr, false);
         if (!all.is_object() || !all.contains("benchmarks") || !all["benchmarks"].is_array()) {
             std::cerr << "bench-table: " << file << ": not the output of a benchmark program\n";
             return false;
@@ -56,6 +60,12 @@ class Results {
     }
 
   private:
+    // The programs write a spread of nothing (the variation of a counter that is 0 in
+    // every repetition) as a bare NaN, which JSON does not have: read it as null.
+    static std::string withoutNonNumbers(const std::string& text) {
+        static const std::regex bare(R"(:\s*-?(NaN|nan|inf|Infinity)\b)");
+        return std::regex_replace(text, bare, ": null");
+    }
     static double microsPer(const json& run) {
         const std::string unit = run.value("time_unit", "ns");
         if (unit == "s") return 1e6;
