@@ -12,7 +12,7 @@ Audio& Audio::install(World& world) {
     Audio& audio = world.addSystem<Audio>(world);
     // Room for a busy moment's voices, so that starting a sound allocates nothing.
     audio.voices_.reserve(64);
-    audio.started_.reserve(64);
+    audio.started_.reserve(kLogLimit);
     world.onPhase(Phase::Render, [&audio] { audio.update(); });
     return audio;
 }
@@ -43,13 +43,15 @@ uint64_t Audio::start(SoundSource& source, std::shared_ptr<const SoundClip> clip
     voice.clip = std::move(clip);
     refreshVolume(voice);
 
-    if (started_.size() >= kLogLimit) {
+    if (started_.size() < kLogLimit) {
+        started_.push_back(voice.clip);
+    } else {
         if (!logOverflowWarned_)
             logWarning("audio: the start log is full; dropping its oldest names (drain it)");
         logOverflowWarned_ = true;
-        started_.erase(started_.begin());
+        started_[startedOldest_] = voice.clip;
+        startedOldest_ = (startedOldest_ + 1) % kLogLimit;
     }
-    started_.push_back(voice.clip->name);
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }
@@ -75,7 +77,11 @@ void Audio::setMuted(bool muted) {
 
 std::vector<std::string> Audio::drainStarted() {
     std::vector<std::string> out;
-    out.swap(started_);
+    out.reserve(started_.size());
+    for (size_t i = 0; i < started_.size(); ++i)
+        out.push_back(started_[(startedOldest_ + i) % started_.size()]->name);
+    started_.clear();  // keeps its room
+    startedOldest_ = 0;
     logOverflowWarned_ = false;
     return out;
 }

@@ -68,7 +68,10 @@ class Audio final : public System {
 
     World& world_;
     std::vector<AudioVoice> voices_;
-    std::vector<std::string> started_;
+    // The clips started, a ring of kLogLimit that overwrites its oldest entry when full:
+    // holding the clip rather than a copy of its name keeps a start free of allocations.
+    std::vector<std::shared_ptr<const SoundClip>> started_;
+    size_t startedOldest_ = 0;
     bool muted_ = false;
     bool logOverflowWarned_ = false;
     uint64_t nextId_ = 1;

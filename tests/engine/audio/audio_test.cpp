@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,30 @@ TEST_F(AudioTest, AnUndrainedLogKeepsTheNewestNames) {
     std::vector<std::string> log = audio.drainStarted();
     ASSERT_EQ(log.size(), Audio::kLogLimit);
     EXPECT_EQ(log.back(), "last");
+}
+
+// The log wraps around when full: the oldest names go, the rest stay in order, and a
+// drain starts it afresh.
+TEST_F(AudioTest, AFullLogDropsItsOldestNamesAndKeepsTheOrder) {
+    setLogSink([](LogLevel, std::string_view) {});
+    auto first = SoundClip::ofLength("first", 0);
+    auto x = SoundClip::ofLength("x", 0);
+    auto y = SoundClip::ofLength("y", 0);
+    source.playOneShot(first);
+    for (size_t i = 0; i + 1 < Audio::kLogLimit; ++i)
+        source.playOneShot(tap);
+    source.playOneShot(x);
+    source.playOneShot(y);
+    setLogSink({});
+    std::vector<std::string> log = audio.drainStarted();
+    ASSERT_EQ(log.size(), Audio::kLogLimit);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tap"), static_cast<long>(Audio::kLogLimit - 2));
+    EXPECT_EQ(log[Audio::kLogLimit - 2], "x");
+    EXPECT_EQ(log.back(), "y");
+    frames(1);
+    source.playOneShot(x);
+    EXPECT_EQ(audio.drainStarted(), (std::vector<std::string>{"x"}));
 }
 
 TEST_F(AudioTest, HidingDisablingOrDestroyingTheSourceStopsItsVoices) {
