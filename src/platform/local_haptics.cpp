@@ -19,7 +19,7 @@ void LocalHaptics::play(HapticType type) {
 }
 
 std::vector<std::string> LocalHaptics::drainPulses() {
-    std::vector<std::string> out = std::move(pulses_);
+    std::vector<std::string> out = pulses_;
     pulses_.clear();
     return out;
 }

@@ -10,10 +10,14 @@ namespace platform {
 
 class LocalHaptics final : public HapticsService {
   public:
+    // The record's whole room up front: a game nobody drains still pulses without
+    // allocating.
+    LocalHaptics() { pulses_.reserve(kLimit); }
+
     void play(HapticType type) override;
 
     const std::vector<std::string>& pulses() const { return pulses_; }
-    // The pulses since the last drain, oldest first; empties the record.
+    // The pulses since the last drain, oldest first; empties the record and keeps its room.
     std::vector<std::string> drainPulses();
     // Empties the record and keeps its storage, for a reader of pulses() every frame.
     void clearPulses() { pulses_.clear(); }

@@ -63,3 +63,15 @@ TEST_F(ServicesTest, ClearedPulsesKeepTheRecordsStorageForTheNextFrame) {
     EXPECT_EQ(h.pulses(), (std::vector<std::string>{"HeavyImpact"}));
     EXPECT_EQ(h.pulses().data(), storage) << "a window clearing every frame allocates nothing";
 }
+
+TEST_F(ServicesTest, TheRecordHasRoomForItsLimitAndKeepsItThroughADrain) {
+    LocalHaptics& h = services.localHaptics();
+    const std::string* storage = h.pulses().data();
+    for (size_t i = 0; i < LocalHaptics::kLimit; ++i)
+        services.haptics().play(HapticType::Selection);
+    EXPECT_EQ(h.pulses().data(), storage) << "an undrained record never grows";
+    EXPECT_EQ(h.drainPulses().size(), LocalHaptics::kLimit);
+    services.haptics().play(HapticType::Success);
+    EXPECT_EQ(h.pulses().data(), storage) << "a drained record keeps its room";
+    EXPECT_EQ(h.drainPulses(), std::vector<std::string>{"Success"});
+}
