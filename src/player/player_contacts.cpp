@@ -12,6 +12,7 @@
 #include "end_sequence/pinata_controller.hpp"
 #include "end_sequence/waypoint_controller.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/zip_line_controller.hpp"
@@ -518,7 +519,7 @@ void PlayerController::CollectNPC(PlayerController& leader, eng::Node* following
     SetPlayerState(PlayerState::Run);
     setAnimation(SkeletonController::PlayerAnimation::Jump);
     if (eng::Tweens* t = tweens()) {
-        eng::Ref<PlayerController> me(this);
+        eng::CallbackRef<PlayerController> me(*this);
         t->after(0.25f, [me] {
              if (PlayerController* p = me.get())
                  p->setAnimation(SkeletonController::PlayerAnimation::Run);

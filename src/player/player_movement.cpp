@@ -3,6 +3,7 @@
 // the character (it does not pull it sideways) and the heading springs back to straight
 // ahead by itself. The town's joystick and movement live in player_town.cpp.
 #include "engine/physics/physics.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
@@ -243,7 +244,7 @@ void PlayerController::JumpToHeight(float height) {
     setAnimation(SkeletonController::PlayerAnimation::Fall);
     disableGroundRaycasting = true;
     float target = y0 + height;
-    eng::Ref<PlayerController> me(this);
+    eng::CallbackRef<PlayerController> me(*this);
     auto land = [me] {
         if (PlayerController* p = me.get()) {
             p->setAnimation(SkeletonController::PlayerAnimation::Run);

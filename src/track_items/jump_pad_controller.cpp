@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
 #include "track_items/gem_controller.hpp"
@@ -99,7 +100,7 @@ JumpPadController* JumpPadController::StartJumpMovement(const Vec3& playerPositi
     // A new launch replaces a running one, the carrier's blend included.
     tweens->kill(jumpTween);
     tweens->killTarget(*carried);
-    eng::Ref<JumpPadController> self(this);
+    eng::CallbackRef<JumpPadController> self(*this);
     jumpTween = tweens
                     ->value(0, 180, jumpDuration,
                             [self](float angle) {

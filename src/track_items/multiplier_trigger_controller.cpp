@@ -6,6 +6,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text_label.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
@@ -178,7 +179,7 @@ void MultiplierTriggerController::ScaleDown() {
         gate.setActive(false);
         return;
     }
-    eng::Ref<eng::Node> target(gate);
+    eng::CallbackRef<eng::Node> target(gate);
     tweens->scale(gate, flat, kScaleDownSeconds).ease(eng::Ease::InQuad).onComplete([target] {
         if (eng::Node* n = target.get()) n->setActive(false);
     });

@@ -4,6 +4,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/effect_pools.hpp"
 #include "level/level_controller.hpp"
@@ -67,12 +68,12 @@ void RoadBarrierController::Throw(PlayerController& player) {
         {random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), random.range(0.0f, 360.0f)});
 
     if (eng::Tweens* tweens = world().system<eng::Tweens>()) {
-        eng::Ref<eng::Node> self(node());
+        eng::CallbackRef<eng::Node> self(node());
         tweens
             ->after(kThrownLifetime,
                     [self] {
                         if (eng::Node* n = self.get()) n->setActive(false);
                     })
-            .owner(self);
+            .owner(eng::ObjectRef(node()));
     }
 }
