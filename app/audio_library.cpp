@@ -1,22 +1,65 @@
 #include "app/audio_library.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "engine/core/log.hpp"
 #include "game/content/sound_file.hpp"
 
 namespace app {
 
+namespace {
+
+constexpr unsigned kRenderers = 4;  // threads synthesising at start, the caller's among them
+
+// The samples of each recipe, rendered on a few threads at once: every recipe here has
+// been checked, so no renderer logs, and each writes only its own entry.
+std::vector<std::vector<float>> renderAll(const std::vector<const eng::SoundRecipe*>& recipes) {
+    std::vector<std::vector<float>> samples(recipes.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < recipes.size(); i = next++)
+            samples[i] = eng::renderRecipe(*recipes[i], eng::kSynthRate);
+    };
+    // hardware_concurrency() may not know (0): then the caller renders alone.
+    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kRenderers) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers && i + 1 < recipes.size(); ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return samples;
+}
+
+}  // namespace
+
 SoundLibrary SoundLibrary::build(const std::vector<eng::SoundRecipe>& recipes) {
-    SoundLibrary library;
+    // What is wrong with a recipe is said here, in order, before any rendering starts.
+    std::vector<const eng::SoundRecipe*> wanted;
+    std::set<std::string_view> names;  // of the recipes kept so far
     for (const eng::SoundRecipe& recipe : recipes) {
-        if (library.clips_.count(recipe.name)) {
+        if (names.count(recipe.name)) {
             eng::logError("sound recipe \"" + recipe.name +
                           "\" is defined twice; the first is kept");
             continue;
         }
-        std::vector<float> samples = eng::renderRecipe(recipe, eng::kSynthRate);
-        if (samples.empty()) continue;  // renderRecipe said why
-        if (auto clip = eng::SoundClip::ofSamples(recipe.name, std::move(samples), eng::kSynthRate))
-            library.clips_.emplace(recipe.name, std::move(clip));
+        if (std::string problem = eng::recipeProblem(recipe); !problem.empty()) {
+            eng::logError(problem);
+            continue;
+        }
+        names.insert(recipe.name);
+        wanted.push_back(&recipe);
+    }
+    std::vector<std::vector<float>> samples = renderAll(wanted);
+    SoundLibrary library;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (samples[i].empty()) continue;
+        if (auto clip =
+                eng::SoundClip::ofSamples(wanted[i]->name, std::move(samples[i]), eng::kSynthRate))
+            library.clips_.emplace(wanted[i]->name, std::move(clip));
     }
     return library;
 }

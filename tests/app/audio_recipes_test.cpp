@@ -167,6 +167,19 @@ TEST(SoundRecipes, RenderingIsRepeatable) {
     EXPECT_EQ(renderRecipe(*bomb, kSynthRate), renderRecipe(*bomb, kSynthRate));
 }
 
+// The library renders its recipes on several threads; each clip is still exactly what
+// its recipe renders alone.
+TEST(SoundLibrary, EveryClipHoldsTheSamplesOfItsRecipeRenderedAlone) {
+    const std::vector<SoundRecipe>& recipes = shippedSoundRecipes();
+    ASSERT_GT(recipes.size(), 4u) << "enough recipes to share between the threads";
+    for (const SoundRecipe& recipe : recipes) {
+        SCOPED_TRACE(recipe.name);
+        auto clip = library().clip(recipe.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->samples, renderRecipe(recipe, kSynthRate));
+    }
+}
+
 struct BadRecipe {
     const char* what;
     SoundRecipe recipe;
