@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -16,12 +17,12 @@ constexpr unsigned kRenderers = 4;  // threads synthesising at start, the caller
 
 // The samples of each recipe, rendered on a few threads at once: every recipe here has
 // been checked, so no renderer logs, and each writes only its own entry.
-std::vector<std::vector<float>> renderAll(const std::vector<const eng::SoundRecipe*>& recipes) {
+std::vector<std::vector<float>> renderAll(const std::vector<eng::SoundRecipe>& recipes) {
     std::vector<std::vector<float>> samples(recipes.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < recipes.size(); i = next++)
-            samples[i] = eng::renderRecipe(*recipes[i], eng::kSynthRate);
+            samples[i] = eng::renderRecipe(recipes[i], eng::kSynthRate);
     };
     // hardware_concurrency() may not know (0): then the caller renders alone.
     unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kRenderers) - 1;
@@ -36,9 +37,8 @@ std::vector<std::vector<float>> renderAll(const std::vector<const eng::SoundReci
 
 }  // namespace
 
-SoundLibrary SoundLibrary::build(const std::vector<eng::SoundRecipe>& recipes) {
-    // What is wrong with a recipe is said here, in order, before any rendering starts.
-    std::vector<const eng::SoundRecipe*> wanted;
+std::vector<eng::SoundRecipe> SoundLibrary::usable(const std::vector<eng::SoundRecipe>& recipes) {
+    std::vector<eng::SoundRecipe> kept;
     std::set<std::string_view> names;  // of the recipes kept so far
     for (const eng::SoundRecipe& recipe : recipes) {
         if (names.count(recipe.name)) {
@@ -51,17 +51,25 @@ SoundLibrary SoundLibrary::build(const std::vector<eng::SoundRecipe>& recipes) {
             continue;
         }
         names.insert(recipe.name);
-        wanted.push_back(&recipe);
+        kept.push_back(recipe);
     }
-    std::vector<std::vector<float>> samples = renderAll(wanted);
+    return kept;
+}
+
+SoundLibrary SoundLibrary::render(const std::vector<eng::SoundRecipe>& usable) {
+    std::vector<std::vector<float>> samples = renderAll(usable);
     SoundLibrary library;
-    for (size_t i = 0; i < wanted.size(); ++i) {
+    for (size_t i = 0; i < usable.size(); ++i) {
         if (samples[i].empty()) continue;
         if (auto clip =
-                eng::SoundClip::ofSamples(wanted[i]->name, std::move(samples[i]), eng::kSynthRate))
-            library.clips_.emplace(wanted[i]->name, std::move(clip));
+                eng::SoundClip::ofSamples(usable[i].name, std::move(samples[i]), eng::kSynthRate))
+            library.clips_.emplace(usable[i].name, std::move(clip));
     }
     return library;
+}
+
+SoundLibrary SoundLibrary::build(const std::vector<eng::SoundRecipe>& recipes) {
+    return render(usable(recipes));
 }
 
 std::shared_ptr<const eng::SoundClip> SoundLibrary::clip(std::string_view name) const {
@@ -83,6 +91,20 @@ SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir,
     std::vector<eng::SoundRecipe> recipes = content::loadGameSounds(contentDir, problems);
     if (problems.size() > before) return {};
     return SoundLibrary::build(recipes);
+}
+
+std::future<SoundLibrary> gameSoundLibraryLater(const std::filesystem::path& contentDir,
+                                                content::Problems& problems) {
+    const size_t before = problems.size();
+    std::vector<eng::SoundRecipe> recipes = content::loadGameSounds(contentDir, problems);
+    if (problems.size() > before) {
+        std::promise<SoundLibrary> none;
+        none.set_value({});
+        return none.get_future();
+    }
+    return std::async(std::launch::async, [kept = SoundLibrary::usable(recipes)] {
+        return SoundLibrary::render(kept);
+    });
 }
 
 }  // namespace app

@@ -3,8 +3,10 @@
 //
 //   content::Problems problems;
 //   SoundLibrary sounds = gameSoundLibrary(contentDir, problems);  // renders everything
+//   auto later = gameSoundLibraryLater(contentDir, problems);       // renders meanwhile
 //   source.clip = sounds.clip("GemHit");
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,10 @@ class SoundLibrary {
     // Renders every recipe at the synthesis rate. A recipe with a problem, or a second one
     // of the same name, is left out with an error in the log; the rest are built.
     static SoundLibrary build(const std::vector<eng::SoundRecipe>& recipes);
+    // build() in two steps. The recipes it would render, the others logged and left out:
+    static std::vector<eng::SoundRecipe> usable(const std::vector<eng::SoundRecipe>& recipes);
+    // and their clips, rendered on a few threads; logs nothing, so any thread may call it.
+    static SoundLibrary render(const std::vector<eng::SoundRecipe>& usable);
 
     // The clip of that name, or null.
     std::shared_ptr<const eng::SoundClip> clip(std::string_view name) const;
@@ -37,5 +43,10 @@ class SoundLibrary {
 // problem of the file (the same the content check names) refuses it all: the library is
 // empty and `problems` says why.
 SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir, content::Problems& problems);
+// The same, synthesised on other threads while the caller goes on: the file is read and
+// its problems (or a bad recipe's, logged) are known on return; the clips when the
+// future is ready.
+std::future<SoundLibrary> gameSoundLibraryLater(const std::filesystem::path& contentDir,
+                                                content::Problems& problems);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -38,6 +39,9 @@ struct WindowApp::Parts {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<FrameDrawer> drawer;
     app::SoundLibrary sounds;  // outlives the device that plays from it
+    // The sounds synthesised while the window opens and the game boots.
+    content::Problems soundProblems;
+    std::future<app::SoundLibrary> soundsLater;
     std::unique_ptr<app::AudioDevice> audio;
     std::unique_ptr<app::HapticRumble> rumble;
     SDL_FingerID finger = 0;
@@ -80,6 +84,9 @@ int WindowApp::run() {
 // ---- set-up ----
 
 bool WindowApp::setUp() {
+    if (wantsSound())
+        parts_->soundsLater =
+            app::gameSoundLibraryLater(options_.contentDir, parts_->soundProblems);
     return openWindow() && bootGame() && startSoundAndRumble();
 }
 
@@ -138,13 +145,12 @@ bool WindowApp::bootGame() {
 }
 
 bool WindowApp::startSoundAndRumble() {
-    if (screenshotRun() || !options_.spriteSheet.empty()) return true;
+    if (!wantsSound()) return true;
     Parts& p = *parts_;
-    content::Problems problems;
-    p.sounds = app::gameSoundLibrary(options_.contentDir, problems);
-    if (!problems.empty()) {
+    p.sounds = p.soundsLater.get();
+    if (!p.soundProblems.empty()) {
         std::cerr << "bonerun: the sounds cannot be used:\n";
-        for (const std::string& line : problems.texts())
+        for (const std::string& line : p.soundProblems.texts())
             std::cerr << "  " << line << '\n';
         return false;
     }

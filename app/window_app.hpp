@@ -41,6 +41,8 @@ class WindowApp {
     void tearDown();
 
     bool screenshotRun() const { return !options_.screenshot.empty(); }
+    // A screenshot or a sprite sheet needs no sound.
+    bool wantsSound() const { return !screenshotRun() && options_.spriteSheet.empty(); }
 
     WindowOptions options_;
     std::unique_ptr<Parts> parts_;

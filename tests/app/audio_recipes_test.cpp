@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,16 @@ TEST(SoundLibrary, EveryClipHoldsTheSamplesOfItsRecipeRenderedAlone) {
     }
 }
 
+TEST(SoundLibrary, SynthesisedInTheBackgroundItHoldsTheSameClips) {
+    content::Problems problems;
+    std::future<SoundLibrary> later = gameSoundLibraryLater(BONERUN_CONTENT_DIR, problems);
+    EXPECT_TRUE(problems.empty());
+    const SoundLibrary built = later.get();
+    ASSERT_EQ(built.names(), library().names());
+    for (const std::string& name : built.names())
+        EXPECT_EQ(built.clip(name)->samples, library().clip(name)->samples) << name;
+}
+
 struct BadRecipe {
     const char* what;
     SoundRecipe recipe;
@@ -246,6 +257,11 @@ TEST(SoundLibrary, ASoundsFileWithAProblemRefusesEverySound) {
     content::Problems problems;
     EXPECT_EQ(gameSoundLibrary(dir, problems).size(), 0u);
     EXPECT_EQ(problems.texts(), std::vector<std::string>{"sounds.json: file not found"});
+    // Synthesised in the background, the problems are known before the clips.
+    content::Problems later;
+    std::future<SoundLibrary> none = gameSoundLibraryLater(dir, later);
+    EXPECT_EQ(later.texts(), std::vector<std::string>{"sounds.json: file not found"});
+    EXPECT_EQ(none.get().size(), 0u);
 
     // The shipped sounds but one.
     nlohmann::json sounds =
