@@ -12,8 +12,12 @@
 
 // Built once the GL context exists; the order of the members is the order of creation.
 struct FrameDrawer::Passes {
-    explicit Passes(const std::string& fontPath)
-        : fonts(render::FontSettings{fontPath}), text(fonts), labels(text), ui(sprites, text) {
+    Passes(const std::string& fontPath, const render::SpriteSheet& sheet)
+        : fonts(render::FontSettings{fontPath}),
+          text(fonts),
+          sprites(sheet),
+          labels(text),
+          ui(sprites, text) {
         scene.useSprites(&sprites);
     }
     render::SceneRenderer scene;
@@ -25,7 +29,10 @@ struct FrameDrawer::Passes {
 };
 
 FrameDrawer::FrameDrawer(const std::string& fontPath)
-    : passes_(std::make_unique<Passes>(fontPath)) {
+    : FrameDrawer(fontPath, render::paintSpriteSheet()) {}
+
+FrameDrawer::FrameDrawer(const std::string& fontPath, const render::SpriteSheet& sprites)
+    : passes_(std::make_unique<Passes>(fontPath, sprites)) {
     if (!passes_->scene.ok()) eng::logError("the scene cannot be drawn: " + passes_->scene.error());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "render/sprite_atlas.hpp"
 #include "render/sprite_shapes.hpp"
 
 struct FrameStats {
@@ -18,6 +19,8 @@ class FrameDrawer {
   public:
     // `fontPath`: a font file, or empty to ask fontconfig for one with CJK glyphs.
     explicit FrameDrawer(const std::string& fontPath);
+    // With the sprites painted beforehand (paintSpriteSheet(), on any thread).
+    FrameDrawer(const std::string& fontPath, const render::SpriteSheet& sprites);
     ~FrameDrawer();
     void draw(eng::World& world, int widthPx, int heightPx);
     const FrameStats& stats() const { return stats_; }

@@ -39,6 +39,8 @@ struct WindowApp::Parts {
     std::unique_ptr<GameHost> host;
     std::unique_ptr<FrameDrawer> drawer;
     app::SoundLibrary sounds;  // outlives the device that plays from it
+    // The sprites painted while the window opens.
+    std::future<render::SpriteSheet> spritesLater;
     // The sounds synthesised while the window opens and the game boots.
     content::Problems soundProblems;
     std::future<app::SoundLibrary> soundsLater;
@@ -84,6 +86,8 @@ int WindowApp::run() {
 // ---- set-up ----
 
 bool WindowApp::setUp() {
+    parts_->spritesLater =
+        std::async(std::launch::async, [] { return render::paintSpriteSheet(); });
     if (wantsSound())
         parts_->soundsLater =
             app::gameSoundLibraryLater(options_.contentDir, parts_->soundProblems);
@@ -104,7 +108,7 @@ bool WindowApp::openWindow() {
         std::cerr << "bonerun: " << p.gl->error() << '\n';
         return false;
     }
-    p.drawer = std::make_unique<FrameDrawer>(options_.fontPath);
+    p.drawer = std::make_unique<FrameDrawer>(options_.fontPath, p.spritesLater.get());
     return true;
 }
 
