@@ -26,9 +26,7 @@ constexpr float kTeamMateScore = 2;
 constexpr float kBombScore = -1.5f;
 constexpr float kHitScore = -0.5f;
 
-struct Candidate {
-    float x = 0, z = 0, score = 0;
-};
+using Candidate = GreedyBot::Candidate;
 
 // What taking this gate would do to the runner, as one number; dying is worst.
 float gateScore(const MultiplierTriggerController& gate, const PlayerController& player,
@@ -130,7 +128,8 @@ void GreedyBot::beforeFrame(eng::World& world, GameManager& gm) {
     if (!player || !level || !heading || gm.state != GameManager::GameState::InPlay) return;
 
     const eng::Vec3 at = player->node().position();
-    std::vector<Candidate> candidates;
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();  // keeps its room: a frame of the bot allocates nothing once warm
     collect(level->node(), *player, gm.config.playerSizeChangeMultiplier, at.z + 0.5f, candidates);
     targetX_ = chooseTarget(candidates, at.x);
 
