@@ -12,7 +12,9 @@ Engine::Engine(KeyValueStore& store, const EngineOptions& options)
     ui_ = &Ui::install(*world_);
     uiNames_ = &UiNames::install(*world_);
     physics_ = &Physics::install(*world_);
-    tweens_ = &Tweens::install(*world_);
+    // Room for the busiest moment of a run up front: a crowd of team-mates flashing at once
+    // keeps some 1300 tweens going, and a pool that grows mid-level allocates.
+    tweens_ = &Tweens::install(*world_, TweenCapacity{.tweens = 2048});
     animation_ = &Animation::install(*world_);
     rendering_ = &Rendering::install(*world_);
     audio_ = &Audio::install(*world_);
