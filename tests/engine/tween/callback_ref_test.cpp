@@ -16,6 +16,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// Everything the replaced delete frees must come from malloc, the nothrow form too (the
+// standard library's temporary buffers use it).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    newCalls.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
