@@ -38,28 +38,44 @@ Vec3 BoneSegmentController::scaledPosition(const Node& joint) const {
     return p;
 }
 
+BoneSegmentController::ScratchFrame::ScratchFrame(Node* scratch) : util(scratch) {
+    const Node* frame = util ? util->parent() : nullptr;
+    if (!frame) return;
+    hasParent = true;
+    worldToLocal = frame->worldToLocal();
+    inverseRotation = glm::inverse(frame->rotation());
+}
+
+Node* BoneSegmentController::scratchNode() const {
+    if (trackingSection) return trackingSection->util.get();
+    if (isTorso && skeleton) return skeleton->referenceLocalUtil.get();
+    return nullptr;  // the broken halves are placed by the skeleton
+}
+
 void BoneSegmentController::UpdatePosition() {
     if (isRigidbodyEnabled || !referenceSource) return;
-    Node* util = nullptr;
-    if (trackingSection) {
-        util = trackingSection->util.get();
-    } else if (isTorso && skeleton) {
-        util = skeleton->referenceLocalUtil.get();
-    }
-    if (!util) return;  // the broken halves are placed by the skeleton
+    if (Node* util = scratchNode()) UpdatePosition(ScratchFrame(util));
+}
+
+void BoneSegmentController::UpdatePosition(const ScratchFrame& frame) {
+    if (isRigidbodyEnabled || !referenceSource || !frame.util) return;
+    Node* util = frame.util;
 
     // The scratch node takes the bone's world pose; only its local pose is read back, so it
     // is written in its parent's frame straight away.
+    auto setUtilRotation = [&](const eng::Quat& world) {
+        util->setLocalRotation(frame.hasParent ? frame.inverseRotation * world : world);
+    };
     const Vec3 source = scaledPosition(*referenceSource);
-    const Node* frame = util->parent();
-    util->setLocalPosition(frame ? Vec3(frame->worldToLocal() * eng::Vec4(source, 1)) : source);
+    util->setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1))
+                                           : source);
     Vec3 target{0};
     if (referenceTarget) {
         target = scaledPosition(*referenceTarget);
         if (glm::length(target - source) >= eng::math::kEpsilon)
-            util->setRotation(eng::math::lookRotation(target - source));
+            setUtilRotation(eng::math::lookRotation(target - source));
     } else {
-        util->setRotation(referenceSource->rotation());
+        setUtilRotation(referenceSource->rotation());
     }
     node().setLocalPosition(util->localPosition());
     if (trackingSection && isHead && neck)

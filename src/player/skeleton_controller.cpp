@@ -200,8 +200,16 @@ void SkeletonController::UpdateParentPositions() {
 }
 
 void SkeletonController::UpdateBoneSegments() {
-    for (auto& segment : boneSegments)
-        if (segment) segment->UpdatePosition();
+    // Segments of one section come one after another and share its scratch node; placing
+    // them moves neither that node's parent nor the rig, so its frame is taken once.
+    BoneSegmentController::ScratchFrame frame;
+    for (auto& segment : boneSegments) {
+        if (!segment) continue;
+        Node* util = segment->scratchNode();
+        if (!util) continue;
+        if (util != frame.util) frame = BoneSegmentController::ScratchFrame(util);
+        segment->UpdatePosition(frame);
+    }
 }
 
 void SkeletonController::setMode(int mode) {
