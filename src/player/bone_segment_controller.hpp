@@ -80,9 +80,10 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
 
   private:
     // The end sphere onto the far end of the stretched cylinder.
-    void placeTargetSphere();
+    static void placeTargetSphere(const eng::Node* scaler, eng::Node& sphere,
+                                  const eng::Node& extent);
     // A joint's world position with x spread by the skeleton's multiplier.
-    eng::Vec3 scaledPosition(const eng::Node& joint) const;
+    static eng::Vec3 scaledPosition(const eng::Node& joint, const SkeletonController* body);
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,
                    eng::Color shadow) const;
     // Stops the colour tweens of mesh `index`, which paint `material`.

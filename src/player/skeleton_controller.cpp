@@ -150,12 +150,13 @@ void SkeletonController::onFrame() {
     if (!setup_.initialised || isDisabled) return;
     UpdateParentPositions();
     UpdateBoneSegments();
-    if (upperBodyRoot) {
+    if (BoneSegmentController* root = upperBodyRoot.get()) {
         // The torso always spans from the hips to wherever the upper body now sits.
-        Node& torso = torsoSegment->node();
-        const Vec3 top = upperBodyRoot->node().position();
+        BoneSegmentController& torsoBone = *torsoSegment;
+        Node& torso = torsoBone.node();
+        const Vec3 top = root->node().position();
         torso.lookAt(top);
-        torsoSegment->UpdateLength(glm::distance(torso.position(), top));
+        torsoBone.UpdateLength(glm::distance(torso.position(), top));
     }
     if (isBackBroken) UpdateBrokenTorsoPositions();
 }
@@ -203,9 +204,9 @@ void SkeletonController::UpdateBoneSegments() {
     // Segments of one section come one after another and share its scratch node; placing
     // them moves neither that node's parent nor the rig, so its frame is taken once.
     BoneSegmentController::ScratchFrame frame;
-    for (auto& segment : boneSegments) {
-        if (!segment) continue;
-        Node* util = segment->scratchNode();
+    for (auto& ref : boneSegments) {
+        BoneSegmentController* segment = ref.get();
+        Node* util = segment ? segment->scratchNode() : nullptr;
         if (!util) continue;
         if (util != frame.util) frame = BoneSegmentController::ScratchFrame(util);
         segment->UpdatePosition(frame);
