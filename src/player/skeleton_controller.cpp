@@ -185,19 +185,32 @@ void SkeletonController::UpdateParentPositions() {
     if (!referenceLocalUtil || !referenceTorsoStart || !referenceTorsoEnd || !upperBodyParent)
         return;
     Node& util = *referenceLocalUtil;
-    const Vec3 chest = referenceTorsoEnd->position();
+    // The scratch node is written in world terms several times over; its parent's frame is
+    // the same each time, so it is taken once (the same figures setPosition would reach).
+    const BoneSegmentController::ScratchFrame frame(&util);
+    auto setPosition = [&](const Vec3& p) {
+        util.setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(p, 1)) : p);
+    };
+    auto setRotation = [&](const eng::Quat& q) {
+        util.setLocalRotation(frame.hasParent ? frame.inverseRotation * q : q);
+    };
+    Node& torsoEnd = *referenceTorsoEnd;
+    const Vec3 chest = torsoEnd.position();
     if (torsoLengthAdjustment != 0) {
         // Carry on past the chest along the hips-to-chest line.
-        util.setPosition(referenceTorsoStart->position());
-        util.lookAt(chest);
-        util.setPosition(chest);
-        util.translate(eng::math::kForward * torsoLengthAdjustment, eng::Space::Self);
+        setPosition(referenceTorsoStart->position());
+        const Vec3 along = chest - util.position();
+        if (glm::length(along) >= eng::math::kEpsilon) setRotation(eng::math::lookRotation(along));
+        setPosition(chest);
+        setPosition(util.position() +
+                    util.rotation() * (eng::math::kForward * torsoLengthAdjustment));
     } else {
-        util.setPosition(chest);
+        setPosition(chest);
     }
-    util.setRotation(referenceTorsoEnd->rotation());
-    upperBodyParent->setLocalPosition(util.localPosition());
-    upperBodyParent->setLocalRotation(util.localRotation());
+    setRotation(torsoEnd.rotation());
+    Node& upperBody = *upperBodyParent;
+    upperBody.setLocalPosition(util.localPosition());
+    upperBody.setLocalRotation(util.localRotation());
 }
 
 void SkeletonController::UpdateBoneSegments() {
