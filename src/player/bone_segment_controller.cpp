@@ -32,44 +32,69 @@ void BoneSegmentController::InitSegment(SkeletonController* skeletonController,
     UpdateWidth(defaultWidth);
 }
 
-Vec3 BoneSegmentController::scaledPosition(const Node& joint) const {
+Vec3 BoneSegmentController::scaledPosition(const Node& joint, const SkeletonController* body) {
     Vec3 p = joint.position();
-    if (skeleton) p.x *= skeleton->xMultiplier;
+    if (body) p.x *= body->xMultiplier;
     return p;
+}
+
+BoneSegmentController::ScratchFrame::ScratchFrame(Node* scratch) : util(scratch) {
+    const Node* frame = util ? util->parent() : nullptr;
+    if (!frame) return;
+    hasParent = true;
+    worldToLocal = frame->worldToLocal();
+    inverseRotation = glm::inverse(frame->rotation());
+}
+
+Node* BoneSegmentController::scratchNode() const {
+    if (const SectionTrackerController* section = trackingSection.get()) return section->util.get();
+    if (const SkeletonController* body = isTorso ? skeleton.get() : nullptr)
+        return body->referenceLocalUtil.get();
+    return nullptr;  // the broken halves are placed by the skeleton
 }
 
 void BoneSegmentController::UpdatePosition() {
     if (isRigidbodyEnabled || !referenceSource) return;
-    Node* util = nullptr;
-    if (trackingSection) {
-        util = trackingSection->util.get();
-    } else if (isTorso && skeleton) {
-        util = skeleton->referenceLocalUtil.get();
-    }
-    if (!util) return;  // the broken halves are placed by the skeleton
+    if (Node* util = scratchNode()) UpdatePosition(ScratchFrame(util));
+}
+
+void BoneSegmentController::UpdatePosition(const ScratchFrame& frame) {
+    // Every reference is looked up once: a figure places a dozen bones per frame and
+    // dozens of figures run at once.
+    Node* sourceJoint = referenceSource.get();
+    if (isRigidbodyEnabled || !sourceJoint || !frame.util) return;
+    Node* util = frame.util;
+    Node* targetJoint = referenceTarget.get();
+    const SkeletonController* body = skeleton.get();
+    const bool tracked = trackingSection.alive();
 
     // The scratch node takes the bone's world pose; only its local pose is read back, so it
     // is written in its parent's frame straight away.
-    const Vec3 source = scaledPosition(*referenceSource);
-    const Node* frame = util->parent();
-    util->setLocalPosition(frame ? Vec3(frame->worldToLocal() * eng::Vec4(source, 1)) : source);
+    auto setUtilRotation = [&](const eng::Quat& world) {
+        util->setLocalRotation(frame.hasParent ? frame.inverseRotation * world : world);
+    };
+    const Vec3 source = scaledPosition(*sourceJoint, body);
+    util->setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1))
+                                           : source);
     Vec3 target{0};
-    if (referenceTarget) {
-        target = scaledPosition(*referenceTarget);
+    if (targetJoint) {
+        target = scaledPosition(*targetJoint, body);
         if (glm::length(target - source) >= eng::math::kEpsilon)
-            util->setRotation(eng::math::lookRotation(target - source));
+            setUtilRotation(eng::math::lookRotation(target - source));
     } else {
-        util->setRotation(referenceSource->rotation());
+        setUtilRotation(sourceJoint->rotation());
     }
-    node().setLocalPosition(util->localPosition());
-    if (trackingSection && isHead && neck)
-        node().setRotation(neck->node().rotation());
+    Node& self = node();
+    self.setLocalPosition(util->localPosition());
+    BoneSegmentController* neckSegment = tracked && isHead ? neck.get() : nullptr;
+    if (neckSegment)
+        self.setRotation(neckSegment->node().rotation());
     else
-        node().setLocalRotation(util->localRotation());
+        self.setLocalRotation(util->localRotation());
 
-    if (!referenceTarget) return;
+    if (!targetJoint) return;
     float length = glm::distance(source, target);
-    if (!trackingSection) length += skeleton->torsoLengthAdjustment;
+    if (!tracked) length += body->torsoLengthAdjustment;
     UpdateLength(length);
 }
 
@@ -78,23 +103,23 @@ void BoneSegmentController::UpdateLength(float length) {
         length = headLength;
     else
         currentLength = length;
-    if (lengthScalerContainer)
-        lengthScalerContainer->setLocalScale(Vec3(currentWidth, currentWidth, length));
-    if (targetSphereContainer && lengthExtent) placeTargetSphere();
-}
-
-void BoneSegmentController::placeTargetSphere() {
     Node* scaler = lengthScalerContainer.get();
+    if (scaler) scaler->setLocalScale(Vec3(currentWidth, currentWidth, length));
     Node* sphere = targetSphereContainer.get();
     Node* extent = lengthExtent.get();
+    if (sphere && extent) placeTargetSphere(scaler, *sphere, *extent);
+}
+
+void BoneSegmentController::placeTargetSphere(const Node* scaler, Node& sphere,
+                                              const Node& extent) {
     // In the usual layout (sphere and scaler side by side, the extent under the scaler) the
     // end point follows from local poses alone, without composing world matrices.
-    if (scaler && sphere->parent() == scaler->parent() && extent->parent() == scaler) {
+    if (scaler && sphere.parent() == scaler->parent() && extent.parent() == scaler) {
         Vec3 p = scaler->localPosition() +
-                 scaler->localRotation() * (scaler->localScale() * extent->localPosition());
-        sphere->setLocalPosition(p);
+                 scaler->localRotation() * (scaler->localScale() * extent.localPosition());
+        sphere.setLocalPosition(p);
     } else {
-        sphere->setPosition(extent->position());
+        sphere.setPosition(extent.position());
     }
 }
 

@@ -47,10 +47,26 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     // Each mesh's material before its first skin (filled by the first ApplySkin).
     std::vector<std::shared_ptr<eng::Material>> ownMaterials;
 
+    // The frame a scratch node is written in: its parent's world-to-local matrix and inverse
+    // world rotation. Segments that share a scratch node share its frame, so a skeleton takes
+    // it once per section and update rather than once per bone.
+    struct ScratchFrame {
+        eng::Node* util = nullptr;
+        bool hasParent = false;
+        eng::Mat4 worldToLocal{1};
+        eng::Quat inverseRotation{1, 0, 0, 0};
+        ScratchFrame() = default;
+        explicit ScratchFrame(eng::Node* util);
+    };
+
     void InitSegment(SkeletonController* skeleton, SectionTrackerController* section,
                      eng::Node* sourceTransform, eng::Node* targetTransform, bool isTorso,
                      bool isHead, BoneSegmentController* neck);
     void UpdatePosition();
+    // The same, in a frame taken earlier for this segment's scratch node (see scratchNode).
+    void UpdatePosition(const ScratchFrame& frame);
+    // The node this segment poses itself through; null when the skeleton places it.
+    eng::Node* scratchNode() const;
     void UpdateLength(float length);
     void UpdateWidth(float newWidth);
     void TweenSegmentColor(eng::Color newBaseColor, eng::Color fadeBackToBaseColor,
@@ -64,9 +80,10 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
 
   private:
     // The end sphere onto the far end of the stretched cylinder.
-    void placeTargetSphere();
+    static void placeTargetSphere(const eng::Node* scaler, eng::Node& sphere,
+                                  const eng::Node& extent);
     // A joint's world position with x spread by the skeleton's multiplier.
-    eng::Vec3 scaledPosition(const eng::Node& joint) const;
+    static eng::Vec3 scaledPosition(const eng::Node& joint, const SkeletonController* body);
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,
                    eng::Color shadow) const;
     // Stops the colour tweens of mesh `index`, which paint `material`.

@@ -150,12 +150,13 @@ void SkeletonController::onFrame() {
     if (!setup_.initialised || isDisabled) return;
     UpdateParentPositions();
     UpdateBoneSegments();
-    if (upperBodyRoot) {
+    if (BoneSegmentController* root = upperBodyRoot.get()) {
         // The torso always spans from the hips to wherever the upper body now sits.
-        Node& torso = torsoSegment->node();
-        const Vec3 top = upperBodyRoot->node().position();
+        BoneSegmentController& torsoBone = *torsoSegment;
+        Node& torso = torsoBone.node();
+        const Vec3 top = root->node().position();
         torso.lookAt(top);
-        torsoSegment->UpdateLength(glm::distance(torso.position(), top));
+        torsoBone.UpdateLength(glm::distance(torso.position(), top));
     }
     if (isBackBroken) UpdateBrokenTorsoPositions();
 }
@@ -184,24 +185,45 @@ void SkeletonController::UpdateParentPositions() {
     if (!referenceLocalUtil || !referenceTorsoStart || !referenceTorsoEnd || !upperBodyParent)
         return;
     Node& util = *referenceLocalUtil;
-    const Vec3 chest = referenceTorsoEnd->position();
+    // The scratch node is written in world terms several times over; its parent's frame is
+    // the same each time, so it is taken once (the same figures setPosition would reach).
+    const BoneSegmentController::ScratchFrame frame(&util);
+    auto setPosition = [&](const Vec3& p) {
+        util.setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(p, 1)) : p);
+    };
+    auto setRotation = [&](const eng::Quat& q) {
+        util.setLocalRotation(frame.hasParent ? frame.inverseRotation * q : q);
+    };
+    Node& torsoEnd = *referenceTorsoEnd;
+    const Vec3 chest = torsoEnd.position();
     if (torsoLengthAdjustment != 0) {
         // Carry on past the chest along the hips-to-chest line.
-        util.setPosition(referenceTorsoStart->position());
-        util.lookAt(chest);
-        util.setPosition(chest);
-        util.translate(eng::math::kForward * torsoLengthAdjustment, eng::Space::Self);
+        setPosition(referenceTorsoStart->position());
+        const Vec3 along = chest - util.position();
+        if (glm::length(along) >= eng::math::kEpsilon) setRotation(eng::math::lookRotation(along));
+        setPosition(chest);
+        setPosition(util.position() +
+                    util.rotation() * (eng::math::kForward * torsoLengthAdjustment));
     } else {
-        util.setPosition(chest);
+        setPosition(chest);
     }
-    util.setRotation(referenceTorsoEnd->rotation());
-    upperBodyParent->setLocalPosition(util.localPosition());
-    upperBodyParent->setLocalRotation(util.localRotation());
+    setRotation(torsoEnd.rotation());
+    Node& upperBody = *upperBodyParent;
+    upperBody.setLocalPosition(util.localPosition());
+    upperBody.setLocalRotation(util.localRotation());
 }
 
 void SkeletonController::UpdateBoneSegments() {
-    for (auto& segment : boneSegments)
-        if (segment) segment->UpdatePosition();
+    // Segments of one section come one after another and share its scratch node; placing
+    // them moves neither that node's parent nor the rig, so its frame is taken once.
+    BoneSegmentController::ScratchFrame frame;
+    for (auto& ref : boneSegments) {
+        BoneSegmentController* segment = ref.get();
+        Node* util = segment ? segment->scratchNode() : nullptr;
+        if (!util) continue;
+        if (util != frame.util) frame = BoneSegmentController::ScratchFrame(util);
+        segment->UpdatePosition(frame);
+    }
 }
 
 void SkeletonController::setMode(int mode) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/animation.hpp"
 #include "engine/core/log.hpp"
@@ -22,8 +23,10 @@ RigPlayer::RigPlayer(const RigPlayer& other)
       speed_(other.speed_),
       crossFade_(other.crossFade_) {
     // Joints are found again by path below the copy's own node.
-    for (State& s : states_)
+    for (State& s : states_) {
         s.joints.clear();
+        s.written.clear();
+    }
 }
 
 void RigPlayer::onCreate() {
@@ -47,7 +50,7 @@ bool RigPlayer::addState(int value, std::shared_ptr<const RigClip> clip) {
         logError("rig player: state " + std::to_string(value) + " refused: " + problem);
         return false;
     }
-    State state{value, std::move(clip), {}};
+    State state{value, std::move(clip), {}, {}};
     if (bound_) bind(state);
     int index = indexOf(value);
     if (index < 0) {
@@ -130,6 +133,7 @@ std::optional<int> RigPlayer::currentState() const {
 
 void RigPlayer::bind(State& state) {
     state.joints.clear();
+    state.written.assign(state.clip->tracks.size(), Written{});
     for (const JointTrack& track : state.clip->tracks) {
         Node* joint = track.joint.empty() ? &node() : node().find(track.joint);
         if (!joint)
@@ -211,8 +215,18 @@ void RigPlayer::advance(float seconds) {
     if (fadeElapsed_ >= crossFade_) fadeFrom_.clear();
 }
 
+bool RigPlayer::Written::holds(const Node& joint, const JointPose& pose, bool withPosition) const {
+    // Compared bit for bit: a rotation equal only as a number (a signed zero) may still
+    // normalise to other bits.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Quat current = joint.localRotation();
+    const Vec3 position = joint.localPosition();
+    return valid && same(sampled, pose.rotation) && same(kept, current) &&
+           (!withPosition || same(position, pose.position));
+}
+
 void RigPlayer::writePose() {
-    const State& state = states_[current_];
+    State& state = states_[current_];
     const RigClip& clip = *state.clip;
     float weight = fadeFrom_.empty() || crossFade_ <= 0 ? 1.0f : fadeElapsed_ / crossFade_;
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
@@ -224,8 +238,11 @@ void RigPlayer::writePose() {
             pose.rotation = math::nlerp(fadeFrom_[i].rotation, pose.rotation, weight);
             pose.position = math::lerp(fadeFrom_[i].position, pose.position, weight);
         }
+        Written& written = state.written[i];
+        if (written.holds(*joint, pose, track.hasPosition)) continue;
         joint->setLocalRotation(pose.rotation);
         if (track.hasPosition) joint->setLocalPosition(pose.position);
+        written = {true, pose.rotation, joint->localRotation()};
     }
 }
 

@@ -78,10 +78,20 @@ class RigPlayer final : public ComponentBase<RigPlayer> {
     void onCreate() override;
 
   private:
+    // What a track last wrote to its joint: the sampled rotation and the rotation the
+    // joint kept from it. A joint still showing that pose for the same sample is left
+    // alone, so a held pose leaves its rig's transforms as they were.
+    struct Written {
+        bool valid = false;
+        Quat sampled{1, 0, 0, 0};
+        Quat kept{1, 0, 0, 0};
+        bool holds(const Node& joint, const JointPose& pose, bool withPosition) const;
+    };
     struct State {
         int value;
         std::shared_ptr<const RigClip> clip;
         std::vector<Ref<Node>> joints;  // one per track; empty until bound
+        std::vector<Written> written;   // one per track, sized with the joints
     };
     struct Parameter {
         std::string name;

@@ -324,3 +324,49 @@ TEST_F(AnimFixture, OtherParametersAndAnotherStateParameter) {
     EXPECT_EQ(player.integer("variant"), 7);
     EXPECT_EQ(player.integer("pose"), 0);
 }
+
+// A pose held from frame to frame is not written again, yet a joint turned or moved by
+// something else in between is put back at the next update, and the rig's world
+// transforms still follow its root.
+TEST_F(AnimFixture, AHeldPoseIsPutBackOnAJointDisturbedInBetween) {
+    auto clip = hold("Stand", 30);
+    JointTrack kneeTrack;
+    kneeTrack.joint = "hips/knee";
+    kneeTrack.hasPosition = true;
+    kneeTrack.keys = {{0, math::identity(), {0, 0.5f, 0}}, {1, math::identity(), {0, 0.5f, 0}}};
+    clip->tracks.push_back(kneeTrack);
+    ASSERT_TRUE(player.addState(0, clip));
+    frames(3);
+    const Vec3 kneeWorld = knee.position();
+
+    struct Disturbance {
+        const char* what;
+        void (*apply)(Node& hips, Node& knee);
+    };
+    const Disturbance disturbances[] = {
+        {"hips turned",
+         [](Node& h, Node&) {
+             h.setLocalEulerAngles({0, 90, 0});
+         }},
+        {"knee moved",
+         [](Node&, Node& k) {
+             k.setLocalPosition({0, 2, 0});
+         }},
+        {"knee turned",
+         [](Node&, Node& k) {
+             k.setLocalEulerAngles({10, 0, 0});
+         }},
+    };
+    for (const Disturbance& d : disturbances) {
+        SCOPED_TRACE(d.what);
+        d.apply(hips, knee);
+        frames(1);
+        EXPECT_NEAR(hipsYaw(), 30, 0.01);
+        EXPECT_TRUE(near3(knee.localPosition(), {0, 0.5f, 0}));
+        EXPECT_NEAR(std::abs(glm::dot(knee.localRotation(), math::identity())), 1, 1e-5);
+        EXPECT_TRUE(near3(knee.position(), kneeWorld));
+    }
+    rig.setLocalPosition({1, 0, 0});
+    frames(1);
+    EXPECT_TRUE(near3(knee.position(), kneeWorld + Vec3(1, 0, 0)));
+}
