@@ -219,6 +219,7 @@ void World::registerComponent(Component& c) {
 
 void World::componentActivityChanged(Component& c) {
     bool now = c.isActiveAndEnabled();
+    if (now && !c.started_) startsPossible_ = true;
     if (now && !c.enabledFired_) {
         c.enabledFired_ = true;
         c.onEnabled();
@@ -236,6 +237,7 @@ void World::runComponents() {
             pendingStart_.push_back(c);
         }
         incoming_.clear();
+        startsPossible_ = true;
         std::stable_sort(frameList_.begin(), frameList_.end(), [](const Entry& a, const Entry& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         });
@@ -246,9 +248,12 @@ void World::runComponents() {
                          });
     }
 
-    if (!pendingStart_.empty()) {
+    if (startsPossible_ && !pendingStart_.empty()) {
         // Those that cannot start yet (hidden, disabled) wait for a later frame. The two
         // lists swap buffers, so a scene full of hidden pooled objects allocates nothing.
+        // A first-enable hook that shows another waiting component sets the flag again,
+        // so that one starts next frame as before.
+        startsPossible_ = false;
         startScratch_.swap(pendingStart_);
         pendingStart_.clear();
         for (Component* c : startScratch_) {

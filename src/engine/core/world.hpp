@@ -130,6 +130,9 @@ class World {
     std::vector<Component*> incoming_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
+    // Set when a component may have become able to start since the waiting list was last
+    // looked through: hidden pooled objects then cost nothing frame after frame.
+    bool startsPossible_ = false;
     bool frameListDirty_ = false;
     uint64_t nextSequence_ = 1;
 

@@ -90,6 +90,56 @@ TEST_F(LifecycleTest, HiddenComponentsSkipFramesAndStartWhenFirstShown) {
     EXPECT_EQ(log.back(), "a.enable");
 }
 
+// Waiting components are looked at again only when something may have woken them; each
+// way of waking one must still start it at the next frame.
+TEST_F(LifecycleTest, AWaitingComponentStartsAtTheFrameAfterAnyWayOfShowingIt) {
+    struct Case {
+        const char* name;
+        void (*hide)(Node& holder, Probe& probe);
+        void (*show)(World& world, Node& holder, Probe& probe);
+    };
+    const Case cases[] = {
+        {"its node shown", [](Node& n, Probe&) { n.setActive(false); },
+         [](World&, Node& n, Probe&) { n.setActive(true); }},
+        {"an ancestor shown", [](Node& n, Probe&) { n.parent()->setActive(false); },
+         [](World&, Node& n, Probe&) { n.parent()->setActive(true); }},
+        {"enabled", [](Node&, Probe& p) { p.setEnabled(false); },
+         [](World&, Node&, Probe& p) { p.setEnabled(true); }},
+        {"moved under a shown parent", [](Node& n, Probe&) { n.parent()->setActive(false); },
+         [](World& w, Node& n, Probe&) { n.setParent(&w.createNode("shown")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Node& holder = w.createNode("holder", &w.createNode("parent"));
+        Probe& probe = holder.add<Probe>("p");
+        c.hide(holder, probe);
+        for (int i = 0; i < 3; ++i)
+            w.frame(1.0 / 60);
+        EXPECT_EQ(probe.frames, 0);
+        c.show(w, holder, probe);
+        w.frame(1.0 / 60);
+        EXPECT_EQ(probe.frames, 1);
+    }
+}
+
+TEST_F(LifecycleTest, AComponentShownByAnotherFirstEnableStartsTheNextFrame) {
+    struct Revealer : ComponentBase<Revealer> {
+        Ref<Node> hidden;
+        void onFirstEnable() override { hidden->setActive(true); }
+    };
+    Node& hidden = world.createNode("hidden");
+    hidden.setActive(false);
+    Probe& early = hidden.add<Probe>("early");  // waits ahead of the revealer
+    frame();
+    world.createNode("revealer").add<Revealer>().hidden = hidden;
+    log.clear();
+    frame();  // the revealer starts and shows `early`, already passed over this frame
+    EXPECT_EQ(early.frames, 0);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"early.enable", "early.first", "early.frame"}));
+}
+
 TEST_F(LifecycleTest, ComponentsCreatedDuringAFrameStartNextFrame) {
     struct Spawner : ComponentBase<Spawner> {
         bool spawned = false;
