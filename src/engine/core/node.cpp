@@ -44,6 +44,12 @@ void Node::attach(std::unique_ptr<Component> c) {
     world_->componentActivityChanged(ref);
 }
 
+void Node::setLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    ++world_->layerChanges_;
+}
+
 // ---- activity ----
 
 void Node::setActive(bool active) {
@@ -237,6 +243,7 @@ void Node::updateWorld() const {
         localToWorld_ = local;
         worldRotation_ = localRotation_;
     }
+    ++worldVersion_;
     dirty_ = false;
 }
 

@@ -30,7 +30,7 @@ class Node final : public Object {
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool hasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -74,6 +74,12 @@ class Node final : public Object {
     // Scale as it reaches the world, ignoring any skew from rotated parents.
     Vec3 lossyScale() const;
     const Mat4& localToWorld() const;
+    // Changes whenever the world transform is worked out again (brought up to date first):
+    // lets a cache built from the transform tell cheaply that it still holds.
+    uint32_t worldVersion() const {
+        if (dirty_) updateWorld();
+        return worldVersion_;
+    }
     Mat4 worldToLocal() const;
 
     Vec3 forward() const { return rotation() * math::kForward; }
@@ -176,6 +182,7 @@ class Node final : public Object {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     mutable bool dirty_ = true;
+    mutable uint32_t worldVersion_ = 0;  // bumped by every write of localToWorld_
     mutable Mat4 localToWorld_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     void updateWorld() const;

@@ -94,6 +94,9 @@ class World {
     void onPhase(Phase phase, std::function<void()> step);
 
     size_t liveNodeCount() const { return liveNodes_; }
+    // Counts the times a node moved to another layer: lets lists sorted by layer stay
+    // until one does.
+    uint64_t layerChanges() const { return layerChanges_; }
 
   private:
     friend class Node;
@@ -119,6 +122,7 @@ class World {
     std::vector<std::unique_ptr<Node>> templateRoots_;
     std::map<std::string, Node*, std::less<>> templates_;
     size_t liveNodes_ = 0;
+    uint64_t layerChanges_ = 0;
 
     // Components in frame order, and those waiting to join it.
     struct Entry {

@@ -76,6 +76,11 @@ void Collider::onDisabled() {
     if (physics_) physics_->colliderLeft(*this);
 }
 
+void Collider::dimensionsChanged() {
+    cacheValid_ = false;
+    if (physics_) ++physics_->shapeEdits_;
+}
+
 void Collider::refreshShape() const {
     const Mat4& transform = node().localToWorld();
     if (cacheValid_ && transform == cachedTransform_) return;

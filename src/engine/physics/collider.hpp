@@ -44,7 +44,7 @@ class Collider : public Component {
   protected:
     virtual physics::Shape shapeFor(const Mat4& localToWorld) const = 0;
     // Setters of the dimensions call this.
-    void dimensionsChanged() { cacheValid_ = false; }
+    void dimensionsChanged();
 
   private:
     friend class Physics;

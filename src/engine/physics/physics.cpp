@@ -56,6 +56,7 @@ void Physics::addCollider(Collider& c) {
     c.id_ = nextId_++;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    ++membership_;
 }
 
 void Physics::removeCollider(Collider& c) {
@@ -63,6 +64,7 @@ void Physics::removeCollider(Collider& c) {
         colliders_[c.slot_] = nullptr;
         if (c.slot_ < active_.size()) active_[c.slot_] = 0;
         ++holes_;
+        ++membership_;
     }
     triggers_.forget(c.id_);
     c.physics_ = nullptr;
@@ -91,6 +93,7 @@ void Physics::compact() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->slot_ = i;
     holes_ = 0;
+    ++membership_;
     broadPhase_.reset();
 }
 
@@ -224,6 +227,33 @@ void Physics::findPairs() {
 
 // ---- queries ----
 
+std::vector<Physics::RayCandidate>& Physics::candidatesOnLayers(uint32_t layerMask) const {
+    // A handful of masks are cast against: a short list found by a linear look-up.
+    MaskedSlots* list = nullptr;
+    for (MaskedSlots& m : maskedSlots_)
+        if (m.mask == layerMask) list = &m;
+    if (!list) {
+        if (maskedSlots_.size() == kMaskedSlotLists) maskedSlots_.erase(maskedSlots_.begin());
+        list = &maskedSlots_.emplace_back();
+        list->mask = layerMask;
+        list->membership = membership_ - 1;  // not made yet
+    }
+    const uint64_t layerChanges = world_.layerChanges();
+    if (list->membership != membership_ || list->layerChanges != layerChanges) {
+        list->candidates.clear();
+        for (Collider* c : colliders_)
+            if (c && inMask(c->node().layer(), layerMask)) {
+                RayCandidate& candidate = list->candidates.emplace_back();
+                candidate.collider = c;
+                candidate.node = &c->node();
+                candidate.shapeEdits = shapeEdits_ - 1;  // no bounds yet
+            }
+        list->membership = membership_;
+        list->layerChanges = layerChanges;
+    }
+    return list->candidates;
+}
+
 std::optional<RayHit> Physics::rayCast(const Ray& ray, float maxDistance,
                                        uint32_t layerMask) const {
     Ray r{ray.origin, math::normalizedOrZero(ray.direction)};
@@ -233,9 +263,17 @@ std::optional<RayHit> Physics::rayCast(const Ray& ray, float maxDistance,
     }
     std::optional<RayHit> best;
     float limit = maxDistance;
-    for (Collider* c : colliders_) {
-        if (!c || !inMask(c->node().layer(), layerMask) || !c->takesPart()) continue;
-        if (!c->worldBounds().mayHit(r, limit)) continue;
+    for (RayCandidate& candidate : candidatesOnLayers(layerMask)) {
+        Collider* c = candidate.collider;
+        if (candidate.shapeEdits != shapeEdits_ ||
+            candidate.worldVersion != candidate.node->worldVersion()) {
+            candidate.bounds = c->worldBounds();
+            candidate.worldVersion = candidate.node->worldVersion();
+            candidate.shapeEdits = shapeEdits_;
+        }
+        // The bounds first: most colliders are far off the ray, and asking whether one
+        // takes part walks its ancestors.
+        if (!candidate.bounds.mayHit(r, limit) || !c->takesPart()) continue;
         physics::ShapeHit hit;
         if (!physics::intersectRay(c->worldShape(), r, limit, hit)) continue;
         if (best && hit.distance >= best->distance) continue;

@@ -80,6 +80,25 @@ class Physics final : public System {
         float volume = 0;
         int colliders = 0;
     };
+    // A collider on the layers of a ray mask with its world bounds as of `worldVersion` of
+    // its node and `shapeEdits` of the world.
+    struct RayCandidate {
+        Collider* collider = nullptr;
+        const Node* node = nullptr;
+        uint32_t worldVersion = 0;
+        uint64_t shapeEdits = 0;
+        physics::Aabb bounds;
+    };
+    // The colliders on the layers of one ray mask, in creation order. Ray casts go through
+    // these instead of every collider, and through bounds kept in line instead of asking
+    // each collider; a list is made again once a collider joined or left or a node changed
+    // layer since.
+    static constexpr size_t kMaskedSlotLists = 16;
+    struct MaskedSlots {
+        uint32_t mask = 0;
+        uint64_t membership = 0, layerChanges = 0;
+        std::vector<RayCandidate> candidates;
+    };
     struct TriggerChange {
         Ref<Collider> first, second;
         uint32_t firstGeneration, secondGeneration;
@@ -106,6 +125,7 @@ class Physics final : public System {
     void deliver(const TriggerChange& change, bool enter);
     void notify(Collider& self, Collider& other, bool enter);
     int bodyOwning(const Node& node) const;
+    std::vector<RayCandidate>& candidatesOnLayers(uint32_t layerMask) const;
 
     World& world_;
     Vec3 gravity_{0, -9.81f, 0};
@@ -117,6 +137,8 @@ class Physics final : public System {
 
     std::vector<Collider*> colliders_;  // creation order; null where one was removed
     size_t holes_ = 0;
+    uint64_t membership_ = 0;  // bumped whenever a collider joins, leaves or changes slot
+    uint64_t shapeEdits_ = 0;  // bumped whenever a collider's own dimensions change
     uint32_t nextId_ = 1;
     std::vector<RigidBody*> bodies_;
 
@@ -135,6 +157,7 @@ class Physics final : public System {
     // Scratch lists kept between steps so that a step allocates nothing once warm.
     std::vector<Ref<Component>> receivers_;
     std::vector<float> reach_;
+    mutable std::vector<MaskedSlots> maskedSlots_;
     physics::BroadPhase broadPhase_;
     physics::TriggerPairs triggers_;
 };

@@ -101,3 +101,78 @@ TEST_F(PhysicsTest, RayWithoutDirectionIsAnErrorAndHitsNothing) {
     EXPECT_FALSE(physics.rayCast({{0, 0, -20}, {0, 0, 1}}, -1));
     EXPECT_EQ(errors.size(), 2u);
 }
+
+// Ray casts keep each collider's bounds between casts; whatever moves, resizes, joins,
+// leaves or changes layer after a cast must show in the next one.
+TEST_F(PhysicsTest, RaySeesEveryChangeMadeSinceTheLastCast) {
+    struct Case {
+        const char* name;
+        void (*change)(World& world, Node& holder, Node& target);
+        float expected;    // the distance of the hit, or 0 for none
+        float startX = 0;  // where the target starts across the ray
+    };
+    const Case cases[] = {
+        {"nothing changed", [](World&, Node&, Node&) {}, 9.5f},
+        {"moved off the ray",
+         [](World&, Node&, Node& t) {
+             t.setLocalPosition({5, 0, 10});
+         },
+         0},
+        {"moved onto the ray",
+         [](World&, Node&, Node& t) {
+             t.setLocalPosition({0, 0, 10});
+         },
+         9.5f, 2},
+        {"carried onto the ray by its parent",
+         [](World&, Node& h, Node&) {
+             h.setPosition({-2, 0, -4});
+         },
+         5.5f, 2},
+        {"carried nearer by its parent",
+         [](World&, Node& h, Node&) {
+             h.setPosition({0, 0, -4});
+         },
+         5.5f},
+        {"grown across the ray from beside it",
+         [](World&, Node&, Node& t) { t.get<BoxCollider>()->setSize(Vec3(5)); }, 7.5f, 2},
+        {"moved to another layer", [](World& w, Node&, Node& t) { t.setLayer(w.layer("Scenery")); },
+         0},
+        {"hidden", [](World&, Node&, Node& t) { t.setActive(false); }, 0},
+        {"a newcomer in front",
+         [](World& w, Node&, Node&) {
+             Node& wall = w.createNode("wall");
+             wall.setPosition({0, 0, 3});
+             wall.setLayer(w.layer("Track"));
+             wall.add<BoxCollider>();
+         },
+         2.5f},
+        {"destroyed",
+         [](World& w, Node&, Node& t) {
+             w.destroy(t);
+             w.frame(1.0 / 60);
+         },
+         0},
+    };
+    const uint32_t track = world.layerMask({"Track"});
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& holder = node("holder");
+        Node& target = node("target", {c.startX, 0, 10}, &holder);
+        target.setLayer(world.layer("Track"));
+        target.add<BoxCollider>();
+        EXPECT_EQ(physics.rayCast(ray, 100, track).has_value(), c.startX == 0);  // kept from now
+        c.change(world, holder, target);
+        auto hit = physics.rayCast(ray, 100, track);
+        if (c.expected == 0) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, c.expected, 1e-4f);
+        }
+        world.destroy(holder);
+        for (Node* n : world.roots())
+            if (n->name() == "wall") world.destroy(*n);
+        frame();
+    }
+}
