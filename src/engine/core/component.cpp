@@ -13,10 +13,6 @@ World& Component::world() const {
     return node_->world();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && created_ && node_ && node_->activeInHierarchy() && !node_->isTemplate();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -33,8 +33,9 @@ class Component : public Object {
     World& world() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    // Enabled, on a node that is active in the hierarchy, and created.
-    bool isActiveAndEnabled() const;
+    // Enabled, on a node that is active in the hierarchy, and created. Defined inline in
+    // node.hpp: the frame loop asks it of every component.
+    inline bool isActiveAndEnabled() const;
 
     // Components with lower numbers run their frame first; equal numbers run in
     // creation order.

@@ -188,4 +188,8 @@ class Node final : public Object {
     void updateWorld() const;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && created_ && node_ && node_->activeInHierarchy() && !node_->isTemplate();
+}
+
 }  // namespace eng

@@ -6,11 +6,6 @@ namespace eng {
 
 CloneScope* CloneScope::current_ = nullptr;
 
-ObjectTable& ObjectTable::instance() {
-    static ObjectTable table;
-    return table;
-}
-
 ObjectTable::ObjectTable() {
     slots_.resize(1);
 }  // slot 0 is null

@@ -21,7 +21,11 @@ struct SlotId {
 
 class ObjectTable {
   public:
-    static ObjectTable& instance();
+    // Inline: every Ref read goes through here.
+    static ObjectTable& instance() {
+        static ObjectTable table;
+        return table;
+    }
     SlotId allocate(Object* object);
     // Takes a slot reserved for a copy that is about to be made (see CloneScope).
     SlotId reserve();
