@@ -82,6 +82,10 @@ void Collider::dimensionsChanged() {
 }
 
 void Collider::refreshShape() const {
+    // The same world version means the very transform the cache was made from.
+    const uint32_t version = node().worldVersion();
+    if (cacheValid_ && version == cachedVersion_) return;
+    cachedVersion_ = version;
     const Mat4& transform = node().localToWorld();
     if (cacheValid_ && transform == cachedTransform_) return;
     cachedTransform_ = transform;

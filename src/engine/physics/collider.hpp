@@ -56,6 +56,7 @@ class Collider : public Component {
     uint32_t id_ = 0;          // creation order within the physics world
     uint32_t generation_ = 0;  // bumped each time it leaves the physics world
     mutable bool cacheValid_ = false;
+    mutable uint32_t cachedVersion_ = 0;  // the node's world version at the last look
     mutable Mat4 cachedTransform_{1};
     mutable physics::Shape cachedShape_;
     mutable physics::Aabb cachedBounds_;
