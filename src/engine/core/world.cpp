@@ -297,6 +297,8 @@ void World::flushDestroyed() {
     }
     if (destroyQueue_.empty()) return;
 
+    // Hooks run while the doomed are taken out still see them pending.
+    flushing_ = true;
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Node>> batch;
         batch.swap(destroyQueue_);
@@ -336,6 +338,7 @@ void World::flushDestroyed() {
             }
         }
     }
+    flushing_ = false;
     std::erase_if(frameList_, [](const Entry& e) { return e.component == nullptr; });
     std::erase(pendingStart_, nullptr);
     std::erase(incoming_, nullptr);

@@ -59,6 +59,9 @@ class World {
     // seconds when given); until then it stays usable.
     void destroy(Node& node);
     void destroy(Node& node, float delaySeconds);
+    // Whether some node waits to be destroyed at the end of this frame; when none does,
+    // nobody needs to walk up a hierarchy to ask.
+    bool anyDestroyPending() const { return !destroyQueue_.empty() || flushing_; }
     // The first active node of that name, in hierarchy order.
     Node* find(std::string_view name) const;
     // The scene's top-level nodes, as a view: nothing is copied. Do not create or destroy
@@ -141,6 +144,7 @@ class World {
     uint64_t nextSequence_ = 1;
 
     std::vector<Ref<Node>> destroyQueue_;
+    bool flushing_ = false;  // doomed nodes are being taken out of the scene
     struct TimedDestroy {
         Ref<Node> node;
         double dueSceneTime;

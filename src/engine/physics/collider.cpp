@@ -114,6 +114,7 @@ RigidBody* Collider::attachedBody() const {
 
 bool Collider::takesPart() const {
     if (!isActiveAndEnabled()) return false;
+    if (!world().anyDestroyPending()) return true;
     for (const Node* n = &node(); n; n = n->parent())
         if (n->isDestroyPending()) return false;
     return true;

@@ -146,6 +146,7 @@ TEST_F(PhysicsTest, RaySeesEveryChangeMadeSinceTheLastCast) {
              wall.add<BoxCollider>();
          },
          2.5f},
+        {"its parent waiting to be destroyed", [](World& w, Node& h, Node&) { w.destroy(h); }, 0},
         {"destroyed",
          [](World& w, Node&, Node& t) {
              w.destroy(t);
