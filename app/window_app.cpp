@@ -22,6 +22,7 @@
 #include "shop/shop_controller.hpp"
 #include "sim/driver.hpp"
 #include "skin_pictures.hpp"
+#include "touch_steering.hpp"
 
 namespace {
 
@@ -46,8 +47,7 @@ struct WindowApp::Parts {
     std::future<app::SoundLibrary> soundsLater;
     std::unique_ptr<app::AudioDevice> audio;
     std::unique_ptr<app::HapticRumble> rumble;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    app::TouchSteering steering;
     bool quit = false;
     // The stats line: frames drawn and their time since it was last printed.
     Clock::time_point started = Clock::now();
@@ -276,58 +276,29 @@ void WindowApp::pumpEvents() {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(p.gl->window(), &ww, &wh);
     p.gl->drawableSize(dw, dh);
-    // Window points to drawable pixels, origin at the bottom-left.
-    auto fromWindow = [&](int x, int y) {
-        return eng::Vec2{x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh)};
-    };
-    auto fromTouch = [&](float x, float y) { return eng::Vec2{x * dw, dh - y * dh}; };
+    p.steering.setScreen(ww, wh, dw, dh);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 p.quit = true;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                // Touches also arrive as mouse events; the finger events handle them.
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointer.press(fromWindow(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointer.release(fromWindow(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                    pointer.move(fromWindow(e.motion.x, e.motion.y));
-                break;
-            case SDL_FINGERDOWN:
-                if (!p.fingerDown) {  // only the first finger steers
-                    p.fingerDown = true;
-                    p.finger = e.tfinger.fingerId;
-                    pointer.press(fromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (p.fingerDown && e.tfinger.fingerId == p.finger)
-                    pointer.move(fromTouch(e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (p.fingerDown && e.tfinger.fingerId == p.finger) {
-                    p.fingerDown = false;
-                    pointer.release(fromTouch(e.tfinger.x, e.tfinger.y));
-                }
-                break;
             case SDL_APP_WILLENTERBACKGROUND:
+                p.steering.letGo(pointer);
                 setPaused(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 setPaused(false);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    p.steering.letGo(pointer);
+                    setPaused(true);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
                 break;
             default:
+                p.steering.handle(e, pointer);
                 break;
         }
     }
