@@ -49,6 +49,7 @@ struct WindowApp::Parts {
     std::unique_ptr<app::HapticRumble> rumble;
     app::TouchSteering steering;
     bool quit = false;
+    bool paused = false;
     // The stats line: frames drawn and their time since it was last printed.
     Clock::time_point started = Clock::now();
     double statsSince = 0;
@@ -249,6 +250,10 @@ void WindowApp::reportStats(double frameSeconds) {
 
 void WindowApp::setPaused(bool paused) {
     Parts& p = *parts_;
+    // A phone going to the background reports it twice (the app event and the window
+    // minimised); the game and the ad network hear it once.
+    if (p.paused == paused) return;
+    p.paused = paused;
     p.host->engine().pause(paused);
     if (AdsController* ads = p.host->application().gameManager().ads.controller.get())
         ads->onApplicationPause(paused);
