@@ -32,6 +32,12 @@ double secondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+// On the monotonic clock, which every process on the machine shares: a program that
+// started this one can set them against its own readings.
+long long nanosecondsOf(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
 }  // namespace
 
 struct WindowApp::Parts {
@@ -52,6 +58,9 @@ struct WindowApp::Parts {
     bool paused = false;
     // The stats line: frames drawn and their time since it was last printed.
     Clock::time_point started = Clock::now();
+    // When the first frame was presented and when the quit began (for --start-times).
+    std::optional<Clock::time_point> firstShown;
+    Clock::time_point quitBegun;
     double statsSince = 0;
     int framesDrawn = 0;
     double frameTimeSum = 0;
@@ -80,7 +89,9 @@ int WindowApp::run() {
             status = screenshotRun() ? saveScreenshot() : 0;
         }
     }
+    parts_->quitBegun = Clock::now();
     tearDown();
+    if (!options_.startTimes.empty() && !writeStartTimes() && status == 0) status = 1;
     return status;
 }
 
@@ -177,7 +188,7 @@ std::optional<int> WindowApp::runScript() {
     if (!screenshotRun())
         session.setFrameObserver([this] {
             drawNow();
-            parts_->gl->swap();
+            present();
         });
     sim::Driver driver(session);
     driver.run(in, std::cout);
@@ -202,9 +213,9 @@ void WindowApp::loop() {
             continue;
         }
         drawNow();
-        p.gl->swap();
+        present();
         double spent = secondsSince(frameStart);
-        holdToSixtyPerSecond(spent);
+        if (remaining != 0) holdToSixtyPerSecond(spent);  // no frame waits after the last
         reportStats(spent);
     }
 }
@@ -225,6 +236,12 @@ void WindowApp::drawNow() {
     eng::World& world = p.host->engine().world();
     world.setScreenSize({static_cast<float>(dw), static_cast<float>(dh)});
     p.drawer->draw(world, dw, dh);
+}
+
+void WindowApp::present() {
+    Parts& p = *parts_;
+    p.gl->swap();
+    if (!p.firstShown) p.firstShown = Clock::now();
 }
 
 void WindowApp::holdToSixtyPerSecond(double frameSeconds) {
@@ -334,6 +351,18 @@ int WindowApp::saveSpriteSheet() {
     }
     std::cout << "bonerun: saved " << options_.spriteSheet << '\n';
     return 0;
+}
+
+bool WindowApp::writeStartTimes() {
+    Parts& p = *parts_;
+    std::ofstream out(options_.startTimes);
+    // A screenshot run draws off screen and presents nothing.
+    if (p.firstShown) out << "first-frame-ns " << nanosecondsOf(*p.firstShown) << '\n';
+    out << "quit-begun-ns " << nanosecondsOf(p.quitBegun) << '\n';
+    out.flush();
+    if (out) return true;
+    std::cerr << "bonerun: cannot write the start times to '" << options_.startTimes << "'\n";
+    return false;
 }
 
 void WindowApp::tearDown() {

@@ -32,6 +32,8 @@ class WindowApp {
     void pumpEvents();
     void hearAndFeel();
     void drawNow();
+    // Shows the frame drawn; the first one's time is kept for --start-times.
+    void present();
     void holdToSixtyPerSecond(double frameSeconds);
     void reportStats(double frameSeconds);
     void setPaused(bool paused);
@@ -39,6 +41,8 @@ class WindowApp {
     int saveScreenshot();
     int saveSpriteSheet();
     void tearDown();
+    // The first frame's and the quit's times, to the --start-times file.
+    bool writeStartTimes();
 
     bool screenshotRun() const { return !options_.screenshot.empty(); }
     // A screenshot or a sprite sheet needs no sound.

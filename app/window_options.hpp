@@ -12,6 +12,7 @@ struct WindowOptions {
     std::optional<long> frames;     // frames to run (after the script)
     std::string analyticsLog;       // write the reported events here, one JSON line each
     std::string fontPath;           // a font file instead of asking fontconfig
+    std::string startTimes;         // write when the first frame showed and the quit began
     bool stats = false;             // fps, frame time and draw calls once a second
     int width = 540, height = 960;  // window size in points (portrait)
 };

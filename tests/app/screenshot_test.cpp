@@ -92,3 +92,36 @@ TEST(WindowProgram, RefusesBadContentWithItsProblems) {
         std::string::npos)
         << err;
 }
+
+// The cold-start benchmark reads these: the first present comes before the quit begins,
+// and a file that cannot be written fails the run with its name.
+TEST(WindowProgram, WritesWhenItsFirstFrameShowedAndItsQuitBegan) {
+    namespace fs = std::filesystem;
+    fs::path times =
+        fs::temp_directory_path() / ("bonerun-start-times-" + std::to_string(::getpid()));
+    std::string prefix = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") +
+                         BONERUN_BINARY_DIR + "/app/bonerun --store :memory: --size 180x320 " +
+                         "--frames 2 --start-times ";
+    CommandResult run = runCommand(prefix + times.string() + " 2>&1");
+    const std::string& out = run.output;
+    if (out.find("cannot create an OpenGL ES") != std::string::npos ||
+        out.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << out;
+    ASSERT_EQ(run.status, 0) << out;
+    std::ifstream in(times);
+    std::string firstKey, quitKey;
+    long long firstNs = 0, quitNs = 0;
+    in >> firstKey >> firstNs >> quitKey >> quitNs;
+    EXPECT_EQ(firstKey, "first-frame-ns");
+    EXPECT_EQ(quitKey, "quit-begun-ns");
+    EXPECT_GT(firstNs, 0);
+    EXPECT_LE(firstNs, quitNs);
+    fs::remove(times);
+
+    const fs::path unwritable = times / "no-such-folder" / "times";
+    CommandResult refused = runCommand(prefix + unwritable.string() + " 2>&1 >/dev/null");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot write the start times to '" + unwritable.string() + "'"),
+              std::string::npos)
+        << refused.output;
+}
