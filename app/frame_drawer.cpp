@@ -55,6 +55,10 @@ void FrameDrawer::showLatePictures(const std::vector<render::SpriteShape>& shape
     passes_->sprites.setLateSprites(shapes);
 }
 
+void FrameDrawer::showLatePictures(const render::PaintedSprites& painted) {
+    passes_->sprites.setLateSprites(painted);
+}
+
 std::vector<uint8_t> FrameDrawer::readPixels(int widthPx, int heightPx) const {
     return render::readPixels(widthPx, heightPx);
 }

@@ -27,6 +27,8 @@ class FrameDrawer {
     // Paints pictures made from the game's content into the sprites, in place of any
     // shown before.
     void showLatePictures(const std::vector<render::SpriteShape>& shapes);
+    // The same, painted beforehand (render::paintSprites(), on any thread).
+    void showLatePictures(const render::PaintedSprites& painted);
     // The framebuffer as RGBA rows, top row first.
     std::vector<uint8_t> readPixels(int widthPx, int heightPx) const;
 

@@ -40,6 +40,13 @@ long long nanosecondsOf(Clock::time_point t) {
 
 }  // namespace
 
+// What the boot thread hands back: the game's problems, or its pictures painted.
+struct WindowApp::Booted {
+    std::vector<std::string> problems;
+    app::GamePictures pictures;
+    render::PaintedSprites painted;
+};
+
 struct WindowApp::Parts {
     bool sdlStarted = false;
     std::unique_ptr<render::GlContext> gl;
@@ -51,6 +58,11 @@ struct WindowApp::Parts {
     // The sounds synthesised while the window opens and the game boots.
     content::Problems soundProblems;
     std::future<app::SoundLibrary> soundsLater;
+    // The game prepared while the window opens, then booted for the window's drawable
+    // size (none: no window) while the drawer is made, its pictures painted after.
+    std::promise<std::optional<eng::Vec2>> screenForBoot;
+    bool screenTold = false;
+    std::future<Booted> bootLater;
     std::unique_ptr<app::AudioDevice> audio;
     std::unique_ptr<app::HapticRumble> rumble;
     app::TouchSteering steering;
@@ -103,7 +115,10 @@ bool WindowApp::setUp() {
     if (wantsSound())
         parts_->soundsLater =
             app::gameSoundLibraryLater(options_.contentDir, parts_->soundProblems);
-    return openWindow() && bootGame() && startSoundAndRumble();
+    if (!startBooting()) return false;
+    const bool windowOpen = openWindow();
+    if (!windowOpen) tellBootTheScreen(std::nullopt);
+    return finishBooting() && windowOpen && startSoundAndRumble();
 }
 
 bool WindowApp::openWindow() {
@@ -120,11 +135,14 @@ bool WindowApp::openWindow() {
         std::cerr << "bonerun: " << p.gl->error() << '\n';
         return false;
     }
+    int w = 0, h = 0;
+    p.gl->drawableSize(w, h);
+    tellBootTheScreen(eng::Vec2{static_cast<float>(w), static_cast<float>(h)});
     p.drawer = std::make_unique<FrameDrawer>(options_.fontPath, p.spritesLater.get());
     return true;
 }
 
-bool WindowApp::bootGame() {
+bool WindowApp::startBooting() {
     Parts& p = *parts_;
     std::string store =
         options_.storePath.empty() ? eng::KeyValueStore::defaultPath() : options_.storePath;
@@ -135,10 +153,33 @@ bool WindowApp::bootGame() {
         std::cerr << "bonerun: " << logError << '\n';
         return false;
     }
-    int w = 0, h = 0;
-    p.gl->drawableSize(w, h);
+    // The host is only touched here until the main thread takes it back in finishBooting.
+    p.bootLater = std::async(
+        std::launch::async,
+        [this, host = p.host.get(), screenLater = p.screenForBoot.get_future()]() mutable {
+            Booted booted;
+            booted.problems = host->prepare();
+            std::optional<eng::Vec2> screen = screenLater.get();
+            if (!booted.problems.empty() || !screen) return booted;
+            booted.problems = host->boot(bootOptions(*screen));
+            if (!booted.problems.empty()) return booted;
+            booted.pictures = app::gamePictures(host->application().gameManager());
+            booted.painted = render::paintSprites(booted.pictures.shapes());
+            return booted;
+        });
+    return true;
+}
+
+void WindowApp::tellBootTheScreen(std::optional<eng::Vec2> screen) {
+    Parts& p = *parts_;
+    if (p.screenTold) return;
+    p.screenTold = true;
+    p.screenForBoot.set_value(screen);
+}
+
+HostOptions WindowApp::bootOptions(eng::Vec2 screen) const {
     HostOptions boot;
-    boot.screen = {static_cast<float>(w), static_cast<float>(h)};
+    boot.screen = screen;
     boot.sdkReadyAfter = 0.5;
     if (screenshotRun()) {
         // A screenshot run goes unpaced and draws only its last frame: on the simulated
@@ -149,15 +190,23 @@ bool WindowApp::bootGame() {
         boot.seed = static_cast<uint64_t>(std::time(nullptr));
         boot.clock = HostClock::Real;
     }
-    std::vector<std::string> problems = p.host->boot(boot);
-    if (problems.empty()) {
-        showGamePictures();
-        return true;
+    return boot;
+}
+
+bool WindowApp::finishBooting() {
+    Parts& p = *parts_;
+    Booted booted = p.bootLater.get();
+    if (!p.drawer) return false;  // no window: the game was not booted
+    if (!booted.problems.empty()) {
+        std::cerr << "bonerun: the content cannot be used:\n";
+        for (const std::string& line : booted.problems)
+            std::cerr << "  " << line << '\n';
+        return false;
     }
-    std::cerr << "bonerun: the content cannot be used:\n";
-    for (const std::string& line : problems)
-        std::cerr << "  " << line << '\n';
-    return false;
+    p.picturesFor = p.host->application().gameManager().slotId();
+    p.pictures = std::move(booted.pictures);
+    p.drawer->showLatePictures(booted.painted);
+    return true;
 }
 
 bool WindowApp::startSoundAndRumble() {

@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/math.hpp"
 #include "window_options.hpp"
+
+struct HostOptions;
 
 class WindowApp {
   public:
@@ -17,10 +20,18 @@ class WindowApp {
 
   private:
     struct Parts;
-    // Set-up: the window, the game, then sound and rumble. False when it cannot start.
+    struct Booted;
+    // Set-up: the game boots on another thread while the window opens, then sound and
+    // rumble start. False when it cannot start.
     bool setUp();
     bool openWindow();
-    bool bootGame();
+    // Makes the game host and starts the thread that prepares and boots it.
+    bool startBooting();
+    // Lets the boot go on for the window's drawable size; none: no window, no boot.
+    void tellBootTheScreen(std::optional<eng::Vec2> screen);
+    HostOptions bootOptions(eng::Vec2 screen) const;
+    // Waits for the boot, then shows its pictures; false (saying why) when it failed.
+    bool finishBooting();
     // Paints the shop's skin pictures from the booted game's skin table.
     void showGamePictures();
     // False when the content's sounds cannot be used (it says why).

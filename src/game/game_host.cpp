@@ -4,8 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/application.hpp"
+#include "game/game_content.hpp"
 #include "platform/local_services.hpp"
 #include "platform/remote_config.hpp"
+
+// The content and remote configuration read ahead of a boot.
+struct GameHost::Prepared {
+    GameContent content;
+    std::map<std::string, int, std::less<>> remote;
+};
 
 GameHost::GameHost(std::string storePath, std::string contentDir)
     : storePath_(std::move(storePath)), contentDir_(std::move(contentDir)) {}
@@ -33,14 +40,13 @@ std::vector<std::string> GameHost::boot(const HostOptions& options) {
 std::vector<std::string> GameHost::boot(const HostOptions& options,
                                         const nlohmann::json& editorValues) {
     if (booted()) return {"the game is already running"};
+    if (!prepared_)
+        if (std::vector<std::string> problems = prepare(); !problems.empty()) return problems;
+    // Read for this boot only: the next one reads the content afresh.
+    const std::unique_ptr<Prepared> prepared = std::move(prepared_);
+    const GameContent& content = prepared->content;
     content::Problems problems;
-    GameContent content = GameContent::load(contentDir_, problems);
-    if (!problems.empty()) return problems.texts();
-    std::string remoteError;
-    auto remote = platform::loadRemoteConfig(contentDir_ + "/remote_config.json", remoteError);
-    if (!remoteError.empty()) return {remoteError};
 
-    if (!store_) store_ = std::make_unique<eng::KeyValueStore>(storePath_);
     for (auto& [key, value] : options.storeInts)
         store_->setInt(key, value);
     for (auto& [key, value] : options.storeStrings)
@@ -55,7 +61,7 @@ std::vector<std::string> GameHost::boot(const HostOptions& options,
 
     platform::LocalServiceSettings settings;
     settings.publisher.readyAfter = options.sdkReadyAfter;
-    settings.publisher.remote = std::move(remote);
+    settings.publisher.remote = std::move(prepared->remote);
     for (auto& [key, value] : options.remote)
         settings.publisher.remote[key] = value;
     settings.online = options.online;
@@ -70,6 +76,20 @@ std::vector<std::string> GameHost::boot(const HostOptions& options,
     clock_ = options.clock;
     wallSeconds_ = options.wallSeconds;
     lastFrameAt_.reset();
+    return {};
+}
+
+std::vector<std::string> GameHost::prepare() {
+    prepared_.reset();
+    content::Problems problems;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->content = GameContent::load(contentDir_, problems);
+    if (!problems.empty()) return problems.texts();
+    std::string remoteError;
+    prepared->remote = platform::loadRemoteConfig(contentDir_ + "/remote_config.json", remoteError);
+    if (!remoteError.empty()) return {remoteError};
+    if (!store_) store_ = std::make_unique<eng::KeyValueStore>(storePath_);
+    prepared_ = std::move(prepared);
     return {};
 }
 

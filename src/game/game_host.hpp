@@ -60,6 +60,11 @@ class GameHost {
     // unbooted. `editorValues` replace what the content says, by component and field.
     std::vector<std::string> boot(const HostOptions& options);
     std::vector<std::string> boot(const HostOptions& options, const nlohmann::json& editorValues);
+    // The part of the next boot that needs no options: reads and checks the content and
+    // the remote configuration, and opens the store. A front end may run it on another
+    // thread while its window opens; the next boot() uses what it read. Returns the
+    // problems as boot() would (and then that boot reads the content again).
+    std::vector<std::string> prepare();
     // Quits the application. A crash skips the store's quit-time flush, and a file store
     // is reopened from disk at the next boot, as the next process would find it.
     void quit(bool crash = false);
@@ -85,6 +90,7 @@ class GameHost {
     Application& application() { return *app_; }
 
   private:
+    struct Prepared;
     void shutDown();
     void frame(double seconds);
     double wallNow() const;
@@ -93,6 +99,7 @@ class GameHost {
     std::string contentDir_;
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<platform::AnalyticsLogFile> analyticsLog_;  // outlives the services
+    std::unique_ptr<Prepared> prepared_;                        // for the next boot
     // Torn down in reverse: the game, then the services, then the engine.
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<platform::LocalServices> services_;

@@ -172,20 +172,20 @@ std::vector<std::vector<uint8_t>> paintAll(const std::vector<SpriteShape>& shape
     return pixels;
 }
 
-// Places the shapes in the room one after the other; `paint` takes each cell and its
-// pixels, and the sprite goes into `sprites`.
-template <typename PaintFn>
-void placeShapes(const std::vector<SpriteShape>& shapes, ShelfPacker& room, eng::Vec2 texture,
-                 std::map<std::string, Sprite, std::less<>>& sprites, PaintFn paint) {
-    std::vector<std::vector<uint8_t>> pixels = paintAll(shapes);
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        const SpriteShape& shape = shapes[i];
+// Places the painted shapes that `keep` takes in the room one after the other; `paint`
+// takes each cell and its pixels, and the sprite goes into `sprites`.
+template <typename KeepFn, typename PaintFn>
+void placeShapes(const PaintedSprites& painted, ShelfPacker& room, eng::Vec2 texture,
+                 std::map<std::string, Sprite, std::less<>>& sprites, KeepFn keep, PaintFn paint) {
+    for (size_t i = 0; i < painted.shapes.size(); ++i) {
+        const SpriteShape& shape = painted.shapes[i];
+        if (!keep(shape)) continue;
         std::optional<PackedRect> cell = room.place(shape.size, shape.size);
         if (!cell) {
             eng::logError("sprite atlas: no room for \"" + shape.name + "\"");
             continue;
         }
-        paint(*cell, pixels[i]);
+        paint(*cell, painted.pixels[i]);
         sprites.insert_or_assign(shape.name, spriteIn(shape, *cell, texture));
     }
 }
@@ -221,11 +221,20 @@ SpriteSheet paintSpriteSheet(int width, int height) {
     return sheet;
 }
 
+PaintedSprites paintSprites(std::vector<SpriteShape> shapes) {
+    PaintedSprites painted;
+    painted.pixels = paintAll(shapes);
+    painted.shapes = std::move(shapes);
+    return painted;
+}
+
 void paintMoreSprites(SpriteSheet& sheet, const std::vector<SpriteShape>& shapes) {
-    placeShapes(shapes, sheet.room, sizeOf(sheet), sheet.sprites,
-                [&](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
-                    copyCell(sheet, cell, pixels);
-                });
+    placeShapes(
+        paintSprites(shapes), sheet.room, sizeOf(sheet), sheet.sprites,
+        [](const SpriteShape&) { return true; },
+        [&](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
+            copyCell(sheet, cell, pixels);
+        });
 }
 
 SpriteAtlas::SpriteAtlas() : SpriteAtlas(paintSpriteSheet()) {}
@@ -250,22 +259,24 @@ SpriteAtlas::SpriteAtlas(const SpriteSheet& sheet) {
 }
 
 void SpriteAtlas::setLateSprites(const std::vector<SpriteShape>& shapes) {
+    setLateSprites(paintSprites(shapes));
+}
+
+void SpriteAtlas::setLateSprites(const PaintedSprites& painted) {
     ShelfPacker room = room_;
     std::map<std::string, Sprite, std::less<>> sprites = earlySprites_;
-    std::vector<SpriteShape> late;
-    for (const SpriteShape& shape : shapes) {
+    for (const SpriteShape& shape : painted.shapes)
         if (earlySprites_.count(shape.name))
             eng::logError("sprite atlas: \"" + shape.name + "\" is one of the game's own sprites");
-        else
-            late.push_back(shape);
-    }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    placeShapes(late, room, {static_cast<float>(width_), static_cast<float>(height_)}, sprites,
-                [](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
-                    glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.width, cell.height,
-                                    GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-                });
+    placeShapes(
+        painted, room, {static_cast<float>(width_), static_cast<float>(height_)}, sprites,
+        [&](const SpriteShape& shape) { return !earlySprites_.count(shape.name); },
+        [](const PackedRect& cell, const std::vector<uint8_t>& pixels) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.width, cell.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.data());
+        });
     glBindTexture(GL_TEXTURE_2D, 0);
     table_ = SpriteTable(std::move(sprites));
 }

@@ -39,6 +39,14 @@ SpriteSheet paintSpriteSheet(int width = 1024, int height = 2048);
 // A sprite without room is logged and left out.
 void paintMoreSprites(SpriteSheet& sheet, const std::vector<SpriteShape>& shapes);
 
+// Sprites painted on the CPU, not yet placed: painting may run on any thread, ahead of
+// putting them into an atlas.
+struct PaintedSprites {
+    std::vector<SpriteShape> shapes;
+    std::vector<std::vector<uint8_t>> pixels;  // each shape's cell, bottom row first
+};
+PaintedSprites paintSprites(std::vector<SpriteShape> shapes);
+
 class SpriteAtlas {
   public:
     SpriteAtlas();  // needs a current GL context
@@ -57,6 +65,8 @@ class SpriteAtlas {
     // Paints sprites known only once the game is up (the skin pictures) into the atlas's
     // room, in place of those of the call before: a game booted anew may have others.
     void setLateSprites(const std::vector<SpriteShape>& shapes);
+    // The same with the pixels painted beforehand.
+    void setLateSprites(const PaintedSprites& painted);
 
   private:
     SpriteTable table_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/application.hpp"
@@ -67,6 +68,41 @@ TEST(GameHost, BadContentIsRefusedWithItsProblems) {
     EXPECT_FALSE(host.boot(HostOptions{}).empty());
     EXPECT_FALSE(host.booted());
     host.step();
+}
+
+// The window prepares the game on another thread while it opens, then boots it on its
+// own: the game that comes up is the one a plain boot brings, and a second boot after a
+// quit reads the content afresh.
+TEST(GameHost, APreparedBootBringsUpTheSameGame) {
+    auto framesToStart = [](GameHost& host) {
+        EXPECT_TRUE(stepToStart(host));
+        return host.engine().world().clock().frameCount();
+    };
+    GameHost plain(":memory:", BONERUN_CONTENT_DIR);
+    ASSERT_EQ(plain.boot(HostOptions{}), std::vector<std::string>{});
+    const uint64_t plainFrames = framesToStart(plain);
+
+    GameHost prepared(":memory:", BONERUN_CONTENT_DIR);
+    std::vector<std::string> problems{"not prepared"};
+    std::thread([&] { problems = prepared.prepare(); }).join();
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    ASSERT_EQ(prepared.boot(HostOptions{}), std::vector<std::string>{});
+    EXPECT_EQ(framesToStart(prepared), plainFrames);
+    EXPECT_EQ(gm(prepared).catalogue.currentLevelIndex, gm(plain).catalogue.currentLevelIndex);
+    // Booted again on the store the first run left.
+    plain.quit();
+    prepared.quit();
+    ASSERT_EQ(plain.boot(HostOptions{}), std::vector<std::string>{});
+    ASSERT_EQ(prepared.boot(HostOptions{}), std::vector<std::string>{});
+    EXPECT_EQ(framesToStart(prepared), framesToStart(plain));
+}
+
+TEST(GameHost, PreparingBadContentGivesTheProblemsBootWould) {
+    GameHost host(":memory:", (fs::temp_directory_path() / "bonerun-host-no-content").string());
+    const std::vector<std::string> problems = host.prepare();
+    EXPECT_FALSE(problems.empty());
+    EXPECT_EQ(host.boot(HostOptions{}), problems);
+    EXPECT_FALSE(host.booted());
 }
 
 TEST(GameHost, EachClockTimesItsFrames) {
