@@ -69,15 +69,60 @@ Color surface(const SkinPicture& look, Vec2 n) {
 // The figure fills this much of the cell, feet and raised hand clear of its edges.
 constexpr float kFigureFit = 0.9f;
 
+// A box round the head and every bone, a little larger: points outside it are clear of
+// the figure, with no need to measure each part.
+struct Box {
+    Vec2 min, max;
+};
+constexpr Box figureBox() {
+    constexpr float kMargin = 1e-3f;
+    Box box{{kHeadCentre.x - kHeadRadius, kHeadCentre.y - kHeadRadius},
+            {kHeadCentre.x + kHeadRadius, kHeadCentre.y + kHeadRadius}};
+    for (const Bone& bone : kBones)
+        for (Vec2 end : {bone.from, bone.to}) {
+            box.min.x = std::min(box.min.x, end.x - bone.radius);
+            box.min.y = std::min(box.min.y, end.y - bone.radius);
+            box.max.x = std::max(box.max.x, end.x + bone.radius);
+            box.max.y = std::max(box.max.y, end.y + bone.radius);
+        }
+    return {box.min - kMargin, box.max + kMargin};
+}
+constexpr Box kFigureBox = figureBox();
+
+bool outsideBone(Vec2 p, const Bone& bone) {
+    constexpr float kMargin = 1e-3f;
+    const float reach = bone.radius + kMargin;
+    return p.x < std::min(bone.from.x, bone.to.x) - reach ||
+           p.x > std::max(bone.from.x, bone.to.x) + reach ||
+           p.y < std::min(bone.from.y, bone.to.y) - reach ||
+           p.y > std::max(bone.from.y, bone.to.y) + reach;
+}
+
+// The part's colour where the point lies `distance` inside it (none outside): `fill` is
+// only worked out where the fill shows, not on the rim.
+template <typename FillFn>
+Paint partShaded(float distance, FillFn fill, Color rim) {
+    if (distance > 0) return std::nullopt;
+    return distance > -picture::kRim ? rim : fill();
+}
+
 Color bodyPicture(const SkinPicture& look, Vec2 cellPoint) {
     Vec2 p = cellPoint / kFigureFit;
+    if (p.x < kFigureBox.min.x || p.y < kFigureBox.min.y || p.x > kFigureBox.max.x ||
+        p.y > kFigureBox.max.y)
+        return kClear;
     Color rim = picture::rimOf(look.metallic ? look.base : look.shadow);
     Vec2 fromHead = p - kHeadCentre;
     float head = (glm::length(fromHead) - kHeadRadius) * kFigureFit;
-    if (Paint c = part(head, surface(look, fromHead / kHeadRadius), rim)) return *c;
+    if (Paint c = partShaded(
+            head, [&] { return surface(look, fromHead / kHeadRadius); }, rim))
+        return *c;
     float nearest = 1e9f;
     Vec2 normal{0};
     for (const Bone& bone : kBones) {
+        // A bone whose box leaves the point out lies outside it: it cannot be the nearest
+        // part that covers the point, and the point is clear when none covers it.
+        if (outsideBone(p, bone)) continue;
         Vec2 axis = segmentNearest(p, bone.from, bone.to);
         float d = glm::length(p - axis) - bone.radius;
         if (d < nearest) {
@@ -85,7 +130,9 @@ Color bodyPicture(const SkinPicture& look, Vec2 cellPoint) {
             normal = (p - axis) / bone.radius;
         }
     }
-    if (Paint c = part(nearest * kFigureFit, surface(look, normal), rim)) return *c;
+    if (Paint c = partShaded(
+            nearest * kFigureFit, [&] { return surface(look, normal); }, rim))
+        return *c;
     return kClear;
 }
 

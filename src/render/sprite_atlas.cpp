@@ -18,8 +18,13 @@ namespace {
 constexpr int kSamples = 4;
 constexpr unsigned kPainters = 4;  // threads painting at start, the caller's among them
 
+// Rounded half away from zero, as std::lround rounds, without the library call: painting
+// at start rounds some four million channels. The fraction of a float is exact.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255;
+    if (!(x >= 0)) return 0;  // not a number
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // Whether two colours differ by less than `tolerance` in every channel.
