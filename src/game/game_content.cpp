@@ -58,20 +58,15 @@ CameraFramings checkGameManagerFile(const std::filesystem::path& dir, content::P
 
 // Every team level's arena has a layout and a camera framing for its number of matches:
 // one per team-mate the track offers, and one for the runner.
-void checkArenas(const std::filesystem::path& dir, const EndSequenceController* arena,
+void checkArenas(const content::CheckedLevels& levels, const EndSequenceController* arena,
                  const CameraFramings& framings, content::Problems& problems) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "levels", error))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files) {
-        LevelController level;
-        content::Problems reportedElsewhere;  // the level check reports the file's own faults
-        const std::string name = "levels/" + file.filename().string();
-        if (!loadLevelFile(file, name, level, reportedElsewhere) ||
-            level.endSequenceType != LevelController::EndSequenceType::TeamCollection)
-            continue;
+    // Every levels/*.json the content check could read, in file name order; the check
+    // reports the files' own faults.
+    for (const auto& [file, read] : levels) {
+        if (std::filesystem::path(file).extension() != ".json") continue;
+        const LevelController& level = *read;
+        const std::string name = "levels/" + file;
+        if (level.endSequenceType != LevelController::EndSequenceType::TeamCollection) continue;
         const auto mates = std::count_if(
             level.levelPlanner.items.begin(), level.levelPlanner.items.end(), [](const auto& i) {
                 return i.itemType == LevelController::LevelItem::ItemType::CollectibleNPC;
@@ -96,7 +91,8 @@ void checkArenas(const std::filesystem::path& dir, const EndSequenceController* 
 
 std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
     content::Problems problems;
-    for (const std::string& line : content::checkContent(dir))
+    content::CheckedLevels levels;
+    for (const std::string& line : content::checkContent(dir, levels))
         problems.add({line, "", "", ""});
     const CameraFramings framings = checkGameManagerFile(dir, problems);
     // Templates are built in a scratch world to be checked, then dropped.
@@ -114,7 +110,8 @@ std::vector<std::string> checkGameContent(const std::filesystem::path& dir) {
         const EndSequenceTemplates stages =
             buildEndSequenceTemplates(scratch, *endSequence, clips, problems);
         const eng::Node* team = stages.endSequenceTeamCollection.get();
-        checkArenas(dir, team ? team->get<EndSequenceController>() : nullptr, framings, problems);
+        checkArenas(levels, team ? team->get<EndSequenceController>() : nullptr, framings,
+                    problems);
     }
     if (auto scenery = optionalJson(dir, "templates/scenery.json", problems))
         buildSceneryTemplates(scratch, *scenery, problems);

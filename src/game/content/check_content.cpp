@@ -36,6 +36,15 @@ class LevelFiles {
 
     bool contains(const std::string& name) const { return levels_.contains(name); }
 
+    // Those read, handed over; none are kept.
+    CheckedLevels release() {
+        CheckedLevels read;
+        for (auto& [name, level] : levels_)
+            if (level) read.emplace(name, std::move(level));
+        levels_.clear();
+        return read;
+    }
+
   private:
     std::filesystem::path folder_;
     Problems& problems_;
@@ -57,6 +66,11 @@ std::vector<std::string> unnamedLevelFiles(const std::filesystem::path& folder,
 }  // namespace
 
 std::vector<std::string> checkContent(const std::filesystem::path& dir) {
+    CheckedLevels ignored;
+    return checkContent(dir, ignored);
+}
+
+std::vector<std::string> checkContent(const std::filesystem::path& dir, CheckedLevels& read) {
     Problems problems;
     Catalogue catalogue;
     bool haveCatalogue =
@@ -77,6 +91,7 @@ std::vector<std::string> checkContent(const std::filesystem::path& dir) {
     }
     for (const std::string& name : unnamedLevelFiles(dir / "levels", levels))
         levels.load(name);
+    read = levels.release();
     return problems.texts();
 }
 
