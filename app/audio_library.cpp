@@ -95,16 +95,17 @@ SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir,
 
 std::future<SoundLibrary> gameSoundLibraryLater(const std::filesystem::path& contentDir,
                                                 content::Problems& problems) {
-    const size_t before = problems.size();
-    std::vector<eng::SoundRecipe> recipes = content::loadGameSounds(contentDir, problems);
-    if (problems.size() > before) {
-        std::promise<SoundLibrary> none;
-        none.set_value({});
-        return none.get_future();
-    }
-    return std::async(std::launch::async, [kept = SoundLibrary::usable(recipes)] {
+    return std::async(std::launch::async, [kept = gameSoundRecipes(contentDir, problems)] {
         return SoundLibrary::render(kept);
     });
+}
+
+std::vector<eng::SoundRecipe> gameSoundRecipes(const std::filesystem::path& contentDir,
+                                               content::Problems& problems) {
+    const size_t before = problems.size();
+    std::vector<eng::SoundRecipe> recipes = content::loadGameSounds(contentDir, problems);
+    if (problems.size() > before) return {};
+    return SoundLibrary::usable(recipes);
 }
 
 }  // namespace app

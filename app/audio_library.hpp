@@ -48,5 +48,9 @@ SoundLibrary gameSoundLibrary(const std::filesystem::path& contentDir, content::
 // future is ready.
 std::future<SoundLibrary> gameSoundLibraryLater(const std::filesystem::path& contentDir,
                                                 content::Problems& problems);
+// Only the first step of those: the file read, its problems known and the usable recipes
+// kept, for SoundLibrary::render() when the caller chooses (none on a problem).
+std::vector<eng::SoundRecipe> gameSoundRecipes(const std::filesystem::path& contentDir,
+                                               content::Problems& problems);
 
 }  // namespace app

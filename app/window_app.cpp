@@ -55,8 +55,10 @@ struct WindowApp::Parts {
     app::SoundLibrary sounds;  // outlives the device that plays from it
     // The sprites painted while the window opens.
     std::future<render::SpriteSheet> spritesLater;
-    // The sounds synthesised while the window opens and the game boots.
+    // The sounds' recipes, read at start; they are synthesised on other threads once the
+    // first frame is up, and play once they are (a frame with a sound to play waits).
     content::Problems soundProblems;
+    std::vector<eng::SoundRecipe> soundRecipes;
     std::future<app::SoundLibrary> soundsLater;
     // The game prepared while the window opens, then booted for the window's drawable
     // size (none: no window) while the drawer is made, its pictures painted after.
@@ -113,8 +115,7 @@ bool WindowApp::setUp() {
     parts_->spritesLater =
         std::async(std::launch::async, [] { return render::paintSpriteSheet(); });
     if (wantsSound())
-        parts_->soundsLater =
-            app::gameSoundLibraryLater(options_.contentDir, parts_->soundProblems);
+        parts_->soundRecipes = app::gameSoundRecipes(options_.contentDir, parts_->soundProblems);
     if (!startBooting()) return false;
     const bool windowOpen = openWindow();
     if (!windowOpen) tellBootTheScreen(std::nullopt);
@@ -212,16 +213,36 @@ bool WindowApp::finishBooting() {
 bool WindowApp::startSoundAndRumble() {
     if (!wantsSound()) return true;
     Parts& p = *parts_;
-    p.sounds = p.soundsLater.get();
     if (!p.soundProblems.empty()) {
         std::cerr << "bonerun: the sounds cannot be used:\n";
         for (const std::string& line : p.soundProblems.texts())
             std::cerr << "  " << line << '\n';
         return false;
     }
-    p.audio = std::make_unique<app::AudioDevice>(&p.sounds);
     p.rumble = std::make_unique<app::HapticRumble>();
     return true;
+}
+
+void WindowApp::synthesiseSounds() {
+    Parts& p = *parts_;
+    if (!wantsSound() || p.soundsLater.valid() || p.audio) return;
+    p.soundsLater = std::async(std::launch::async, [recipes = std::move(p.soundRecipes)] {
+        return app::SoundLibrary::render(recipes);
+    });
+}
+
+void WindowApp::startPlayingWhenReady(const eng::Audio& audio) {
+    Parts& p = *parts_;
+    if (p.audio) return;
+    // Silent until the sounds are synthesised; a frame that starts one waits for them,
+    // one before the first frame is up too.
+    const bool wanted = audio.voiceCount() > 0;
+    if (wanted) synthesiseSounds();
+    if (!p.soundsLater.valid()) return;
+    const bool ready = p.soundsLater.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!ready && !wanted) return;
+    p.sounds = p.soundsLater.get();
+    p.audio = std::make_unique<app::AudioDevice>(&p.sounds);
 }
 
 std::optional<int> WindowApp::runScript() {
@@ -290,7 +311,9 @@ void WindowApp::drawNow() {
 void WindowApp::present() {
     Parts& p = *parts_;
     p.gl->swap();
-    if (!p.firstShown) p.firstShown = Clock::now();
+    if (p.firstShown) return;
+    p.firstShown = Clock::now();
+    synthesiseSounds();
 }
 
 void WindowApp::holdToSixtyPerSecond(double frameSeconds) {
@@ -331,6 +354,7 @@ void WindowApp::hearAndFeel() {
     double now = engine.world().clock().realTime();
     // The sound setting silences everything, the zip-line loop included.
     engine.audio().setMuted(!p.host->application().gameManager().sounds.enableSound);
+    if (wantsSound()) startPlayingWhenReady(engine.audio());
     if (p.audio) p.audio->sync(engine.audio());
     if (p.rumble) {
         // Read and cleared in place: in a fight the record is written every frame.

@@ -6,6 +6,10 @@
 #include <optional>
 
 #include "engine/core/math.hpp"
+
+namespace eng {
+class Audio;
+}
 #include "window_options.hpp"
 
 struct HostOptions;
@@ -36,6 +40,11 @@ class WindowApp {
     void showGamePictures();
     // False when the content's sounds cannot be used (it says why).
     bool startSoundAndRumble();
+    // Starts synthesising the sounds, once the first frame is up.
+    void synthesiseSounds();
+    // Opens the sound device once the sounds are synthesised, or waits for them when
+    // the game has one to play.
+    void startPlayingWhenReady(const eng::Audio& audio);
     // The driver script, drawing as it steps; the exit status, or none to play on.
     std::optional<int> runScript();
     // The loop: a frame of input, game, sound and picture at a time.
