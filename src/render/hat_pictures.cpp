@@ -99,9 +99,21 @@ std::pair<float, float> hornDistance(Vec2 q, Vec2 from, Vec2 bend, Vec2 to) {
     return {best, along};
 }
 
+// Whether q lies clear of a horn whose curve has these control points: the curve keeps
+// inside their box, and the horn is at most its root's radius (see hornDistance) wider.
+bool clearOfHorn(Vec2 q, Vec2 from, Vec2 bend, Vec2 to) {
+    constexpr float kReach = 0.24f + 0.03f + 1e-3f;
+    const Vec2 low = glm::min(glm::min(from, bend), to) - kReach;
+    const Vec2 high = glm::max(glm::max(from, bend), to) + kReach;
+    return q.x < low.x || q.y < low.y || q.x > high.x || q.y > high.y;
+}
+
 Paint horns(Vec2 q, float toCell, const HatColors& c) {
     Ink ink{toCell};
     for (float side : {-1.0f, 1.0f}) {
+        // Most of the picture is far from either horn.
+        if (clearOfHorn(q, {side * 0.55f, 0.72f}, {side * 1.25f, 1.05f}, {side * 0.95f, 1.95f}))
+            continue;
         auto [d, along] =
             hornDistance(q, {side * 0.55f, 0.72f}, {side * 1.25f, 1.05f}, {side * 0.95f, 1.95f});
         Color color = along > 0.8f ? c.accent : toon(c.main, q.x * side > 0.95f);
