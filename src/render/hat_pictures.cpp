@@ -24,6 +24,14 @@ struct Ink {
     Paint operator()(float distance, Color fill) const { return part(distance * toCell, fill); }
 };
 
+// Whether q lies outside the box from `low` to `high`, widened a little: a hat whose parts
+// all keep inside that box paints nothing there, with no need to measure each part.
+bool outsideBox(Vec2 q, Vec2 low, Vec2 high) {
+    constexpr float kMargin = 0.01f;
+    return q.x < low.x - kMargin || q.y < low.y - kMargin || q.x > high.x + kMargin ||
+           q.y > high.y + kMargin;
+}
+
 Vec2 rotated(Vec2 p, float radians) {
     float c = std::cos(radians), s = std::sin(radians);
     return {c * p.x - s * p.y, s * p.x + c * p.y};
@@ -43,6 +51,8 @@ Paint cap(Vec2 q, float toCell, const HatColors& c) {
 }
 
 Paint crown(Vec2 q, float toCell, const HatColors& c) {
+    // The band, the jewel, the points and the balls on them.
+    if (outsideBox(q, {-0.92f, 0.68f}, {0.92f, 2.1f})) return std::nullopt;
     Ink ink{toCell};
     if (Paint p = ink(ellipseDistance(q - Vec2(0, 0.92f), {0.2f, 0.16f}), c.accent)) return p;
     const float peaks[] = {-0.8f, 0, 0.8f};
@@ -123,6 +133,9 @@ Paint horns(Vec2 q, float toCell, const HatColors& c) {
 }
 
 Paint bunny(Vec2 q, float toCell, const HatColors& c) {
+    // Each ear, turned as it is, keeps within its longer radius of its centre.
+    if (outsideBox(q, {-0.45f - 0.8f, 1.5f - 0.8f}, {0.45f + 0.8f, 1.5f + 0.8f}))
+        return std::nullopt;
     Ink ink{toCell};
     for (float side : {-1.0f, 1.0f}) {
         Vec2 ear = rotated(q - Vec2(side * 0.45f, 1.5f), side * 0.2f);
