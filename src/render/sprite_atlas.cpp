@@ -63,6 +63,12 @@ std::vector<uint8_t> paintPixels(const SpriteShape& shape) {
             const eng::Color* below = &corners[static_cast<size_t>(y) * (side + 1) + x];
             const eng::Color* above = below + side + 1;
             eng::Color c = below[0];
+            // Most pixels lie inside one flat part or in the clear: the corners' mean is
+            // that colour itself.
+            if (c == below[1] && c == above[0] && c == above[1]) {
+                putPixel(out, c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+                continue;
+            }
             // One colour (within a byte's rounding), or a gentle shading across a covered
             // pixel: the corners tell it all.
             constexpr float kSame = 1.0f / 512, kGentle = 10.0f / 255;
