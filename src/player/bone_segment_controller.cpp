@@ -74,18 +74,20 @@ void BoneSegmentController::UpdatePosition(const ScratchFrame& frame) {
         util->setLocalRotation(frame.hasParent ? frame.inverseRotation * world : world);
     };
     const Vec3 source = scaledPosition(*sourceJoint, body);
-    util->setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1))
-                                           : source);
-    Vec3 target{0};
+    const Vec3 local = frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1)) : source;
+    util->setLocalPosition(local);
+    // The bone's length is measured once: it is also what the look rotation divides by and
+    // what glm::distance(source, target) would give.
+    float length = 0;
     if (targetJoint) {
-        target = scaledPosition(*targetJoint, body);
-        if (glm::length(target - source) >= eng::math::kEpsilon)
-            setUtilRotation(eng::math::lookRotation(target - source));
+        const Vec3 along = scaledPosition(*targetJoint, body) - source;
+        length = glm::length(along);
+        if (length >= eng::math::kEpsilon) setUtilRotation(eng::math::lookRotation(along, length));
     } else {
         setUtilRotation(sourceJoint->rotation());
     }
     Node& self = node();
-    self.setLocalPosition(util->localPosition());
+    self.setLocalPosition(local);
     BoneSegmentController* neckSegment = tracked && isHead ? neck.get() : nullptr;
     if (neckSegment)
         self.setRotation(neckSegment->node().rotation());
@@ -93,7 +95,6 @@ void BoneSegmentController::UpdatePosition(const ScratchFrame& frame) {
         self.setLocalRotation(util->localRotation());
 
     if (!targetJoint) return;
-    float length = glm::distance(source, target);
     if (!tracked) length += body->torsoLengthAdjustment;
     UpdateLength(length);
 }

@@ -116,11 +116,18 @@ Quat fromToRotation(const Vec3& fromIn, const Vec3& toIn) {
 }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
-    Vec3 f = normalizedOrZero(forwardIn);
+    return lookRotation(forwardIn, glm::length(forwardIn), upIn);
+}
+
+Quat lookRotation(const Vec3& forwardIn, float forwardLength, const Vec3& upIn) {
+    // normalizedOrZero with the length given.
+    Vec3 f = forwardLength > kEpsilon ? forwardIn / forwardLength : Vec3(0);
     if (f == Vec3(0)) return identity();
     Vec3 right = glm::cross(upIn, f);
-    if (glm::length(right) < 1e-5f) return fromToRotation(kForward, f);
-    right = glm::normalize(right);
+    const float rightLength = glm::length(right);
+    if (rightLength < 1e-5f) return fromToRotation(kForward, f);
+    // What glm::normalize works out (v * (1 / sqrt(dot(v, v)))), from the root just taken.
+    right *= 1.0f / rightLength;
     Vec3 up = glm::cross(f, right);
     glm::mat3 m(right, up, f);  // columns
     return glm::normalize(glm::quat_cast(m));

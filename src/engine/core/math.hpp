@@ -57,6 +57,9 @@ Quat angleAxis(float degrees, const Vec3& axis);
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 // Zero forward gives identity; forward along up gives the shortest turn from +z.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
+// The same for a caller that has glm::length(forward) already (a bone measures its length
+// anyway): the same result to the bit, one square root fewer.
+Quat lookRotation(const Vec3& forward, float forwardLength, const Vec3& up = kUp);
 // Shortest rotation taking direction `from` onto direction `to`.
 Quat fromToRotation(const Vec3& from, const Vec3& to);
 // Normalised linear blend on the short arc; t clamped.
