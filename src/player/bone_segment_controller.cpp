@@ -105,23 +105,19 @@ void BoneSegmentController::UpdateLength(float length) {
     else
         currentLength = length;
     Node* scaler = lengthScalerContainer.get();
-    if (scaler) scaler->setLocalScale(Vec3(currentWidth, currentWidth, length));
+    const Vec3 scale(currentWidth, currentWidth, length);
+    if (scaler) scaler->setLocalScale(scale);
     Node* sphere = targetSphereContainer.get();
+    if (!sphere) return;
     Node* extent = lengthExtent.get();
-    if (sphere && extent) placeTargetSphere(scaler, *sphere, *extent);
-}
-
-void BoneSegmentController::placeTargetSphere(const Node* scaler, Node& sphere,
-                                              const Node& extent) {
+    if (!extent) return;
     // In the usual layout (sphere and scaler side by side, the extent under the scaler) the
     // end point follows from local poses alone, without composing world matrices.
-    if (scaler && sphere.parent() == scaler->parent() && extent.parent() == scaler) {
-        Vec3 p = scaler->localPosition() +
-                 scaler->localRotation() * (scaler->localScale() * extent.localPosition());
-        sphere.setLocalPosition(p);
-    } else {
-        sphere.setPosition(extent.position());
-    }
+    if (scaler && sphere->parent() == scaler->parent() && extent->parent() == scaler)
+        sphere->setLocalPosition(scaler->localPosition() +
+                                 scaler->localRotation() * (scale * extent->localPosition()));
+    else
+        sphere->setPosition(extent->position());
 }
 
 void BoneSegmentController::UpdateWidth(float newWidth) {

@@ -79,9 +79,6 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     void DisableAfterSeconds(float seconds);
 
   private:
-    // The end sphere onto the far end of the stretched cylinder.
-    static void placeTargetSphere(const eng::Node* scaler, eng::Node& sphere,
-                                  const eng::Node& extent);
     // A joint's world position with x spread by the skeleton's multiplier.
     static eng::Vec3 scaledPosition(const eng::Node& joint, const SkeletonController* body);
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,

@@ -148,15 +148,22 @@ bool SkeletonController::InitSkeleton(SkeletonHost* host) {
 
 void SkeletonController::onFrame() {
     if (!setup_.initialised || isDisabled) return;
-    UpdateParentPositions();
-    UpdateBoneSegments();
+    // The rig's scratch node stays under the rig's root all frame: its frame is taken once
+    // for the upper body's placement and the torso's.
+    const BoneSegmentController::ScratchFrame rigFrame(referenceLocalUtil.get());
+    placeUpperBody(rigFrame);
+    placeBones(rigFrame);
     if (BoneSegmentController* root = upperBodyRoot.get()) {
-        // The torso always spans from the hips to wherever the upper body now sits.
+        // The torso always spans from the hips to wherever the upper body now sits. Turning
+        // the torso leaves where it starts alone, so it is read once (what lookAt reads).
         BoneSegmentController& torsoBone = *torsoSegment;
         Node& torso = torsoBone.node();
         const Vec3 top = root->node().position();
-        torso.lookAt(top);
-        torsoBone.UpdateLength(glm::distance(torso.position(), top));
+        const Vec3 along = top - torso.position();
+        const float length = glm::length(along);
+        if (length >= eng::math::kEpsilon)
+            torso.setRotation(eng::math::lookRotation(along, length));
+        torsoBone.UpdateLength(length);
     }
     if (isBackBroken) UpdateBrokenTorsoPositions();
 }
@@ -182,12 +189,15 @@ void SkeletonController::UpdateHeight(float newHeight) {
 }
 
 void SkeletonController::UpdateParentPositions() {
-    if (!referenceLocalUtil || !referenceTorsoStart || !referenceTorsoEnd || !upperBodyParent)
-        return;
-    Node& util = *referenceLocalUtil;
-    // The scratch node is written in world terms several times over; its parent's frame is
-    // the same each time, so it is taken once (the same figures setPosition would reach).
-    const BoneSegmentController::ScratchFrame frame(&util);
+    if (referenceLocalUtil)
+        placeUpperBody(BoneSegmentController::ScratchFrame(referenceLocalUtil.get()));
+}
+
+void SkeletonController::placeUpperBody(const BoneSegmentController::ScratchFrame& frame) {
+    if (!frame.util || !referenceTorsoStart || !referenceTorsoEnd || !upperBodyParent) return;
+    Node& util = *frame.util;
+    // The scratch node is written in world terms several times over, all in its parent's
+    // frame (the same figures setPosition would reach).
     auto setPosition = [&](const Vec3& p) {
         util.setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(p, 1)) : p);
     };
@@ -214,14 +224,32 @@ void SkeletonController::UpdateParentPositions() {
 }
 
 void SkeletonController::UpdateBoneSegments() {
+    placeBones(BoneSegmentController::ScratchFrame(referenceLocalUtil.get()));
+}
+
+void SkeletonController::placeBones(const BoneSegmentController::ScratchFrame& rigFrame) {
     // Segments of one section come one after another and share its scratch node; placing
-    // them moves neither that node's parent nor the rig, so its frame is taken once.
+    // them moves neither that node's parent nor the rig, so its frame is taken once. The
+    // torso is placed through the rig's own scratch node; the broken halves are placed
+    // apart (UpdateBrokenTorsoPositions).
+    const SectionTrackerController* section = nullptr;
     BoneSegmentController::ScratchFrame frame;
     for (auto& ref : boneSegments) {
         BoneSegmentController* segment = ref.get();
-        Node* util = segment ? segment->scratchNode() : nullptr;
-        if (!util) continue;
-        if (util != frame.util) frame = BoneSegmentController::ScratchFrame(util);
+        if (!segment) continue;
+        const SectionTrackerController* tracker = segment->trackingSection.get();
+        if (!tracker) {
+            if (!segment->isTorso) continue;
+            if (segment->skeleton.get() == this)
+                segment->UpdatePosition(rigFrame);
+            else
+                segment->UpdatePosition();  // placed through its own skeleton's rig
+            continue;
+        }
+        if (tracker != section) {
+            section = tracker;
+            frame = BoneSegmentController::ScratchFrame(tracker->util.get());
+        }
         segment->UpdatePosition(frame);
     }
 }

@@ -123,6 +123,9 @@ class SkeletonController final : public eng::ComponentBase<SkeletonController> {
     // Checks the references set-up needs; names the first one missing.
     std::string missingPart() const;
     BoneSegmentController* createSegment(const SectionTrackerController& tracker);
+    // UpdateParentPositions and UpdateBoneSegments in the frame of the rig's scratch node.
+    void placeUpperBody(const BoneSegmentController::ScratchFrame& rigFrame);
+    void placeBones(const BoneSegmentController::ScratchFrame& rigFrame);
     void setSegmentsShown(bool shown);
 
     // Not copied with the component: a copy of the template is set up afresh.
