@@ -63,38 +63,36 @@ void BoneSegmentController::UpdatePosition(const ScratchFrame& frame) {
     // dozens of figures run at once.
     Node* sourceJoint = referenceSource.get();
     if (isRigidbodyEnabled || !sourceJoint || !frame.util) return;
-    Node* util = frame.util;
     Node* targetJoint = referenceTarget.get();
     const SkeletonController* body = skeleton.get();
     const bool tracked = trackingSection.alive();
 
-    // The scratch node takes the bone's world pose; only its local pose is read back, so it
-    // is written in its parent's frame straight away.
-    auto setUtilRotation = [&](const eng::Quat& world) {
-        util->setLocalRotation(frame.hasParent ? frame.inverseRotation * world : world);
+    // The bone's pose is worked out in the scratch node's frame and written once. Its turn is
+    // normalised twice, as it was when it went through the scratch node first: the head
+    // ball, the chest and the kicking foot feed the character's collider, barrier cuts and
+    // the boss kick, so the figures stay the same to the bit.
+    auto setRotation = [&](Node& self, const eng::Quat& world) {
+        self.setLocalRotation(
+            glm::normalize(frame.hasParent ? frame.inverseRotation * world : world));
     };
     const Vec3 source = scaledPosition(*sourceJoint, body);
-    const Vec3 local = frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1)) : source;
-    util->setLocalPosition(local);
-    // The bone's length is measured once: it is also what the look rotation divides by and
-    // what glm::distance(source, target) would give.
-    float length = 0;
-    if (targetJoint) {
-        const Vec3 along = scaledPosition(*targetJoint, body) - source;
-        length = glm::length(along);
-        if (length >= eng::math::kEpsilon) setUtilRotation(eng::math::lookRotation(along, length));
-    } else {
-        setUtilRotation(sourceJoint->rotation());
-    }
     Node& self = node();
-    self.setLocalPosition(local);
+    self.setLocalPosition(frame.hasParent ? Vec3(frame.worldToLocal * eng::Vec4(source, 1))
+                                          : source);
     BoneSegmentController* neckSegment = tracked && isHead ? neck.get() : nullptr;
-    if (neckSegment)
+    if (neckSegment) {
         self.setRotation(neckSegment->node().rotation());
-    else
-        self.setLocalRotation(util->localRotation());
-
+    } else if (!targetJoint) {
+        setRotation(self, sourceJoint->rotation());
+    }
     if (!targetJoint) return;
+
+    // The bone's length is measured once: it is also what the look rotation divides by and
+    // what glm::distance(source, target) would give. A bone whose ends meet keeps its turn.
+    const Vec3 along = scaledPosition(*targetJoint, body) - source;
+    float length = glm::length(along);
+    if (!neckSegment && length >= eng::math::kEpsilon)
+        setRotation(self, eng::math::lookRotation(along, length));
     if (!tracked) length += body->torsoLengthAdjustment;
     UpdateLength(length);
 }

@@ -47,9 +47,10 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     // Each mesh's material before its first skin (filled by the first ApplySkin).
     std::vector<std::shared_ptr<eng::Material>> ownMaterials;
 
-    // The frame a scratch node is written in: its parent's world-to-local matrix and inverse
-    // world rotation. Segments that share a scratch node share its frame, so a skeleton takes
-    // it once per section and update rather than once per bone.
+    // The frame of a scratch node (its parent's world-to-local matrix and inverse world
+    // rotation), in which a bone's local pose is worked out from the joints' world poses.
+    // Segments that share a scratch node share its frame, so a skeleton takes it once per
+    // section and update rather than once per bone.
     struct ScratchFrame {
         eng::Node* util = nullptr;
         bool hasParent = false;
@@ -65,7 +66,7 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     void UpdatePosition();
     // The same, in a frame taken earlier for this segment's scratch node (see scratchNode).
     void UpdatePosition(const ScratchFrame& frame);
-    // The node this segment poses itself through; null when the skeleton places it.
+    // The node whose frame this segment is posed in; null when the skeleton places it.
     eng::Node* scratchNode() const;
     void UpdateLength(float length);
     void UpdateWidth(float newWidth);

@@ -1,6 +1,6 @@
 #pragma once
 // One per skeleton section: hangs in the reference rig under the section's parent joint and
-// lends its scratch node, whose local pose is copied onto the section's segments.
+// lends its scratch node, in whose frame the section's segments are posed.
 #include "engine/core/component.hpp"
 #include "engine/core/node.hpp"
 

@@ -172,4 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"broken back", PlayerAnimation::Run, 0.2f, 5, 0.3f, 0.4f, true}),
     [](const auto& c) { return camelName(c.param.name); });
 
+TEST_F(SkeletonTest, ABoneWhoseEndsMeetKeepsItsTurn) {
+    ASSERT_TRUE(skeleton->InitSkeleton(&host));
+    skeleton->anim->setEnabled(false);
+    Node& rig = skeleton->anim->node();
+    rig.find("hips/chest/shoulder.L")->setLocalEulerAngles(Vec3(0, 0, -50));
+    world.frame(kFrame);
+    BoneSegmentController* upperArm = nullptr;
+    for (auto& segment : skeleton->boneSegments)
+        if (segment->referenceSource && segment->referenceSource->name() == "shoulder.L")
+            upperArm = segment.get();
+    ASSERT_NE(upperArm, nullptr);
+    const Quat before = upperArm->node().localRotation();
+
+    // The elbow folds onto the shoulder: the bone has no direction to turn to.
+    rig.find("hips/chest/shoulder.L/elbow.L")->setLocalPosition(Vec3(0));
+    world.frame(kFrame);
+    EXPECT_EQ(upperArm->currentLength, 0);
+    EXPECT_GT(std::abs(glm::dot(upperArm->node().localRotation(), before)), 1 - kTolerance);
+}
+
 }  // namespace
