@@ -236,8 +236,13 @@ void Node::updateWorld() const {
     glm::mat3 r = glm::mat3_cast(localRotation_);
     Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
                Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
-    localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
-    worldRotationStale_ = true;
+    if (parent_) {
+        localToWorld_ = parent_->localToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
     ++worldVersion_;
     dirty_ = false;
 }
@@ -281,13 +286,6 @@ void Node::setPosition(const Vec3& p) {
 
 Quat Node::rotation() const {
     if (dirty_) updateWorld();
-    if (worldRotationStale_) {
-        // A node that is up to date has ancestors that are too (marking a node dirty marks
-        // its subtree), so this is the rotation an eager update would have found.
-        worldRotation_ =
-            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-        worldRotationStale_ = false;
-    }
     return worldRotation_;
 }
 

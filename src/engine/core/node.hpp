@@ -184,9 +184,6 @@ class Node final : public Object {
     mutable bool dirty_ = true;
     mutable uint32_t worldVersion_ = 0;  // bumped by every write of localToWorld_
     mutable Mat4 localToWorld_{1};
-    // The world rotation is worked out from the parent's only when asked: most nodes of a
-    // figure are placed by matrix alone, and its root and division are the dearest part.
-    mutable bool worldRotationStale_ = true;
     mutable Quat worldRotation_{1, 0, 0, 0};
     void updateWorld() const;
 };
