@@ -26,9 +26,11 @@ void everyMainLevel(benchmark::internal::Benchmark* b) {
 }
 
 // Start tap to complete panel with no snapshot in between, the bot's steering included:
-// game seconds per wall second.
+// game seconds per wall second. The share of the frames in play that allocate is counted
+// over the whole level, the game's frames only, not the bot's steering.
 void BM_WholeLevelHeadless(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
+    bench::AllocationMeter inPlay;
     for (auto _ : state) {
         bench::PlayedLevel level(static_cast<int>(state.range(0)));
         if (!level.error.empty()) {
@@ -38,7 +40,11 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         int frames = 0;
         const auto start = Clock::now();
         while (level.state() != State::Complete && frames < kMaxFrames) {
-            level.frame();
+            level.steer();
+            if (level.state() == State::InPlay)
+                inPlay.count([&] { level.step(); });
+            else
+                level.step();
             ++frames;
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -52,6 +58,7 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     }
     state.counters["gameSeconds"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["xRealTime"] = gameSeconds / wallSeconds;
+    inPlay.report(state);
 }
 BENCHMARK(BM_WholeLevelHeadless)
     ->Apply(everyMainLevel)

@@ -12,18 +12,57 @@
 
 namespace bench {
 
+// Counts what each frame allocates, with no clock: cheap enough to wrap every frame of a
+// level played whole.
+class AllocationMeter {
+  public:
+    AllocationMeter() { readAllocationTraceSetting(); }
+
+    // One frame: `frame` runs once with its allocations counted; returns how many it made.
+    template <typename Frame>
+    long count(Frame&& frame) {
+        const long before = allocationsSoFar();
+        armAllocationTrace();
+        frame();
+        disarmAllocationTrace();
+        const long allocated = allocationsSoFar() - before;
+        ++frames_;
+        allocations_ += allocated;
+        if (allocated > 0) ++allocatingFrames_;
+        return allocated;
+    }
+
+    // Sets allocs/frame and allocFrames% on the benchmark.
+    void report(benchmark::State& state) const {
+        if (frames_ == 0) return;
+        const double all = static_cast<double>(frames_);
+        state.counters["allocs/frame"] = static_cast<double>(allocations_) / all;
+        state.counters["allocFrames%"] = 100.0 * static_cast<double>(allocatingFrames_) / all;
+    }
+
+  private:
+    long frames_ = 0;
+    long allocations_ = 0;
+    long allocatingFrames_ = 0;
+};
+
 class FrameMeter {
   public:
     // Room for every frame up front, so the meter allocates nothing while it measures.
-    explicit FrameMeter(size_t frames) { micros_.reserve(frames); }
+    explicit FrameMeter(size_t frames) {
+        micros_.reserve(frames);
+        readAllocationTraceSetting();
+    }
 
     // One frame: `frame` runs once, timed and with its allocations counted.
     template <typename Frame>
     void measure(Frame&& frame) {
         const long before = allocationsSoFar();
+        armAllocationTrace();
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
+        disarmAllocationTrace();
         const long allocated = allocationsSoFar() - before;
         ++measured_;
         allocations_ += allocated;

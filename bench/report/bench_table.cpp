@@ -154,7 +154,11 @@ int main(int argc, char** argv) {
     const auto arena = worst(results.values("BM_ArenaFrameFortyAgainstForty", "p99_us"), true);
     const auto firstRunning = worst(results.values("BM_RunningFrame/1/", "mean_us"), true);
     const auto running = worst(results.values("BM_RunningFrame/", "mean_us"), true);
-    const auto allocating = worst(results.values("BM_RunningFrame/", "allocFrames%"), true);
+    // Frames that allocate: the running-frame window of each level and the whole level
+    // played in, whichever is worse.
+    auto allocatingShares = results.values("BM_RunningFrame/", "allocFrames%");
+    allocatingShares.merge(results.values("BM_WholeLevelHeadless/", "allocFrames%"));
+    const auto allocating = worst(allocatingShares, true);
     const auto headless = worst(results.values("BM_WholeLevelHeadless/", "xRealTime"), false);
     const auto coldStart = worst(results.values("BM_WindowColdStart", "real_time"), true);
     const auto load = worst(results.values("BM_LoadLevelLongest", "mean_us"), true);
