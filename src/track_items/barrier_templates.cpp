@@ -11,6 +11,7 @@
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game/content/bounded_read.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
@@ -282,6 +283,11 @@ Node& buildRoadBarrier(eng::World& world, const RoadBarrierSettings& s) {
         root.add<eng::BoxCollider>(Vec3(s.width, s.height, s.depth), Vec3(0, s.height / 2, 0));
     trigger.setTrigger(true);
     c.collider = trigger;
+    // The body it flies with when knocked away, switched off until then: made with the
+    // level, not in the middle of the run.
+    auto& body = root.add<eng::RigidBody>();
+    body.setEnabled(false);
+    c.rb = body;
     c.minThrowVelocity = s.minThrowVelocity;
     c.maxThrowVelocity = s.maxThrowVelocity;
     c.leftRoadXPosition = s.leftRoadXPosition;

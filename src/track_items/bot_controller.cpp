@@ -37,8 +37,9 @@ void BotController::ActivateBot() {
 void BotController::ThrowBot(PlayerController& player) {
     if (hasBeenThrown) return;
     hasBeenThrown = true;
-    eng::RigidBody& body = node().add<eng::RigidBody>();
-    rb = body;
+    if (!rb) rb = node().add<eng::RigidBody>();  // a bot built without its body
+    eng::RigidBody& body = *rb;
+    body.setEnabled(true);
     if (eng::SphereCollider* sphere = collider.get()) sphere->setTrigger(false);
     isActive = false;
     body.setKinematic(false);

@@ -26,7 +26,7 @@ class BotController final : public eng::ComponentBase<BotController> {
     eng::Ref<eng::SphereCollider> collider;
     float minThrowVelocity = 5;
     float maxThrowVelocity = 10;
-    eng::Ref<eng::RigidBody> rb;  // added at the throw
+    eng::Ref<eng::RigidBody> rb;  // switched on at the throw
     eng::Ref<LevelController> level;
     eng::Ref<eng::Node> playerTransform;
     bool hasBeenThrown = false;

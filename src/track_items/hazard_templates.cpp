@@ -11,6 +11,7 @@
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/gfx/particle_effect.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game/content/field_reader.hpp"
 #include "game/content/json_file.hpp"
 #include "track_items/bomb_controller.hpp"
@@ -442,6 +443,11 @@ Node& buildBot(eng::World& world, const BotSettings& s) {
     auto& sphere = root.add<eng::SphereCollider>(s.colliderRadius, Vec3(0, h / 2, 0));
     sphere.setTrigger(true);
     c.collider = sphere;
+    // The body it flies with when thrown, switched off until then: made with the level,
+    // not in the middle of the run.
+    auto& flight = root.add<eng::RigidBody>();
+    flight.setEnabled(false);
+    c.rb = flight;
     c.minThrowVelocity = s.minThrowVelocity;
     c.maxThrowVelocity = s.maxThrowVelocity;
 

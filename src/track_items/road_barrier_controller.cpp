@@ -52,8 +52,9 @@ eng::Vec3 RoadBarrierController::endSequenceDirection(const eng::Vec3& playerPos
 void RoadBarrierController::Throw(PlayerController& player) {
     if (hasBeenThrown) return;
     hasBeenThrown = true;
-    eng::RigidBody& body = node().add<eng::RigidBody>();
-    rb = body;
+    if (!rb) rb = node().add<eng::RigidBody>();  // a barrier built without its body
+    eng::RigidBody& body = *rb;
+    body.setEnabled(true);
     if (eng::BoxCollider* box = collider.get()) box->setTrigger(false);
     body.setKinematic(false);
 

@@ -33,7 +33,7 @@ class RoadBarrierController final : public eng::ComponentBase<RoadBarrierControl
     float centerRoadXPosition = 0;
     float rightRoadXPosition = 1.5f;
     std::vector<eng::Ref<eng::MeshRenderer>> meshes;
-    eng::Ref<eng::RigidBody> rb;  // added at the throw
+    eng::Ref<eng::RigidBody> rb;  // switched on at the throw
     eng::Ref<LevelController> level;
     bool isEndSequenceMode = false;
     bool hasBeenThrown = false;

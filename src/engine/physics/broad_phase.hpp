@@ -25,6 +25,12 @@ class BroadPhase {
             }
         }
     }
+    // Room for `boxes` boxes, so that updates allocate nothing until there are more.
+    void reserve(size_t boxes) {
+        order_.reserve(boxes);
+        scratch_.reserve(boxes);
+        listed_.reserve(boxes);
+    }
     // Forgets the order (after the caller renumbers its indices).
     void reset() { order_.clear(); }
     int axis() const { return axis_; }

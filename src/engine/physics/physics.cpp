@@ -21,6 +21,14 @@ bool isFinite(const Vec3& v) {
 
 Physics::Physics(World& world) : world_(world) {
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
+    contacts_.reserve(kStartingPairRoom);
+    lastContacts_.reserve(kStartingPairRoom);
+    ended_.reserve(kStartingPairRoom);
+    began_.reserve(kStartingPairRoom);
+    exits_.reserve(kStartingPairRoom);
+    enters_.reserve(kStartingPairRoom);
+    receivers_.reserve(kStartingPairRoom);
+    triggers_.reserve(kStartingPairRoom);
 }
 
 Physics::~Physics() {
@@ -57,6 +65,26 @@ void Physics::addCollider(Collider& c) {
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     ++membership_;
+    makeRoomForColliders();
+}
+
+void Physics::makeRoomForColliders() {
+    const size_t room = colliders_.capacity();
+    if (proxies_.capacity() >= room) return;
+    proxies_.reserve(room);
+    bounds_.reserve(room);
+    active_.reserve(room);
+    broadPhase_.reserve(room);
+}
+
+void Physics::makeRoomForBodies() {
+    const size_t room = bodies_.capacity();
+    if (states_.capacity() >= room) return;
+    states_.reserve(room);
+    masses_.reserve(room);
+    bodyNodes_.reserve(room);
+    reach_.reserve(room);
+    touching_.reserve(room);
 }
 
 void Physics::removeCollider(Collider& c) {
@@ -80,6 +108,7 @@ void Physics::addBody(RigidBody& b) {
     if (b.physics_) return;
     b.physics_ = this;
     bodies_.push_back(&b);
+    makeRoomForBodies();
 }
 
 void Physics::removeBody(RigidBody& b) {

@@ -104,6 +104,10 @@ class Physics final : public System {
         uint32_t firstGeneration, secondGeneration;
     };
 
+    // Room in the scratch of a step for every collider and body that has joined, made as
+    // they join (with the level, mostly) instead of in the middle of a step.
+    void makeRoomForColliders();
+    void makeRoomForBodies();
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void colliderLeft(Collider& c);
@@ -126,6 +130,10 @@ class Physics final : public System {
     void notify(Collider& self, Collider& other, bool enter);
     int bodyOwning(const Node& node) const;
     std::vector<RayCandidate>& candidatesOnLayers(uint32_t layerMask) const;
+
+    // Contacts and trigger pairs a step has room for from the start; a busier scene grows
+    // the room once, at the step that first needs it.
+    static constexpr size_t kStartingPairRoom = 64;
 
     World& world_;
     Vec3 gravity_{0, -9.81f, 0};

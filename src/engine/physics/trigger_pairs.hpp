@@ -28,6 +28,11 @@ class TriggerPairs {
     // Drops every pair of a collider that left the physics world, with no event.
     void forget(uint32_t id);
     size_t size() const { return current_.size(); }
+    // Room for `pairs` overlapping pairs a step, so that steps allocate nothing until then.
+    void reserve(size_t pairs) {
+        current_.reserve(pairs);
+        next_.reserve(pairs);
+    }
 
   private:
     std::vector<TriggerPair> current_, next_;
