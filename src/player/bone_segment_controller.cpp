@@ -193,6 +193,8 @@ void BoneSegmentController::ApplySkin(const SegmentSkin& skin) {
         for (auto& mesh : meshes)
             ownMaterials.push_back(mesh ? mesh->sharedMaterial() : nullptr);
     }
+    // The flash records too, so that the first flash of a run allocates nothing.
+    if (flashes_.size() != meshes.size()) flashes_.resize(meshes.size());
     auto* tweens = world().system<eng::Tweens>();
     for (size_t i = 0; i < meshes.size(); ++i)
         if (eng::MeshRenderer* mesh = meshes[i].get())

@@ -220,6 +220,8 @@ bool PlayerController::InitPlayer(GameManager* manager, PlayerMode mode) {
     metaCounterHeightUnit *= manager->config.playerSizeChangeMultiplier;
     metaCounterWidthUnit *= manager->config.playerSizeChangeMultiplier;
     initialized = true;
+    // Room for a team-mate in every slot, so that one joining mid-run allocates nothing.
+    followingNPCs.reserve(followingPositions.size());
 
     if (!body->InitSkeleton(this)) return false;  // the skeleton has logged why
     headTransform = body->headTransform;

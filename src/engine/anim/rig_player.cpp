@@ -142,6 +142,8 @@ void RigPlayer::bind(State& state) {
                        "\", which is not there; the track is skipped");
         state.joints.emplace_back(joint);
     }
+    // Room to fade from any state's pose, so that a cross-fade allocates nothing.
+    if (fadeFrom_.capacity() < state.joints.size()) fadeFrom_.reserve(state.joints.size());
 }
 
 void RigPlayer::bind() {

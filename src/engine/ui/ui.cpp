@@ -15,17 +15,23 @@ Ui& Ui::install(World& world) {
     return ui;
 }
 
-std::vector<Canvas*> Ui::canvasesInOrder() const {
-    std::vector<Canvas*> canvases;
+const std::vector<Canvas*>& Ui::canvasesInOrder() const {
+    std::vector<Canvas*>& canvases = canvases_;
+    canvases.clear();
     for (Node* root : world_.roots()) {
         if (!root->activeInHierarchy()) continue;
-        std::vector<Canvas*> found;
-        root->getAll(found);
-        for (Canvas* c : found)
-            if (c->isActiveAndEnabled()) canvases.push_back(c);
+        for (const auto& component : root->components())
+            if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->isActiveAndEnabled())
+                canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // A stable insertion sort by sort order: a handful of canvases, and no buffer to take.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        size_t j = i;
+        for (; j > 0 && c->sortOrder < canvases[j - 1]->sortOrder; --j)
+            canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
     return canvases;
 }
 
@@ -42,17 +48,17 @@ void Ui::fitCanvases() {
 namespace {
 void collectElements(const Node& node, std::vector<UiGraphic*>& out) {
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
-    std::vector<UiGraphic*> here;
-    node.getAll(here);
-    for (UiGraphic* g : here)
-        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (const auto& component : node.components())
+        if (auto* g = dynamic_cast<UiGraphic*>(component.get()); g && g->isActiveAndEnabled())
+            out.push_back(g);
     for (size_t i = 0; i < node.childCount(); ++i)
         collectElements(*node.child(i), out);
 }
 }  // namespace
 
-std::vector<UiGraphic*> Ui::elementsInDrawOrder() const {
-    std::vector<UiGraphic*> out;
+const std::vector<UiGraphic*>& Ui::elementsInDrawOrder() const {
+    std::vector<UiGraphic*>& out = elements_;
+    out.clear();
     for (Canvas* c : canvasesInOrder())
         collectElements(c->node(), out);
     return out;
@@ -60,7 +66,7 @@ std::vector<UiGraphic*> Ui::elementsInDrawOrder() const {
 
 UiGraphic* Ui::elementAt(Vec2 screen) {
     fitCanvases();
-    std::vector<UiGraphic*> elements = elementsInDrawOrder();
+    const std::vector<UiGraphic*>& elements = elementsInDrawOrder();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         UiGraphic* g = *it;
         if (!g->receivesTouches || !touchesReach(g->node())) continue;
@@ -72,13 +78,10 @@ UiGraphic* Ui::elementAt(Vec2 screen) {
 Button* Ui::buttonAt(Vec2 screen) {
     UiGraphic* hit = elementAt(screen);
     if (!hit) return nullptr;
-    std::vector<Button*> buttons;
-    for (const Node* n = &hit->node(); n; n = n->parent()) {
-        buttons.clear();
-        n->getAll(buttons);
-        for (Button* b : buttons)
-            if (b->isActiveAndEnabled()) return b;
-    }
+    for (const Node* n = &hit->node(); n; n = n->parent())
+        for (const auto& component : n->components())
+            if (auto* b = dynamic_cast<Button*>(component.get()); b && b->isActiveAndEnabled())
+                return b;
     return nullptr;
 }
 

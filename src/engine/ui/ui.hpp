@@ -53,12 +53,16 @@ class Ui : public System {
     std::vector<UiDrawItem> drawList();
 
   private:
-    std::vector<Canvas*> canvasesInOrder() const;
-    std::vector<UiGraphic*> elementsInDrawOrder() const;
+    // Both lists live in scratch kept by the facility, so a touch allocates nothing; each
+    // is good until the next call.
+    const std::vector<Canvas*>& canvasesInOrder() const;
+    const std::vector<UiGraphic*>& elementsInDrawOrder() const;
     static bool canAct(const Button& button);
 
     World& world_;
     Ref<Button> pressed_;
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<UiGraphic*> elements_;
 };
 
 }  // namespace eng
