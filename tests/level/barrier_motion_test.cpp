@@ -64,6 +64,28 @@ TEST_F(Barriers, ASecondThrowChangesNothing) {
     EXPECT_EQ(barrier.rb->velocity(), first);
 }
 
+// The body it flies with comes with the barrier, switched off while it stands in its lane
+// (nothing falls or is pushed), and the throw switches it on rather than adding one.
+TEST_F(Barriers, ARoadBarrierStandsStillUntilThrownAndFliesOnTheBodyItCameWith) {
+    auto& barrier = spawn<RoadBarrierController>(barriers.roadBarrierPrefab);
+    barrier.InitBarrier(level, {0, 0, 10}, false);
+    ASSERT_TRUE(barrier.rb);
+    eng::RigidBody* body = barrier.rb.get();
+    EXPECT_FALSE(body->enabled());
+    EXPECT_EQ(barrier.collider->attachedBody(), nullptr);
+    const size_t components = barrier.node().components().size();
+    frames(30);
+    EXPECT_EQ(barrier.node().position(), Vec3(0, 0, 10));
+
+    barrier.Throw(playerAt({0, 0, 8}));
+    EXPECT_EQ(barrier.rb.get(), body);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_EQ(barrier.collider->attachedBody(), body);
+    EXPECT_EQ(barrier.node().components().size(), components);
+    frames(10);
+    EXPECT_GT(barrier.node().position().y, 0.5f);
+}
+
 TEST_F(Barriers, AnEndSequenceThrowWithoutDirectionsStillFliesTwiceAsFast) {
     for (int i = 0; i < 6; ++i) {
         auto& barrier = spawn<RoadBarrierController>(barriers.roadBarrierPrefab);
