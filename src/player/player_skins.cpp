@@ -1,5 +1,7 @@
 // What a character wears: a body skin on every bone segment, a head skin on its head, and
 // the looks of team-mates and opponents.
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "game/game_manager.hpp"
 #include "player/head_mounted_skin_controller.hpp"
@@ -7,16 +9,30 @@
 
 namespace {
 
-// A body skin made on the spot from one of the manager's character materials.
-ShopSkin materialSkin(const std::shared_ptr<eng::Material>& material) {
-    ShopSkin skin;
-    skin.name = material ? material->name() : std::string();
+// A body skin made on the spot from one of the manager's character materials, written
+// over `skin` so that its name reuses the room of the one before: a team-mate joining
+// mid-run allocates nothing for it.
+void wearMaterialSkin(ShopSkin& skin, const std::shared_ptr<eng::Material>& material,
+                      const CastAndCamera& cast) {
+    std::string name = std::move(skin.name);
+    // Room for the longest of the team-mate looks, taken when the first is put on (with
+    // the level), so that changing to another later needs none.
+    size_t longest = 0;
+    for (const auto* look : {&cast.collectibleDefaultMaterial, &cast.collectibleFollowingMaterial,
+                             &cast.collectibleMatchMaterial})
+        if (*look) longest = std::max(longest, (*look)->name().size());
+    name.reserve(longest);
+    skin = ShopSkin{};
+    if (material)
+        name.assign(material->name());
+    else
+        name.clear();
+    skin.name = std::move(name);
     skin.skinType = ShopSkin::SkinType::Body;
     skin.shaderColorConfig = ShopSkin::ShaderColorConfig::Toony;
     skin.usesMaterial = true;
     skin.usesMaterialColor = false;
     skin.material = material;
-    return skin;
 }
 
 }  // namespace
@@ -67,12 +83,18 @@ void PlayerController::ApplySkin(const ShopSkin& skin) {
 void PlayerController::ApplyCollectibleMaterial(CollectibleState state) {
     GameManager* gm = gameManager.get();
     if (!gm) return;
-    ApplySkin(materialSkin(state == CollectibleState::Following
-                               ? gm->cast.collectibleFollowingMaterial
-                               : gm->cast.collectibleDefaultMaterial));
+    ShopSkin& skin = currentBodySkin ? *currentBodySkin : currentBodySkin.emplace();
+    wearMaterialSkin(skin,
+                     state == CollectibleState::Following ? gm->cast.collectibleFollowingMaterial
+                                                          : gm->cast.collectibleDefaultMaterial,
+                     gm->cast);
+    ApplySkin(skin);
 }
 
 void PlayerController::ApplyCollectibleMatchMaterial() {
-    if (GameManager* gm = gameManager.get())
-        ApplySkin(materialSkin(gm->cast.collectibleMatchMaterial));
+    if (GameManager* gm = gameManager.get()) {
+        ShopSkin& skin = currentBodySkin ? *currentBodySkin : currentBodySkin.emplace();
+        wearMaterialSkin(skin, gm->cast.collectibleMatchMaterial, gm->cast);
+        ApplySkin(skin);
+    }
 }

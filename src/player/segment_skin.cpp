@@ -1,5 +1,7 @@
 #include "player/segment_skin.hpp"
 
+#include <string>
+
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/tween/tweens.hpp"
 
@@ -9,6 +11,17 @@ bool shaderFits(const eng::Material& material, ShaderColorConfig config) {
     const eng::ShaderKind wanted =
         config == ShaderColorConfig::Matcap ? eng::ShaderKind::Matcap : eng::ShaderKind::Toon;
     return material.shader() == wanted;
+}
+
+// A mesh's own copy of a look keeps room for a longer name than its first, so that taking
+// another look into it later (a team-mate's, once following) needs no more.
+void keepRoomForLookNames(eng::Material& material) {
+    constexpr size_t kLookNameRoom = 48;
+    if (material.name().capacity() >= kLookNameRoom) return;
+    std::string name;
+    name.reserve(kLookNameRoom);
+    name = material.name();
+    material.setName(std::move(name));
 }
 
 }  // namespace
@@ -30,7 +43,15 @@ void dressMesh(eng::MeshRenderer& mesh, const SegmentSkin& skin,
     if (tweens)
         if (const auto& current = mesh.sharedMaterial()) tweens->killTarget(*current);
     if (skin.usesMaterial && skin.material) {
-        mesh.setMaterial(skin.material);
+        // A mesh already wearing a copy nobody else holds takes the skin's look into that
+        // copy, so re-dressing a figure (a team-mate joining) makes no new material.
+        const std::shared_ptr<eng::Material>& worn = mesh.sharedMaterial();
+        if (mesh.ownsMaterial() && worn && worn.use_count() == 1 && worn != skin.material) {
+            *worn = *skin.material;
+        } else {
+            mesh.setMaterial(skin.material);
+            if (eng::Material* copy = mesh.material()) keepRoomForLookNames(*copy);
+        }
         if (eng::Material* material = mesh.material()) material->setRenderQueue(renderQueue);
     }
     if (!skin.usesMaterialColor) return;

@@ -254,6 +254,40 @@ INSTANTIATE_TEST_SUITE_P(
                                false, "opponent"}),
     [](const auto& param) { return camelName(param.param.name); });
 
+// Joining re-dresses the team-mate in the copies its meshes already wear, so nothing is
+// made mid-run: the same copies, now with the following look, and neither of the
+// manager's looks changed by it or by a flash afterwards.
+TEST_F(CharacterTest, ATeamMateJoiningTakesTheFollowingLookIntoItsOwnCopies) {
+    const Color grey{0.6f, 0.7f, 0.8f, 1};
+    manager->cast.collectibleDefaultMaterial = toonMaterial("waiting", grey, kNavy);
+    manager->cast.collectibleFollowingMaterial =
+        toonMaterial("teamMateFollowingWithALongName", kBlue, kNavy);
+    manager->sounds.enableHaptics = false;  // no outside services in this world
+    PlayerController& mate = create(Mode::Collectible);
+    PlayerController& leader = create(Mode::LivePlayer);
+    std::vector<const eng::Material*> copies;
+    for (eng::MeshRenderer* mesh : bodyMeshes(mate))
+        copies.push_back(mesh->sharedMaterial().get());
+
+    mate.CollectNPC(leader, leader.followingPositions.front().get());
+    const std::vector<eng::MeshRenderer*> meshes = bodyMeshes(mate);
+    ASSERT_EQ(meshes.size(), copies.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        EXPECT_EQ(meshes[i]->sharedMaterial().get(), copies[i]);
+        EXPECT_EQ(meshes[i]->sharedMaterial()->name(), "teamMateFollowingWithALongName");
+        EXPECT_EQ(meshes[i]->sharedMaterial()->color(eng::prop::kBaseColor), kBlue);
+        EXPECT_EQ(meshes[i]->sharedMaterial()->renderQueue(), BoneSegmentController::kRenderQueue);
+    }
+    mate.ChangeHeight(2);
+    seconds(0.1);
+    EXPECT_NE(firstMaterial(mate).color(eng::prop::kBaseColor), kBlue);
+    seconds(0.5);
+    expectColourNear(firstMaterial(mate).color(eng::prop::kBaseColor), kBlue);
+    EXPECT_EQ(manager->cast.collectibleDefaultMaterial->color(eng::prop::kBaseColor), grey);
+    EXPECT_EQ(manager->cast.collectibleDefaultMaterial->name(), "waiting");
+    EXPECT_EQ(manager->cast.collectibleFollowingMaterial->color(eng::prop::kBaseColor), kBlue);
+}
+
 TEST_F(CharacterTest, TheLivePlayerKeepsItsOwnLook) {
     manager->cast.collectibleDefaultMaterial = toonMaterial("waiting", kBlue, kNavy);
     PlayerController& player = create(Mode::LivePlayer);
