@@ -7,20 +7,8 @@ namespace eng::physics {
 
 namespace {
 
-struct Row {
-    Vec3 direction{0};
-    Vec3 armA{0}, armB{0};
-    float effectiveMass = 0;
-    float impulse = 0;
-};
-
-struct Prepared {
-    BodyState* a;
-    BodyState* b;
-    Row normal, tangent[2];
-    float target = 0;  // the separating speed the normal row aims for
-    float friction = 0;
-};
+using Row = SolverRow;
+using Prepared = PreparedContact;
 
 Vec3 pointVelocity(const BodyState& s, const Vec3& arm) {
     return s.velocity + glm::cross(s.angularVelocity, arm);
@@ -54,11 +42,14 @@ float relativeSpeed(const BodyState& a, const BodyState& b, const Row& row) {
 
 void solveContacts(std::vector<BodyState>& bodies, std::vector<Contact>& contacts, float step,
                    const SolverSettings& settings) {
+    std::vector<PreparedContact> scratch;
+    solveContacts(bodies, contacts, step, scratch, settings);
+}
+
+void solveContacts(std::vector<BodyState>& bodies, std::vector<Contact>& contacts, float step,
+                   std::vector<PreparedContact>& rows, const SolverSettings& settings) {
     if (contacts.empty() || step <= 0) return;
     BodyState world;  // the static world: never moves
-    // Kept from step to step: once grown, a step with contacts allocates nothing (bodies at
-    // rest on the ground touch it every step).
-    thread_local std::vector<Prepared> rows;
     rows.clear();
     rows.reserve(contacts.size());
     for (const Contact& c : contacts) {

@@ -42,6 +42,25 @@ struct SolverSettings {
     float bounceSpeed = 0.5f;  // slower impacts do not bounce
 };
 
+// One contact as the solver works on it: its rows along the normal and the two tangents.
+struct SolverRow {
+    Vec3 direction{0};
+    Vec3 armA{0}, armB{0};
+    float effectiveMass = 0;
+    float impulse = 0;
+};
+struct PreparedContact {
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;
+    SolverRow normal, tangent[2];
+    float target = 0;  // the separating speed the normal row aims for
+    float friction = 0;
+};
+
+// `scratch` is the solver's working list, kept by the caller so that once it has grown a
+// step with contacts allocates nothing.
+void solveContacts(std::vector<BodyState>& bodies, std::vector<Contact>& contacts, float step,
+                   std::vector<PreparedContact>& scratch, const SolverSettings& settings = {});
 void solveContacts(std::vector<BodyState>& bodies, std::vector<Contact>& contacts, float step,
                    const SolverSettings& settings = {});
 

@@ -28,6 +28,7 @@ Physics::Physics(World& world) : world_(world) {
     exits_.reserve(kStartingPairRoom);
     enters_.reserve(kStartingPairRoom);
     receivers_.reserve(kStartingPairRoom);
+    solverRows_.reserve(kStartingPairRoom);
     triggers_.reserve(kStartingPairRoom);
 }
 
@@ -176,7 +177,7 @@ void Physics::step(float seconds) {
     measureBodies(seconds);
     findPairs();
     settleSleepers();
-    physics::solveContacts(states_, contacts_, seconds);
+    physics::solveContacts(states_, contacts_, seconds, solverRows_);
     rememberContacts();
     moveBodies(seconds);
     sendToSleep(seconds);

@@ -159,7 +159,8 @@ class Physics final : public System {
     std::vector<std::pair<const Node*, int>> bodyNodes_;
     std::vector<physics::Contact> contacts_;
     std::vector<physics::Contact> lastContacts_;  // sorted by pair and feature
-    std::vector<uint8_t> touching_;               // per body: in contact with something this step
+    std::vector<physics::PreparedContact> solverRows_;
+    std::vector<uint8_t> touching_;  // per body: in contact with something this step
     std::vector<physics::TriggerPair> ended_, began_;
     std::vector<TriggerChange> exits_, enters_;
     // Scratch lists kept between steps so that a step allocates nothing once warm.

@@ -135,22 +135,40 @@ void RigidBody::addExplosionForce(float force, const Vec3& point, float radius,
     addForce(direction * (force * (1 - distance / radius)), mode);
 }
 
-Vec3 RigidBody::centerOfMass() const {
-    std::vector<Collider*> colliders;
-    node().getAllInChildren<Collider>(colliders);
-    Vec3 weighted(0), plain(0);
+namespace {
+
+struct MassSums {
+    Vec3 weighted{0}, plain{0};
     float volume = 0;
     int count = 0;
-    for (Collider* c : colliders) {
-        if (!c->takesPart() || c->attachedBody() != this) continue;
+};
+
+// The body's colliders on `node` and below, active ones only, in the order
+// getAllInChildren lists them (a node, then its children depth first), without a list: an
+// explosion asks this of every piece it pushes.
+void addColliders(const Node& node, const RigidBody& body, MassSums& sums) {
+    if (!node.activeInHierarchy() && !node.isTemplate()) return;
+    for (const auto& component : node.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || !c->takesPart() || c->attachedBody() != &body) continue;
         const physics::Shape& s = c->worldShape();
-        weighted += s.centroid() * s.volume();
-        volume += s.volume();
-        plain += s.centroid();
-        ++count;
+        sums.weighted += s.centroid() * s.volume();
+        sums.volume += s.volume();
+        sums.plain += s.centroid();
+        ++sums.count;
     }
-    if (count == 0) return node().position();
-    return volume > 1e-9f ? weighted / volume : plain / static_cast<float>(count);
+    for (size_t i = 0; i < node.childCount(); ++i)
+        addColliders(*node.child(i), body, sums);
+}
+
+}  // namespace
+
+Vec3 RigidBody::centerOfMass() const {
+    MassSums sums;
+    addColliders(node(), *this, sums);
+    if (sums.count == 0) return node().position();
+    return sums.volume > 1e-9f ? sums.weighted / sums.volume
+                               : sums.plain / static_cast<float>(sums.count);
 }
 
 }  // namespace eng
