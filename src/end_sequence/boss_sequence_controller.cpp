@@ -4,6 +4,7 @@
 #include "engine/anim/rig_player.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -37,7 +38,7 @@ Node* BossSequenceController::StartJumpMovement() {
     eng::Tweens* tweens = world().system<eng::Tweens>();
     Node* pivot = jumpPivot.get();
     if (!tweens || !pivot) return jumpEndPoint.get();
-    eng::Ref<BossSequenceController> self(this);
+    eng::CallbackRef<BossSequenceController> self(*this);
     tweens->rotate(*pivot, Vec3(jumpRotationAngle, 0, 0), jumpDuration, eng::EulerPath::WholeAngle)
         .ease(jumpEase)
         .onComplete([self] {
@@ -54,7 +55,7 @@ void BossSequenceController::OnBossHit() {
     EndSequenceController* owner = endSequence.get();
     GameManager* gm = managerOf(owner);
     eng::Tweens* tweens = world().system<eng::Tweens>();
-    eng::Ref<BossSequenceController> self(this);
+    eng::CallbackRef<BossSequenceController> self(*this);
     if (tweens && gm) {
         // Where the foot is when the effect fires, not where it was at the kick.
         eng::Ref<GameManager> manager(gm);

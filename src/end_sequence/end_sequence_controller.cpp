@@ -7,6 +7,7 @@
 #include "end_sequence/pinata_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "game/game_manager.hpp"
 #include "meta/meta_game_controller.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -231,7 +232,7 @@ Node* EndSequenceController::StartJumpMovement(const Vec3& playerPosition) {
     // A new flip replaces a running one, the carrier's pull included.
     tweens->kill(jumpTween);
     tweens->killTarget(*carried);
-    eng::Ref<EndSequenceController> self(this);
+    eng::CallbackRef<EndSequenceController> self(*this);
     jumpTween = tweens
                     ->value(0, 180, jumpDuration,
                             [self](float angle) {

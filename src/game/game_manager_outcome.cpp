@@ -10,6 +10,7 @@
 
 #include "end_sequence/mini_game_controller.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
@@ -93,7 +94,7 @@ void GameManager::ResumeAfterInterstitialBeforeWin() {
             OnPlayerWon();
             break;
         case InterstitialBeforeEventType::BonusLevelWon: {
-            eng::Ref<GameManager> self(this);
+            eng::CallbackRef<GameManager> self(*this);
             if (auto* tweens = world().system<eng::Tweens>())
                 tweens
                     ->after(2,
@@ -111,7 +112,7 @@ void GameManager::FinishLevelAtFinishLine() {
     PlaySound(GameSound::ConfettiShot);
     if (PlayerController* p = cast.player.get())
         p->SetPlayerState(PlayerController::PlayerState::Dance);
-    eng::Ref<GameManager> self(this);
+    eng::CallbackRef<GameManager> self(*this);
     if (auto* tweens = world().system<eng::Tweens>())
         tweens
             ->after(kFinishLineCelebration,
@@ -360,7 +361,7 @@ void GameManager::OnPlayerTappedMultiplyWinningsButton() {
     // it; meanwhile further taps are ignored.
     leaveCompleteScreen();
     ads.watchRVButtonInProgress = true;
-    eng::Ref<GameManager> self(this);
+    eng::CallbackRef<GameManager> self(*this);
     if (auto* tweens = world().system<eng::Tweens>())
         tweens
             ->after(kMultiplyWinningsVideoDelay,
@@ -556,7 +557,7 @@ void GameManager::GiveEndSequnceBonusPoints(const BonusCounting::EndSequenceEarn
             break;
         }
     }
-    eng::Ref<GameManager> self(this);
+    eng::CallbackRef<GameManager> self(*this);
     countBonus(*this, bonus.standardBonusText, paid, [self] {
         if (GameManager* gm = self.get()) gm->GiveBossBonusPoints();
     });
@@ -586,7 +587,7 @@ void GameManager::GiveBossBonusPoints() {
             break;
         }
     }
-    eng::Ref<GameManager> self(this);
+    eng::CallbackRef<GameManager> self(*this);
     countBonus(*this, bonus.bossBonusText, paid, [self] {
         if (GameManager* gm = self.get()) winAfterBonus(*gm);
     });

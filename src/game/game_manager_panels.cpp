@@ -7,6 +7,7 @@
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
@@ -134,7 +135,7 @@ void GameManager::PlayPregameAnimation() {
             sequence.with(tweens.rotate(*camera, waypoint->rotation(), step.duration)
                               .ease(step.rotationEase));
     }
-    eng::Ref<GameManager> self(this);
+    eng::CallbackRef<GameManager> self(*this);
     sequence.owner(eng::ObjectRef(this)).thenCall([self] {
         if (GameManager* gm = self.get()) gm->EndPregameAnimation();
     });

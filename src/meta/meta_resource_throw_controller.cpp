@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_sounds.hpp"
 #include "meta/meta_buildable_item_controller.hpp"
@@ -70,7 +71,7 @@ void MetaResourceThrowController::DoThrow(PlayerController& character,
     auto& tweens = eng::Tweens::install(world());
     if (arm) {
         tweens.killTarget(*arm);
-        eng::Ref<MetaResourceThrowController> me(this);
+        eng::CallbackRef<MetaResourceThrowController> me(*this);
         tweens.rotateLocal(*arm, eng::math::identity(), throwDuration)
             .ease(eng::Ease::InQuad)
             .onComplete([me] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
@@ -44,7 +45,7 @@ void MetaWalkerSpawnerController::initSpawner(MetaBlockSectionController* owner)
     if (timetableStarted) return;
     timetableStarted = true;
     auto& tweens = eng::Tweens::install(world());
-    eng::Ref<MetaWalkerSpawnerController> me(this);
+    eng::CallbackRef<MetaWalkerSpawnerController> me(*this);
     eng::Ref<MetaWalkerWaypointController> firstRef(*first);
     for (const SpawnProperties& spawn : spawns) {
         const Size size = DrawSize(spawn);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
@@ -108,7 +109,7 @@ void PlayerController::DoShieldBoosterColorCycle() {
         currentShieldBoosterColorIndex = static_cast<int>((index + 1) % count);
     }
     if (!t) return;
-    eng::Ref<PlayerController> me(this);
+    eng::CallbackRef<PlayerController> me(*this);
     shieldBoosterColorCycleCall = t->after(kShieldColorCyclePeriod, [me] {
                                        if (PlayerController* p = me.get())
                                            p->DoShieldBoosterColorCycle();

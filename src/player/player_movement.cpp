@@ -272,7 +272,7 @@ void PlayerController::OnPlayerExitingWater(const PoolController& pool) {
     JumpToHeight(pool.poolDepth);
     eng::Tweens* t = tweens();
     if (!t) return;
-    eng::Ref<PlayerController> me(this);
+    eng::CallbackRef<PlayerController> me(*this);
     // Out of the water onto a track that may have begun to slope meanwhile.
     t->after(kWaterExitClimbSeconds,
              [me] {

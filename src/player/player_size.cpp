@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/text_label.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "player/player_controller.hpp"
@@ -66,7 +67,7 @@ void PlayerController::ChangeHeight(float newHeight) {
                              .ease(ease)
                              .owner(eng::ObjectRef(this));
             if (afterCut) {
-                eng::Ref<PlayerController> me(this);
+                eng::CallbackRef<PlayerController> me(*this);
                 tween.onComplete([me] {
                     if (PlayerController* p = me.get()) p->OnBrokenTorsoComplete();
                 });
@@ -118,7 +119,7 @@ void PlayerController::ChangeWidth(float newWidth) {
 
     // A later gain does not cancel the death; OnPlayerDied ignores the repeats.
     if (playerMode != PlayerMode::MetaKiosk && currentWidth <= minWidthPadded && !isDead && t) {
-        eng::Ref<PlayerController> me(this);
+        eng::CallbackRef<PlayerController> me(*this);
         t->after(widthChangeDuration + 0.1f, [me] {
              if (PlayerController* p = me.get())
                  p->OnPlayerDied(PlayerDiedReason::MinimumWidthReached);

@@ -11,6 +11,7 @@
 #include "engine/gfx/rendering.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/label.hpp"
 #include "game/game_manager.hpp"
@@ -172,7 +173,7 @@ void PlayerController::DoMetaGameStartJump(bool doJump, const eng::Vec3& jumpTar
     transformToFollowInJump = end;
     SetPlayerState(PlayerState::Jump);
     // Half a turn about the pivot's own x axis flips the end point over onto the target.
-    eng::Ref<PlayerController> me(this);
+    eng::CallbackRef<PlayerController> me(*this);
     eng::Ref<eng::Node> pivotRef(pivot);
     eng::Tweens::install(world())
         .rotateBy(pivot, eng::Vec3(180, 0, 0), kMetaJumpSeconds)

@@ -1,6 +1,7 @@
 #include "track_items/booster_controller.hpp"
 
 #include "engine/physics/collider.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_sounds.hpp"
 #include "level/level_controller.hpp"
@@ -56,7 +57,7 @@ void BoosterController::RemoveBooster() {
     isBeingRemoved = true;
     if (PlayerController* player = attachedToPlayer.get()) player->OnBoosterComplete(this);
 
-    eng::Ref<BoosterController> self(this);
+    eng::CallbackRef<BoosterController> self(*this);
     auto finish = [self] {
         BoosterController* booster = self.get();
         if (!booster) return;

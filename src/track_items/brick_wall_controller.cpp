@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_manager.hpp"
 #include "level/level_controller.hpp"
@@ -162,7 +163,7 @@ void BrickWallController::flyCarrier(float duration) {
     const Vec3 over = pivot.get() ? pivot->position() : carried.position();
     const Vec3 landing = landingPoint->position();
     const float hang = std::abs(carrierHeightAdjust->localPosition().y);
-    eng::Ref<BrickWallController> self(this);
+    eng::CallbackRef<BrickWallController> self(*this);
     // Up to the top pitched forward, over the top, and down onto the landing upright again:
     // one whole turn of the runner hanging below.
     tweens.sequence()

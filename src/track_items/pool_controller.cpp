@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "level/level_controller.hpp"
 #include "player/player_controller.hpp"
@@ -71,7 +72,7 @@ void PoolController::OnPlayerExitingPool(PlayerController& character) {
         playerInPool = false;
         player.reset();
         if (eng::Tweens* tweens = world().system<eng::Tweens>()) {
-            eng::Ref<PoolController> self(this);
+            eng::CallbackRef<PoolController> self(*this);
             const unsigned visit = visits_;
             tweens
                 ->after(kRippleFadeSeconds,

@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/game_sounds.hpp"
 #include "level/level_controller.hpp"
@@ -94,7 +95,7 @@ void TargetDropperController::OnTargetHit() {
                 .ease(rotationEase)
                 .owner(self);
     }
-    eng::Ref<TargetDropperController> me(this);
+    eng::CallbackRef<TargetDropperController> me(*this);
     for (size_t i = 0; i < itemsToDrop.size(); ++i) {
         DroppedItemContainerController* container = itemsToDrop[i].get();
         if (!container) continue;
