@@ -4,6 +4,7 @@
 #include "end_sequence/boss_sequence_controller.hpp"
 #include "end_sequence/end_sequence_controller.hpp"
 #include "end_sequence/end_sequence_match.hpp"
+#include "engine/tween/callback_ref.hpp"
 #include "game/game_manager.hpp"
 #include "level/zip_line_controller.hpp"
 #include "player/camera_rig_controller.hpp"
@@ -21,9 +22,9 @@ void PlayerController::OnPlayerDied(PlayerDiedReason reason) {
 void PlayerController::dieOf(PlayerDiedReason reason) {
     GameManager* gm = gameManager.get();
     eng::Tweens* t = tweens();
-    eng::Ref<GameManager> manager(gm);
     auto reportLoss = [&](GameManager::InterstitialBeforeEventType type) {
         if (!t || !gm) return;
+        eng::CallbackRef<GameManager> manager(*gm);
         t->after(1, [manager, type, reason] {
              GameManager* g = manager.get();
              if (!g) return;
@@ -55,10 +56,12 @@ void PlayerController::dieOf(PlayerDiedReason reason) {
         const EndSequenceController* sequence = level ? level->endSequence.get() : nullptr;
         if (BossSequenceController* boss = sequence ? sequence->bossSequence.get() : nullptr)
             boss->DoTaunt();
-        if (t && gm)
+        if (t && gm) {
+            eng::CallbackRef<GameManager> manager(*gm);
             t->after(1, [manager] {
                  if (GameManager* g = manager.get()) payEndSequenceBonus(*g);
              }).owner(eng::ObjectRef(gm));
+        }
         if (head && gm) dropHead(*gm, *head);
         return;
     }
@@ -88,11 +91,13 @@ void PlayerController::dieOf(PlayerDiedReason reason) {
     }
     if (gm && gm->mode == GameManager::GameMode::Main)
         reportLoss(GameManager::InterstitialBeforeEventType::FailByWidth);
-    else if (t && gm)
+    else if (t && gm) {
         // In the town there is nothing to lose: the town closes.
+        eng::CallbackRef<GameManager> manager(*gm);
         t->after(kTownCloseAfterDeath, [manager] {
              if (GameManager* g = manager.get()) g->OnPlayerTappedCloseMetaGame();
          }).owner(eng::ObjectRef(gm));
+    }
     if (head && gm) dropHead(*gm, *head);
 }
 
