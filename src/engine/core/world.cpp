@@ -1,7 +1,6 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/log.hpp"
 
@@ -300,22 +299,29 @@ void World::flushDestroyed() {
     // Hooks run while the doomed are taken out still see them pending.
     flushing_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Node>> batch;
+        // The queue takes the batch's old room, so a destroy from a hook below reuses it.
+        std::vector<Ref<Node>>& batch = destroyBatch_;
+        batch.clear();
         batch.swap(destroyQueue_);
-        std::vector<Node*> doomedNodes;
-        std::unordered_set<Component*> doomed;
+        std::vector<Node*>& doomedNodes = doomedNodes_;
+        std::vector<Component*>& doomed = doomedComponents_;
+        doomedNodes.clear();
+        doomed.clear();
         for (auto& ref : batch) {
             Node* n = ref.get();
             if (!n || std::find(doomedNodes.begin(), doomedNodes.end(), n) != doomedNodes.end())
                 continue;
             unregisterSubtree(*n);
-            std::vector<Component*> components;
-            n->getAllInChildren<Component>(components, true);
-            doomed.insert(components.begin(), components.end());
+            subtreeComponents_.clear();
+            n->getAllInChildren<Component>(subtreeComponents_, true);
+            doomed.insert(doomed.end(), subtreeComponents_.begin(), subtreeComponents_.end());
             doomedNodes.push_back(n);
         }
+        std::sort(doomed.begin(), doomed.end());
         // The frame lists forget the doomed components before they are freed.
-        auto isDoomed = [&](Component* c) { return c && doomed.count(c) > 0; };
+        auto isDoomed = [&](Component* c) {
+            return c && std::binary_search(doomed.begin(), doomed.end(), c);
+        };
         for (auto& e : frameList_)
             if (isDoomed(e.component)) e.component = nullptr;
         for (auto& c : pendingStart_)

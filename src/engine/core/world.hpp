@@ -145,6 +145,11 @@ class World {
 
     std::vector<Ref<Node>> destroyQueue_;
     bool flushing_ = false;  // doomed nodes are being taken out of the scene
+    // Scratch of taking the doomed out, kept so that a destroy allocates nothing once warm.
+    std::vector<Ref<Node>> destroyBatch_;
+    std::vector<Node*> doomedNodes_;
+    std::vector<Component*> doomedComponents_;  // sorted, for look-ups
+    std::vector<Component*> subtreeComponents_;
     struct TimedDestroy {
         Ref<Node> node;
         double dueSceneTime;

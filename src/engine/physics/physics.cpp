@@ -86,6 +86,12 @@ void Physics::makeRoomForBodies() {
     bodyNodes_.reserve(room);
     reach_.reserve(room);
     touching_.reserve(room);
+    // Four contact points a body (a box resting on the ground touches it at its corners),
+    // so that a heap of pieces all landing at once fits too.
+    const size_t contacts = std::max(kStartingPairRoom, kContactsPerBody * room);
+    contacts_.reserve(contacts);
+    lastContacts_.reserve(contacts);
+    solverRows_.reserve(contacts);
 }
 
 void Physics::removeCollider(Collider& c) {

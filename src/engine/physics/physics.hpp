@@ -134,6 +134,7 @@ class Physics final : public System {
     // Contacts and trigger pairs a step has room for from the start; a busier scene grows
     // the room once, at the step that first needs it.
     static constexpr size_t kStartingPairRoom = 64;
+    static constexpr size_t kContactsPerBody = 4;
 
     World& world_;
     Vec3 gravity_{0, -9.81f, 0};
