@@ -17,7 +17,8 @@ const std::string* internedName(std::string_view property) {
     return &*it;
 }
 
-// The tween runs only while `material` is alive, so the raw pointer is safe.
+// For a colour the material does not have yet: the first update adds it. The tween runs
+// only while `material` is alive, so the raw pointer is safe.
 std::pair<ColorGetter, ColorSetter> accessors(Material& material, std::string_view property) {
     Material* m = &material;
     const std::string* name = internedName(property);
@@ -29,35 +30,31 @@ std::pair<ColorGetter, ColorSetter> accessors(Material& material, std::string_vi
 
 TweenBuilder colorTween(Tweens& tweens, Material& material, std::string_view property,
                         const Color& to, float seconds) {
+    // A colour the material already has keeps its place, so the tween paints it directly.
+    if (Color* slot = material.colorSlot(property))
+        return tweens.color(ObjectRef(material), *slot, to, seconds);
     auto [get, set] = accessors(material, property);
     return tweens.color(ObjectRef(material), get, set, to, seconds);
 }
 
 TweenBuilder alphaTween(Tweens& tweens, Material& material, std::string_view property, float to,
                         float seconds) {
+    if (Color* slot = material.colorSlot(property))
+        return tweens.alpha(ObjectRef(material), *slot, to, seconds);
     auto [get, set] = accessors(material, property);
     return tweens.alpha(ObjectRef(material), get, set, to, seconds);
 }
 
 TweenBuilder colorTween(Tweens& tweens, SpriteRenderer& sprite, const Color& to, float seconds) {
-    SpriteRenderer* s = &sprite;
-    return tweens.color(
-        ObjectRef(sprite), [s] { return s->color; }, [s](const Color& c) { s->color = c; }, to,
-        seconds);
+    return tweens.color(ObjectRef(sprite), sprite.color, to, seconds);
 }
 
 TweenBuilder colorTween(Tweens& tweens, TextLabel& label, const Color& to, float seconds) {
-    TextLabel* l = &label;
-    return tweens.color(
-        ObjectRef(label), [l] { return l->color; }, [l](const Color& c) { l->color = c; }, to,
-        seconds);
+    return tweens.color(ObjectRef(label), label.color, to, seconds);
 }
 
 TweenBuilder alphaTween(Tweens& tweens, TextLabel& label, float to, float seconds) {
-    TextLabel* l = &label;
-    return tweens.alpha(
-        ObjectRef(label), [l] { return l->color; }, [l](const Color& c) { l->color = c; }, to,
-        seconds);
+    return tweens.alpha(ObjectRef(label), label.color, to, seconds);
 }
 
 }  // namespace eng

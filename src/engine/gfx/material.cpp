@@ -51,6 +51,10 @@ Color Material::color(std::string_view name, Color fallback) const {
 void Material::setColor(std::string_view name, Color value) {
     store(colors_, name, value);
 }
+Color* Material::colorSlot(std::string_view name) {
+    auto it = colors_.find(name);
+    return it == colors_.end() ? nullptr : &it->second;
+}
 float Material::floatValue(std::string_view name, float fallback) const {
     return lookup(floats_, name, fallback);
 }

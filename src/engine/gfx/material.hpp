@@ -37,9 +37,10 @@ inline constexpr int kLastOpaque = 2500;
 class Material : public Object {
   public:
     explicit Material(std::string name = "Material", ShaderKind shader = ShaderKind::Unlit);
-    // A copy has the same properties and a new identity.
+    // A copy has the same properties and a new identity. Assigning over a material is
+    // not offered: a colour tween holds the address of the colour it paints.
     Material(const Material& other) = default;
-    Material& operator=(const Material&) = default;
+    Material& operator=(const Material&) = delete;
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -51,6 +52,9 @@ class Material : public Object {
     bool hasColor(std::string_view name) const { return colors_.count(name) > 0; }
     Color color(std::string_view name, Color fallback = {}) const;
     void setColor(std::string_view name, Color value);
+    // Where the colour `name` is kept, or null when the material does not have it. The
+    // address holds for the material's life, since properties are never removed.
+    Color* colorSlot(std::string_view name);
 
     bool hasFloat(std::string_view name) const { return floats_.count(name) > 0; }
     float floatValue(std::string_view name, float fallback = 0) const;

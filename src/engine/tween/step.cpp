@@ -59,21 +59,45 @@ void Tweens::update() {
     const double scaled = world_.clock().deltaTime();
     const double real = world_.clock().unscaledDeltaTime();
     updating_ = true;
-    // Only what existed when the update began; what callbacks create waits a frame.
+    killedDuringUpdate_ = false;
+    if (ended_.capacity() < order_.capacity()) ended_.reserve(order_.capacity());
+    // Only what existed when the update began; what callbacks create waits a frame. The
+    // running order closes up behind the loop as things end, and their records are
+    // recycled once every callback of the update has run.
     const size_t count = order_.size();
-    for (size_t i = 0; i < count; ++i) {
+    size_t kept = 0;
+    for (size_t i = 0; i < order_.size(); ++i) {
         const TweenHandle h = order_[i];
+        const bool step = i < count;
+        bool live = false;
         if (TweenRecord* t = findTween(h)) {
-            if (t->live && !t->nested)
+            if (t->nested) continue;  // its sequence owns it now
+            if (step && t->live)
                 advanceTween(*t, frameTime(t->realTime, t->bornFrame, scaled, real));
+            live = t->live;
         } else if (SequenceRecord* s = findSequence(h)) {
-            if (s->live) advanceSequence(*s, frameTime(s->realTime, s->bornFrame, scaled, real));
+            if (step && s->live)
+                advanceSequence(*s, frameTime(s->realTime, s->bornFrame, scaled, real));
+            live = s->live;
         } else if (CallRecord* c = findCall(h)) {
-            if (c->live) advanceCall(*c, frameTime(c->realTime, c->bornFrame, scaled, real));
+            if (step && c->live)
+                advanceCall(*c, frameTime(c->realTime, c->bornFrame, scaled, real));
+            live = c->live;
+        } else {
+            continue;  // recycled by a kill between updates
         }
+        if (live)
+            order_[kept++] = h;
+        else
+            ended_.push_back(h);
     }
+    order_.resize(kept);
     updating_ = false;
-    compact();
+    for (TweenHandle h : ended_)
+        release(h);
+    ended_.clear();
+    // A callback killed something the loop may already have passed.
+    if (killedDuringUpdate_) compact();
 }
 
 void Tweens::advanceTween(TweenRecord& t, double dt) {

@@ -135,13 +135,20 @@ void OrientationTrack::nextLoop() {
 }
 
 void ColorTrack::begin() {
-    origin = toVec4(get());
+    origin = toVec4(slot ? *slot : get());
     change = toVec4(to) - origin;
     if (alphaOnly) change = Vec4(0, 0, 0, change.w);
 }
 
 void ColorTrack::apply(float t, Ease ease) {
     Vec4 v = origin + change * evaluate(ease, t);
+    if (slot) {
+        if (alphaOnly)
+            slot->a = v.w;
+        else
+            *slot = Color{v.x, v.y, v.z, v.w};
+        return;
+    }
     if (alphaOnly) {
         set(get().withAlpha(v.w));  // the colour itself is left to whoever else sets it
         return;

@@ -94,8 +94,10 @@ struct OrientationTrack : NodeTrack {
     void nextLoop();
 };
 
-// A colour behind a getter and setter, whole or its alpha only.
+// A colour, whole or its alpha only: read and written in place when its owner keeps it
+// at a fixed address, otherwise through a getter and setter.
 struct ColorTrack {
+    Color* slot = nullptr;
     ColorGetter get;
     ColorSetter set;
     Color to;

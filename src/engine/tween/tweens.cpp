@@ -33,6 +33,7 @@ Tweens::Tweens(World& world, TweenCapacity capacity)
       sequences_(capacity.sequences),
       calls_(capacity.calls) {
     order_.reserve(capacity.tweens + capacity.sequences + capacity.calls);
+    ended_.reserve(order_.capacity());
 }
 
 // ---- creation ----
@@ -119,7 +120,7 @@ TweenBuilder Tweens::color(ObjectRef target, ColorGetter get, ColorSetter set, c
         logError("colour tween needs a live target, a getter and a setter; none created");
         return {};
     }
-    tweening::ColorTrack track{std::move(get), std::move(set), to, false};
+    tweening::ColorTrack track{nullptr, std::move(get), std::move(set), to, false};
     return create(std::move(track), duration, target);
 }
 
@@ -129,7 +130,25 @@ TweenBuilder Tweens::alpha(ObjectRef target, ColorGetter get, ColorSetter set, f
         logError("alpha tween needs a live target, a getter and a setter; none created");
         return {};
     }
-    tweening::ColorTrack track{std::move(get), std::move(set), Color{0, 0, 0, to}, true};
+    tweening::ColorTrack track{nullptr, std::move(get), std::move(set), Color{0, 0, 0, to}, true};
+    return create(std::move(track), duration, target);
+}
+
+TweenBuilder Tweens::color(ObjectRef target, Color& slot, const Color& to, float duration) {
+    if (!target) {
+        logError("colour tween needs a live target; none created");
+        return {};
+    }
+    tweening::ColorTrack track{&slot, {}, {}, to, false};
+    return create(std::move(track), duration, target);
+}
+
+TweenBuilder Tweens::alpha(ObjectRef target, Color& slot, float to, float duration) {
+    if (!target) {
+        logError("alpha tween needs a live target; none created");
+        return {};
+    }
+    tweening::ColorTrack track{&slot, {}, {}, Color{0, 0, 0, to}, true};
     return create(std::move(track), duration, target);
 }
 
@@ -174,18 +193,6 @@ CallBuilder Tweens::after(float delay, std::function<void()> fn) {
 
 // ---- lookup and killing ----
 
-const Tweens::TweenRecord* Tweens::findTween(TweenHandle h) const {
-    return h.kind == TweenHandle::Kind::Tween ? tweens_.find(h.index, h.generation) : nullptr;
-}
-
-const Tweens::SequenceRecord* Tweens::findSequence(TweenHandle h) const {
-    return h.kind == TweenHandle::Kind::Sequence ? sequences_.find(h.index, h.generation) : nullptr;
-}
-
-const Tweens::CallRecord* Tweens::findCall(TweenHandle h) const {
-    return h.kind == TweenHandle::Kind::Call ? calls_.find(h.index, h.generation) : nullptr;
-}
-
 bool Tweens::isActive(TweenHandle h) const {
     if (const TweenRecord* t = findTween(h)) return t->live;
     if (const SequenceRecord* s = findSequence(h)) return s->live;
@@ -198,12 +205,14 @@ bool Tweens::isActive(TweenHandle h) const {
 void Tweens::killTween(TweenRecord& t, uint32_t index) {
     if (!t.live) return;
     t.live = false;
+    killedDuringUpdate_ = killedDuringUpdate_ || updating_;
     if (!updating_ && !t.nested) releaseTween(index);
 }
 
 void Tweens::killSequence(SequenceRecord& s, uint32_t index) {
     if (!s.live) return;
     s.live = false;
+    killedDuringUpdate_ = killedDuringUpdate_ || updating_;
     for (auto& item : s.items)
         if (TweenRecord* t = item.call ? nullptr : tweens_.find(item.tween, item.generation))
             t->live = false;
@@ -215,6 +224,7 @@ void Tweens::kill(TweenHandle h) {
     if (SequenceRecord* s = findSequence(h)) killSequence(*s, h.index);
     if (CallRecord* c = findCall(h); c && c->live) {
         c->live = false;
+        killedDuringUpdate_ = killedDuringUpdate_ || updating_;
         if (!updating_) calls_.release(h.index);
     }
 }
@@ -253,6 +263,22 @@ void Tweens::releaseSequence(uint32_t index) {
     for (auto& item : sequences_[index].items)
         if (!item.call && tweens_.find(item.tween, item.generation)) releaseTween(item.tween);
     sequences_.release(index);
+}
+
+void Tweens::release(TweenHandle h) {
+    switch (h.kind) {
+        case TweenHandle::Kind::Tween:
+            releaseTween(h.index);
+            break;
+        case TweenHandle::Kind::Sequence:
+            releaseSequence(h.index);
+            break;
+        case TweenHandle::Kind::Call:
+            calls_.release(h.index);
+            break;
+        case TweenHandle::Kind::None:
+            break;
+    }
 }
 
 // Drops finished and killed things from the running order and recycles their records.

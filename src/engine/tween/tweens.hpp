@@ -202,6 +202,10 @@ class Tweens final : public System {
     TweenBuilder color(ObjectRef target, ColorGetter get, ColorSetter set, const Color& to,
                        float seconds);
     TweenBuilder alpha(ObjectRef target, ColorGetter get, ColorSetter set, float to, float seconds);
+    // The same for a colour kept at a fixed address for as long as `target` lives: read
+    // and written in place, with no call per update.
+    TweenBuilder color(ObjectRef target, Color& slot, const Color& to, float seconds);
+    TweenBuilder alpha(ObjectRef target, Color& slot, float to, float seconds);
 
     // Knocks the local position or scale by `punch` and lets it swing back to rest (see
     // PunchPath). Each swing eases OutQuad; the tween's own ease is not used.
@@ -249,9 +253,17 @@ class Tweens final : public System {
     TweenBuilder createPunch(Node& node, tweening::VectorProperty property, const Vec3& punch,
                              float seconds, int vibrato, float elasticity);
 
-    const TweenRecord* findTween(TweenHandle h) const;
-    const SequenceRecord* findSequence(TweenHandle h) const;
-    const CallRecord* findCall(TweenHandle h) const;
+    // Inline: the update asks these of everything running, every frame.
+    const TweenRecord* findTween(TweenHandle h) const {
+        return h.kind == TweenHandle::Kind::Tween ? tweens_.find(h.index, h.generation) : nullptr;
+    }
+    const SequenceRecord* findSequence(TweenHandle h) const {
+        return h.kind == TweenHandle::Kind::Sequence ? sequences_.find(h.index, h.generation)
+                                                     : nullptr;
+    }
+    const CallRecord* findCall(TweenHandle h) const {
+        return h.kind == TweenHandle::Kind::Call ? calls_.find(h.index, h.generation) : nullptr;
+    }
     TweenRecord* findTween(TweenHandle h) {
         return const_cast<TweenRecord*>(std::as_const(*this).findTween(h));
     }
@@ -272,6 +284,7 @@ class Tweens final : public System {
     void killSequence(SequenceRecord& s, uint32_t index);
     void releaseTween(uint32_t index);
     void releaseSequence(uint32_t index);
+    void release(TweenHandle h);
     void compact();
 
     World& world_;
@@ -279,8 +292,10 @@ class Tweens final : public System {
     tweening::Pool<SequenceRecord> sequences_;
     tweening::Pool<CallRecord> calls_;
     std::vector<TweenHandle> order_;  // top-level things in creation order
+    std::vector<TweenHandle> ended_;  // what ended during the update, recycled after it
     Ease defaultEase_ = Ease::OutQuad;
     bool updating_ = false;
+    bool killedDuringUpdate_ = false;
 };
 
 }  // namespace eng

@@ -44,3 +44,22 @@ TEST_F(ColorTweensTest, SpriteAndLabelTints) {
     EXPECT_EQ(s.color, (Color{0, 0, 1, 1}));
     EXPECT_EQ(l.color, (Color{1, 1, 1, 0}));
 }
+
+// A colour the material has is painted in place; one it lacks is read as the fallback
+// (white) and added at the first update, as writing it would.
+TEST_F(ColorTweensTest, AMaterialColourIsPaintedInPlaceOrAddedAtTheFirstUpdate) {
+    Material m("look", ShaderKind::Toon);
+    m.setColor(prop::kBaseColor, {0, 0, 0, 1});
+    alphaTween(tweens, m, prop::kBaseColor, 0, 1).ease(Ease::Linear);
+    colorTween(tweens, m, prop::kShadowColor, {0, 0, 0, 0}, 1).ease(Ease::Linear);
+    EXPECT_FALSE(m.hasColor(prop::kShadowColor));
+    frame();
+    EXPECT_EQ(m.color(prop::kBaseColor), (Color{0, 0, 0, 0.75f}));
+    EXPECT_EQ(m.color(prop::kShadowColor), (Color{0.75f, 0.75f, 0.75f, 0.75f}));
+
+    // The alpha tween leaves the colour itself to whoever else sets it.
+    m.setColor(prop::kBaseColor, {1, 0, 0, 1});
+    frame();
+    EXPECT_EQ(m.color(prop::kBaseColor), (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(m.colors().size(), 2u);
+}
