@@ -20,7 +20,7 @@ const std::shared_ptr<Material>& MeshRenderer::sharedMaterial(size_t i) const {
     return i < slots_.size() ? slots_[i].material : none;
 }
 
-Material* MeshRenderer::material(size_t i) {
+Material* MeshRenderer::ownCopy(size_t i) {
     if (i >= slots_.size() || !slots_[i].material) return nullptr;
     Slot& s = slots_[i];
     if (!s.owned) {

@@ -25,8 +25,12 @@ class MeshRenderer final : public ComponentBase<MeshRenderer, Drawable> {
     // out of range.
     const std::shared_ptr<Material>& sharedMaterial(size_t i = 0) const;
     // This renderer's own copy of slot i, made on the first call after the slot was
-    // assigned; null when the slot is empty or out of range.
-    Material* material(size_t i = 0);
+    // assigned; null when the slot is empty or out of range. Inline: a flash asks it of
+    // every mesh of a figure.
+    Material* material(size_t i = 0) {
+        if (i < slots_.size() && slots_[i].owned) return slots_[i].material.get();
+        return ownCopy(i);
+    }
     // Assigns slot i (growing the list as needed); the material is shared until modified.
     void setMaterial(std::shared_ptr<Material> material, size_t i = 0);
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
@@ -36,6 +40,8 @@ class MeshRenderer final : public ComponentBase<MeshRenderer, Drawable> {
     void appendDrawItems(std::vector<DrawItem>& out) const override;
 
   private:
+    Material* ownCopy(size_t i);
+
     struct Slot {
         std::shared_ptr<Material> material;
         bool owned = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.hpp"
 
@@ -38,7 +39,8 @@ Tweens::Tweens(World& world, TweenCapacity capacity)
 
 // ---- creation ----
 
-TweenBuilder Tweens::create(tweening::Track track, float duration, ObjectRef target) {
+template <class TrackType>
+TweenBuilder Tweens::create(TrackType&& track, float duration, ObjectRef target) {
     uint32_t index = tweens_.acquire();
     TweenRecord& t = tweens_[index];
     t.live = true;
@@ -46,7 +48,7 @@ TweenBuilder Tweens::create(tweening::Track track, float duration, ObjectRef tar
     t.duration = seconds(duration, "duration");
     t.ease = defaultEase_;
     t.target = target;
-    t.track = std::move(track);
+    t.track.template emplace<std::decay_t<TrackType>>(std::forward<TrackType>(track));
     TweenHandle h{TweenHandle::Kind::Tween, index, t.generation};
     order_.push_back(h);
     return TweenBuilder(this, h);

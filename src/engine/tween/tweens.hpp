@@ -245,7 +245,9 @@ class Tweens final : public System {
     using SequenceRecord = tweening::SequenceRecord;
     using CallRecord = tweening::CallRecord;
 
-    TweenBuilder create(tweening::Track track, float seconds, ObjectRef target);
+    // Made in place in a record (TrackType is one of the types of tweening::Track).
+    template <class TrackType>
+    TweenBuilder create(TrackType&& track, float seconds, ObjectRef target);
     TweenBuilder moveAxis(Node& node, int axis, float to, float seconds, bool local);
     TweenBuilder createEuler(Node& node, const Vec3& euler, float seconds, EulerPath path,
                              bool world);
