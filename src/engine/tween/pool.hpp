@@ -38,7 +38,8 @@ class Pool {
     void release(uint32_t index) {
         Record& r = (*this)[index];
         uint32_t next = r.generation + 1;
-        r = Record{};
+        std::destroy_at(&r);
+        std::construct_at(&r);
         r.generation = next == 0 ? 1 : next;
         free_.push_back(index);
     }

@@ -132,10 +132,10 @@ void Tweens::advanceTween(TweenRecord& t, double dt) {
         return;
     }
     if (!t.live) return;  // killed by its own value callback
-    runCallback(t.onUpdate);
+    if (t.onUpdate) runCallback(t.onUpdate);
     if (!t.live || !finished) return;
     t.live = false;
-    runCallback(t.onComplete);
+    if (t.onComplete) runCallback(t.onComplete);
 }
 
 void Tweens::advanceCall(CallRecord& c, double dt) {

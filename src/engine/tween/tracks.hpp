@@ -97,12 +97,13 @@ struct OrientationTrack : NodeTrack {
 // A colour, whole or its alpha only: read and written in place when its owner keeps it
 // at a fixed address, otherwise through a getter and setter.
 struct ColorTrack {
+    // What an update touches comes first, within the record's first cache lines.
     Color* slot = nullptr;
-    ColorGetter get;
-    ColorSetter set;
     Color to;
     bool alphaOnly = false;
     Vec4 origin{0}, change{0};
+    ColorGetter get;
+    ColorSetter set;
 
     bool alive() const { return true; }
     void begin();

@@ -122,7 +122,7 @@ TweenBuilder Tweens::color(ObjectRef target, ColorGetter get, ColorSetter set, c
         logError("colour tween needs a live target, a getter and a setter; none created");
         return {};
     }
-    tweening::ColorTrack track{nullptr, std::move(get), std::move(set), to, false};
+    tweening::ColorTrack track{.to = to, .get = std::move(get), .set = std::move(set)};
     return create(std::move(track), duration, target);
 }
 
@@ -132,7 +132,8 @@ TweenBuilder Tweens::alpha(ObjectRef target, ColorGetter get, ColorSetter set, f
         logError("alpha tween needs a live target, a getter and a setter; none created");
         return {};
     }
-    tweening::ColorTrack track{nullptr, std::move(get), std::move(set), Color{0, 0, 0, to}, true};
+    tweening::ColorTrack track{
+        .to = Color{0, 0, 0, to}, .alphaOnly = true, .get = std::move(get), .set = std::move(set)};
     return create(std::move(track), duration, target);
 }
 
@@ -141,7 +142,9 @@ TweenBuilder Tweens::color(ObjectRef target, Color& slot, const Color& to, float
         logError("colour tween needs a live target; none created");
         return {};
     }
-    tweening::ColorTrack track{&slot, {}, {}, to, false};
+    tweening::ColorTrack track;
+    track.slot = &slot;
+    track.to = to;
     return create(std::move(track), duration, target);
 }
 
@@ -150,7 +153,10 @@ TweenBuilder Tweens::alpha(ObjectRef target, Color& slot, float to, float durati
         logError("alpha tween needs a live target; none created");
         return {};
     }
-    tweening::ColorTrack track{&slot, {}, {}, Color{0, 0, 0, to}, true};
+    tweening::ColorTrack track;
+    track.slot = &slot;
+    track.to = Color{0, 0, 0, to};
+    track.alphaOnly = true;
     return create(std::move(track), duration, target);
 }
 
