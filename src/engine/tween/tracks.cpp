@@ -30,6 +30,13 @@ Quat slerpUnclamped(const Quat& a, const Quat& b, float t) {
 
 }  // namespace
 
+Quat eulerRotation(const Vec3& degrees) {
+    constexpr float kRad = 3.14159265358979f / 180.0f;  // as math::euler converts
+    return glm::angleAxis(degrees.y * kRad, math::kUp) *
+           glm::angleAxis(degrees.x * kRad, math::kRight) *
+           glm::angleAxis(degrees.z * kRad, math::kForward);
+}
+
 Vec3 read(const Node& node, VectorProperty property) {
     switch (property) {
         case VectorProperty::Position:
@@ -103,7 +110,7 @@ void EulerTrack::begin() {
 }
 
 void EulerTrack::apply(float t, Ease ease) {
-    writeRotation(*node, world, math::euler(origin + change * evaluate(ease, t)));
+    writeRotation(*node, world, eulerRotation(origin + change * evaluate(ease, t)));
 }
 
 void TurnTrack::begin() {
@@ -111,11 +118,11 @@ void TurnTrack::begin() {
 }
 
 void TurnTrack::apply(float t, Ease ease) {
-    node->setLocalRotation(glm::normalize(origin * math::euler(by * evaluate(ease, t))));
+    node->setLocalRotation(glm::normalize(origin * eulerRotation(by * evaluate(ease, t))));
 }
 
 void TurnTrack::nextLoop() {
-    origin = glm::normalize(origin * math::euler(by));
+    origin = glm::normalize(origin * eulerRotation(by));
 }
 
 void OrientationTrack::begin() {

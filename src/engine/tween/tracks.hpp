@@ -24,6 +24,10 @@ namespace tweening {
 
 enum class VectorProperty { Position, LocalPosition, LocalScale };
 
+// math::euler to the bit, for the tracks that build a rotation every update: its three
+// axes are unit length already, so they go to the quaternion without being normalised.
+Quat eulerRotation(const Vec3& degrees);
+
 Vec3 read(const Node& node, VectorProperty property);
 void write(Node& node, VectorProperty property, const Vec3& value);
 Quat readRotation(const Node& node, bool world);

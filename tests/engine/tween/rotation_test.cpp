@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "support/case_names.hpp"
 #include "tween_fixture.hpp"
 
@@ -102,4 +104,17 @@ TEST_F(TweenTest, OrientationTargetTakesTheShorterArc) {
     EXPECT_TRUE(sameRotation(camera.rotation(), math::angleAxis(-45, math::kUp)));
     steps(2);
     EXPECT_TRUE(sameRotation(camera.rotation(), math::angleAxis(270, math::kUp)));
+}
+
+// The rotation tracks build their quaternion every update without math::euler's
+// normalising of its axes; the result must not differ in a single bit.
+TEST(EulerRotation, MatchesTheEngineEulerToTheBit) {
+    const Vec3 cases[] = {
+        {0, 0, 0},         {-0.0f, 0, -0.0f},     {90, 0, 0},        {0, 180, 0},       {0, 0, -90},
+        {12.5f, -33, 271}, {359.99f, 720, 1e-6f}, {-1e4f, 45, 7e3f}, {0.1f, 0.2f, 0.3f}};
+    for (const Vec3& degrees : cases) {
+        const Quat fast = tweening::eulerRotation(degrees);
+        const Quat engine = math::euler(degrees);
+        EXPECT_EQ(std::memcmp(&fast, &engine, sizeof(Quat)), 0) << vecText(degrees);
+    }
 }
