@@ -34,6 +34,18 @@ inline constexpr int kTransparent = 3000;
 inline constexpr int kLastOpaque = 2500;
 }  // namespace queue
 
+// Orders property names by length first: the names a material holds mostly differ in
+// length, so a look-up seldom compares any characters.
+struct PropertyNameOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+};
+
+template <class V>
+using PropertyMap = std::map<std::string, V, PropertyNameOrder>;
+
 class Material : public Object {
   public:
     explicit Material(std::string name = "Material", ShaderKind shader = ShaderKind::Unlit);
@@ -64,9 +76,9 @@ class Material : public Object {
     int intValue(std::string_view name, int fallback = 0) const;
     void setInt(std::string_view name, int value);
 
-    const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
-    const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
-    const std::map<std::string, int, std::less<>>& ints() const { return ints_; }
+    const PropertyMap<Color>& colors() const { return colors_; }
+    const PropertyMap<float>& floats() const { return floats_; }
+    const PropertyMap<int>& ints() const { return ints_; }
 
     const std::string& texture() const { return texture_; }
     void setTexture(std::string name) { texture_ = std::move(name); }
@@ -81,9 +93,9 @@ class Material : public Object {
   private:
     std::string name_;
     ShaderKind shader_;
-    std::map<std::string, Color, std::less<>> colors_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, int, std::less<>> ints_;
+    PropertyMap<Color> colors_;
+    PropertyMap<float> floats_;
+    PropertyMap<int> ints_;
     std::string texture_;
     int renderQueue_ = queue::kGeometry;
 };
