@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "tween_fixture.hpp"
@@ -43,6 +44,36 @@ TEST_F(TweenTest, KillingALaterTweenFromACallbackStopsItInTheSameFrame) {
     later = tweens.value(0, 1, 1, [this](float) { events.push_back("later ran"); });
     steps(2);
     EXPECT_TRUE(events.empty());
+}
+
+// The update closes up its running order as it steps; what a callback kills behind it,
+// or creates and kills or hands to a sequence at once, must be settled afterwards too:
+// a killed tween's record is recycled (letting go of what its callback holds) at the
+// end of that update.
+TEST_F(TweenTest, WhatACallbackKillsBehindOrMakesIsSettledAfterTheUpdate) {
+    auto held = std::make_shared<int>(0);
+    TweenHandle earlier =
+        tweens.value(0, 1, 10, [this, held](float) { events.push_back("earlier"); });
+    TweenHandle made, doomed, placed;
+    tweens.after(0, [&] {
+        tweens.kill(earlier);
+        doomed = tweens.value(0, 1, 1, [held](float) {});
+        tweens.kill(doomed);
+        made = tweens.value(0, 1, 1, [this](float) { events.push_back("made"); });
+        placed = tweens.value(0, 1, 1, [this](float) { events.push_back("placed"); });
+        tweens.sequence().then(placed);
+    });
+    step();
+    EXPECT_EQ(events, std::vector<std::string>{"earlier"});
+    EXPECT_FALSE(tweens.isActive(earlier));
+    EXPECT_FALSE(tweens.isActive(doomed));
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(tweens.activeCount(), 2u);  // the made tween and the sequence
+    events.clear();
+    step();
+    EXPECT_EQ(events, (std::vector<std::string>{"made", "placed"}));
+    steps(4);
+    EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
 TEST_F(TweenTest, TweensCreatedInACallbackStartAtTheNextUpdate) {
