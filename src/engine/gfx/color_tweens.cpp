@@ -17,8 +17,9 @@ const std::string* internedName(std::string_view property) {
     return &*it;
 }
 
-// For a colour the material does not have yet: the first update adds it. The tween runs
-// only while `material` is alive, so the raw pointer is safe.
+// By name: for a colour the material does not have yet (the first update adds it) or
+// one whose place has moved. The tween runs only while `material` is alive, so the raw
+// pointer is safe.
 std::pair<ColorGetter, ColorSetter> accessors(Material& material, std::string_view property) {
     Material* m = &material;
     const std::string* name = internedName(property);
@@ -30,18 +31,20 @@ std::pair<ColorGetter, ColorSetter> accessors(Material& material, std::string_vi
 
 TweenBuilder colorTween(Tweens& tweens, Material& material, std::string_view property,
                         const Color& to, float seconds) {
-    // A colour the material already has keeps its place, so the tween paints it directly.
-    if (Color* slot = material.colorSlot(property))
-        return tweens.color(ObjectRef(material), *slot, to, seconds);
     auto [get, set] = accessors(material, property);
+    // A colour the material already has is painted in place until its colours move.
+    if (Color* slot = material.colorSlot(property))
+        return tweens.color(ObjectRef(material), {slot, &material.colorPlaces(), get, set}, to,
+                            seconds);
     return tweens.color(ObjectRef(material), get, set, to, seconds);
 }
 
 TweenBuilder alphaTween(Tweens& tweens, Material& material, std::string_view property, float to,
                         float seconds) {
-    if (Color* slot = material.colorSlot(property))
-        return tweens.alpha(ObjectRef(material), *slot, to, seconds);
     auto [get, set] = accessors(material, property);
+    if (Color* slot = material.colorSlot(property))
+        return tweens.alpha(ObjectRef(material), {slot, &material.colorPlaces(), get, set}, to,
+                            seconds);
     return tweens.alpha(ObjectRef(material), get, set, to, seconds);
 }
 

@@ -51,6 +51,46 @@ Color Material::color(std::string_view name, Color fallback) const {
 void Material::setColor(std::string_view name, Color value) {
     store(colors_, name, value);
 }
+namespace {
+
+// Makes `to` hold what `from` holds, writing over the entries both have in place; true
+// when an entry of `to` was removed.
+template <class Map>
+bool assignKeepingPlaces(Map& to, const Map& from) {
+    bool removed = false;
+    auto at = to.begin();
+    for (const auto& [name, value] : from) {
+        while (at != to.end() && to.key_comp()(at->first, name)) {
+            at = to.erase(at);
+            removed = true;
+        }
+        if (at != to.end() && at->first == name) {
+            at->second = value;
+            ++at;
+        } else {
+            to.emplace_hint(at, name, value);
+        }
+    }
+    removed = removed || at != to.end();
+    to.erase(at, to.end());
+    return removed;
+}
+
+}  // namespace
+
+Material& Material::operator=(const Material& other) {
+    if (this == &other) return *this;
+    Object::operator=(other);
+    name_ = other.name_;
+    shader_ = other.shader_;
+    if (assignKeepingPlaces(colors_, other.colors_)) ++colorPlaces_;
+    floats_ = other.floats_;
+    ints_ = other.ints_;
+    texture_ = other.texture_;
+    renderQueue_ = other.renderQueue_;
+    return *this;
+}
+
 Color* Material::colorSlot(std::string_view name) {
     auto it = colors_.find(name);
     return it == colors_.end() ? nullptr : &it->second;

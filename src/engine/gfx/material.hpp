@@ -2,6 +2,7 @@
 // A material: a shader kind plus named colour, float and integer properties, a texture
 // or sprite name and a render queue. Materials are Objects, so tweens and handles can
 // target them; renderers share them through std::shared_ptr.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,10 +50,10 @@ using PropertyMap = std::map<std::string, V, PropertyNameOrder>;
 class Material : public Object {
   public:
     explicit Material(std::string name = "Material", ShaderKind shader = ShaderKind::Unlit);
-    // A copy has the same properties and a new identity. Assigning over a material is
-    // not offered: a colour tween holds the address of the colour it paints.
+    // A copy has the same properties and a new identity. Assigning keeps the identity, and
+    // the place of every colour both materials have (see colorSlot).
     Material(const Material& other) = default;
-    Material& operator=(const Material&) = delete;
+    Material& operator=(const Material& other);
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -65,8 +66,10 @@ class Material : public Object {
     Color color(std::string_view name, Color fallback = {}) const;
     void setColor(std::string_view name, Color value);
     // Where the colour `name` is kept, or null when the material does not have it. The
-    // address holds for the material's life, since properties are never removed.
+    // place holds for the material's life unless colorPlaces() changes: assigning another
+    // look that lacks one of its colours moves them.
     Color* colorSlot(std::string_view name);
+    const uint32_t& colorPlaces() const { return colorPlaces_; }
 
     bool hasFloat(std::string_view name) const { return floats_.count(name) > 0; }
     float floatValue(std::string_view name, float fallback = 0) const;
@@ -98,6 +101,7 @@ class Material : public Object {
     PropertyMap<int> ints_;
     std::string texture_;
     int renderQueue_ = queue::kGeometry;
+    uint32_t colorPlaces_ = 0;
 };
 
 // A sky material with a vertical gradient from `bottom` to `top`.

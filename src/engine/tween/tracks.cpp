@@ -142,18 +142,19 @@ void OrientationTrack::nextLoop() {
 }
 
 void ColorTrack::begin() {
-    origin = toVec4(slot ? *slot : get());
+    Color* at = place();
+    origin = toVec4(at ? *at : get());
     change = toVec4(to) - origin;
     if (alphaOnly) change = Vec4(0, 0, 0, change.w);
 }
 
 void ColorTrack::apply(float t, Ease ease) {
     Vec4 v = origin + change * evaluate(ease, t);
-    if (slot) {
+    if (Color* at = place()) {
         if (alphaOnly)
-            slot->a = v.w;
+            at->a = v.w;
         else
-            *slot = Color{v.x, v.y, v.z, v.w};
+            *at = Color{v.x, v.y, v.z, v.w};
         return;
     }
     if (alphaOnly) {

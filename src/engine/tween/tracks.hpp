@@ -2,6 +2,7 @@
 // What a tween animates. Every track captures its start value when the tween starts
 // (after its delay), writes the value for a fraction of the way (eased values may
 // overshoot past 0 and 1), and for incremental loops moves its origin on by one loop.
+#include <cstdint>
 #include <functional>
 #include <variant>
 
@@ -13,6 +14,16 @@ namespace eng {
 
 using ColorGetter = std::function<Color()>;
 using ColorSetter = std::function<void(const Color&)>;
+
+// Where a colour tween finds its colour: a place it reads and writes directly, and the
+// getter and setter to go through once the owner has moved its colours (when `moved`
+// no longer reads what it read at creation). A colour that never moves needs neither.
+struct ColorPlace {
+    Color* slot = nullptr;
+    const uint32_t* moved = nullptr;
+    ColorGetter get;
+    ColorSetter set;
+};
 
 // Which way an Euler-angle rotation tween turns.
 enum class EulerPath {
@@ -103,6 +114,8 @@ struct OrientationTrack : NodeTrack {
 struct ColorTrack {
     // What an update touches comes first, within the record's first cache lines.
     Color* slot = nullptr;
+    const uint32_t* moved = nullptr;
+    uint32_t movedAtStart = 0;
     Color to;
     bool alphaOnly = false;
     Vec4 origin{0}, change{0};
@@ -113,6 +126,11 @@ struct ColorTrack {
     void begin();
     void apply(float t, Ease ease);
     void nextLoop() { origin += change; }
+    // The colour's place, or null once it has moved (the getter and setter reach it then).
+    Color* place() {
+        if (slot && moved && *moved != movedAtStart) slot = nullptr;
+        return slot;
+    }
 };
 
 struct PunchTrack : NodeTrack {

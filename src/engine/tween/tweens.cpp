@@ -137,26 +137,30 @@ TweenBuilder Tweens::alpha(ObjectRef target, ColorGetter get, ColorSetter set, f
     return create(std::move(track), duration, target);
 }
 
-TweenBuilder Tweens::color(ObjectRef target, Color& slot, const Color& to, float duration) {
-    if (!target) {
-        logError("colour tween needs a live target; none created");
-        return {};
-    }
-    tweening::ColorTrack track;
-    track.slot = &slot;
-    track.to = to;
-    return create(std::move(track), duration, target);
+TweenBuilder Tweens::color(ObjectRef target, ColorPlace place, const Color& to, float duration) {
+    return createColor(target, std::move(place), to, duration, false);
 }
 
-TweenBuilder Tweens::alpha(ObjectRef target, Color& slot, float to, float duration) {
-    if (!target) {
-        logError("alpha tween needs a live target; none created");
+TweenBuilder Tweens::alpha(ObjectRef target, ColorPlace place, float to, float duration) {
+    return createColor(target, std::move(place), Color{0, 0, 0, to}, duration, true);
+}
+
+TweenBuilder Tweens::createColor(ObjectRef target, ColorPlace place, const Color& to,
+                                 float duration, bool alphaOnly) {
+    const bool reachable = place.slot && (!place.moved || (place.get && place.set));
+    if (!target || !reachable) {
+        logError(std::string(alphaOnly ? "alpha" : "colour") +
+                 " tween needs a live target and its colour's place; none created");
         return {};
     }
     tweening::ColorTrack track;
-    track.slot = &slot;
-    track.to = Color{0, 0, 0, to};
-    track.alphaOnly = true;
+    track.slot = place.slot;
+    track.moved = place.moved;
+    track.movedAtStart = place.moved ? *place.moved : 0;
+    track.to = to;
+    track.alphaOnly = alphaOnly;
+    track.get = std::move(place.get);
+    track.set = std::move(place.set);
     return create(std::move(track), duration, target);
 }
 

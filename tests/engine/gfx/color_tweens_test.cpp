@@ -63,3 +63,34 @@ TEST_F(ColorTweensTest, AMaterialColourIsPaintedInPlaceOrAddedAtTheFirstUpdate) 
     EXPECT_EQ(m.color(prop::kBaseColor), (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(m.colors().size(), 2u);
 }
+
+// Taking another look into a material keeps the places of the colours both looks have, so
+// a tween fading one goes on painting it; once a colour has to move (the new look lacks
+// one), the tween reaches its colour by name instead and adds it back as writing would.
+TEST_F(ColorTweensTest, AFadeGoesOnPaintingWhenTheMaterialTakesAnotherLook) {
+    Material m("worn", ShaderKind::Toon);
+    m.setColor(prop::kBaseColor, {0, 0, 0, 1});
+    m.setColor(prop::kShadowColor, {0, 0, 0, 1});
+    const Color* base = m.colorSlot(prop::kBaseColor);
+    colorTween(tweens, m, prop::kBaseColor, {1, 1, 1, 1}, 1).ease(Ease::Linear);
+    frame();
+
+    Material sameNames("look", ShaderKind::Toon);
+    sameNames.setColor(prop::kBaseColor, {1, 0, 0, 1});
+    sameNames.setColor(prop::kShadowColor, {0, 1, 0, 1});
+    m = sameNames;
+    EXPECT_EQ(m.colorSlot(prop::kBaseColor), base);
+    EXPECT_EQ(m.name(), "look");
+    frame();
+    EXPECT_EQ(m.color(prop::kBaseColor), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(m.color(prop::kShadowColor), (Color{0, 1, 0, 1}));
+
+    Material otherNames("plain", ShaderKind::Unlit);
+    otherNames.setColor(prop::kColor, {0, 0, 1, 1});
+    m = otherNames;
+    EXPECT_FALSE(m.hasColor(prop::kBaseColor));
+    frame();
+    EXPECT_EQ(m.color(prop::kBaseColor), (Color{0.75f, 0.75f, 0.75f, 1}));
+    EXPECT_EQ(m.color(prop::kColor), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(m.colors().size(), 2u);
+}
