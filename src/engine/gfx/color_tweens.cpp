@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -11,7 +12,7 @@ namespace {
 // and fits in the function object itself: a colour flash over a whole figure allocates
 // nothing once its names are known.
 const std::string* internedName(std::string_view property) {
-    static std::set<std::string, std::less<>> names;
+    static std::set<std::string, PropertyNameOrder> names;
     auto it = names.find(property);
     if (it == names.end()) it = names.emplace(property).first;
     return &*it;
@@ -34,7 +35,8 @@ TweenBuilder colorTween(Tweens& tweens, Material& material, std::string_view pro
     auto [get, set] = accessors(material, property);
     // A colour the material already has is painted in place until its colours move.
     if (Color* slot = material.colorSlot(property))
-        return tweens.color(ObjectRef(material), {slot, &material.colorPlaces(), get, set}, to,
+        return tweens.color(ObjectRef(material),
+                            {slot, &material.colorPlaces(), std::move(get), std::move(set)}, to,
                             seconds);
     return tweens.color(ObjectRef(material), get, set, to, seconds);
 }
@@ -43,7 +45,8 @@ TweenBuilder alphaTween(Tweens& tweens, Material& material, std::string_view pro
                         float seconds) {
     auto [get, set] = accessors(material, property);
     if (Color* slot = material.colorSlot(property))
-        return tweens.alpha(ObjectRef(material), {slot, &material.colorPlaces(), get, set}, to,
+        return tweens.alpha(ObjectRef(material),
+                            {slot, &material.colorPlaces(), std::move(get), std::move(set)}, to,
                             seconds);
     return tweens.alpha(ObjectRef(material), get, set, to, seconds);
 }

@@ -137,15 +137,15 @@ TweenBuilder Tweens::alpha(ObjectRef target, ColorGetter get, ColorSetter set, f
     return create(std::move(track), duration, target);
 }
 
-TweenBuilder Tweens::color(ObjectRef target, ColorPlace place, const Color& to, float duration) {
+TweenBuilder Tweens::color(ObjectRef target, ColorPlace&& place, const Color& to, float duration) {
     return createColor(target, std::move(place), to, duration, false);
 }
 
-TweenBuilder Tweens::alpha(ObjectRef target, ColorPlace place, float to, float duration) {
+TweenBuilder Tweens::alpha(ObjectRef target, ColorPlace&& place, float to, float duration) {
     return createColor(target, std::move(place), Color{0, 0, 0, to}, duration, true);
 }
 
-TweenBuilder Tweens::createColor(ObjectRef target, ColorPlace place, const Color& to,
+TweenBuilder Tweens::createColor(ObjectRef target, ColorPlace&& place, const Color& to,
                                  float duration, bool alphaOnly) {
     const bool reachable = place.slot && (!place.moved || (place.get && place.set));
     if (!target || !reachable) {

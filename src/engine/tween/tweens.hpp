@@ -204,8 +204,8 @@ class Tweens final : public System {
     TweenBuilder alpha(ObjectRef target, ColorGetter get, ColorSetter set, float to, float seconds);
     // The same for a colour with a place of its own while `target` lives: read and
     // written in place, with no call per update (see ColorPlace).
-    TweenBuilder color(ObjectRef target, ColorPlace place, const Color& to, float seconds);
-    TweenBuilder alpha(ObjectRef target, ColorPlace place, float to, float seconds);
+    TweenBuilder color(ObjectRef target, ColorPlace&& place, const Color& to, float seconds);
+    TweenBuilder alpha(ObjectRef target, ColorPlace&& place, float to, float seconds);
     // A colour that never moves while `target` lives (a member of it).
     TweenBuilder color(ObjectRef target, Color& color, const Color& to, float seconds) {
         return this->color(target, ColorPlace{&color, nullptr, {}, {}}, to, seconds);
@@ -259,7 +259,7 @@ class Tweens final : public System {
     TweenBuilder createEuler(Node& node, const Vec3& euler, float seconds, EulerPath path,
                              bool world);
     TweenBuilder createOrientation(Node& node, const Quat& to, float seconds, bool world);
-    TweenBuilder createColor(ObjectRef target, ColorPlace place, const Color& to, float seconds,
+    TweenBuilder createColor(ObjectRef target, ColorPlace&& place, const Color& to, float seconds,
                              bool alphaOnly);
     TweenBuilder createPunch(Node& node, tweening::VectorProperty property, const Vec3& punch,
                              float seconds, int vibrato, float elasticity);
