@@ -15,15 +15,26 @@ Ui& Ui::install(World& world) {
     return ui;
 }
 
+namespace {
+// The enabled canvases on active root nodes, in root order. A canvas is found by its type
+// key: a dynamic cast of every root's components, every frame, compared type names.
+template <class Visit>
+void forEachRootCanvas(const World& world, Visit&& visit) {
+    static_assert(std::is_final_v<Canvas>, "only a final class is matched by its key alone");
+    const ComponentTypeKey canvasKey = componentTypeKey<Canvas>();
+    for (Node* root : world.roots()) {
+        if (!root->activeInHierarchy()) continue;
+        for (const auto& component : root->components())
+            if (component->typeKey() == canvasKey && component->isActiveAndEnabled())
+                visit(static_cast<Canvas&>(*component));
+    }
+}
+}  // namespace
+
 const std::vector<Canvas*>& Ui::canvasesInOrder() const {
     std::vector<Canvas*>& canvases = canvases_;
     canvases.clear();
-    for (Node* root : world_.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        for (const auto& component : root->components())
-            if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->isActiveAndEnabled())
-                canvases.push_back(c);
-    }
+    forEachRootCanvas(world_, [&](Canvas& c) { canvases.push_back(&c); });
     // A stable insertion sort by sort order: a handful of canvases, and no buffer to take.
     for (size_t i = 1; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
@@ -37,12 +48,7 @@ const std::vector<Canvas*>& Ui::canvasesInOrder() const {
 
 void Ui::fitCanvases() {
     // Every frame: in any order, and without building lists.
-    for (Node* root : world_.roots()) {
-        if (!root->activeInHierarchy()) continue;
-        for (const auto& component : root->components())
-            if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->isActiveAndEnabled())
-                c->fitToScreen();
-    }
+    forEachRootCanvas(world_, [](Canvas& c) { c.fitToScreen(); });
 }
 
 namespace {
