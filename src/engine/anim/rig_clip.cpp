@@ -22,8 +22,31 @@ JointPose poseAt(const JointKey& k) {
     return {k.rotation, k.position};
 }
 
-JointPose blend(const JointKey& a, const JointKey& b, float t) {
-    return {math::slerp(a.rotation, b.rotation, t), math::lerp(a.position, b.position, t)};
+// Blends the pair ending at key `next` (keys.size(): the last key into the first), setting
+// the pair's slerp up only when the cursor stood elsewhere.
+JointPose blend(const JointTrack& track, size_t next, float t, TrackCursor& cursor) {
+    const JointKey& a = track.keys[next - 1];
+    const JointKey& b = next < track.keys.size() ? track.keys[next] : track.keys.front();
+    if (cursor.track != &track || cursor.next != next)
+        cursor = {&track, next, math::slerpArc(a.rotation, b.rotation)};
+    return {math::slerp(cursor.arc, t), math::lerp(a.position, b.position, t)};
+}
+
+// The first key after `clipTime` (which lies within the keys), where the cursor's pair or
+// the one after it will nearly always do.
+size_t nextKey(const std::vector<JointKey>& keys, float clipTime, const TrackCursor& cursor,
+               const JointTrack& track) {
+    auto holds = [&](size_t next) {
+        return next > 0 && next < keys.size() && keys[next - 1].time <= clipTime &&
+               clipTime < keys[next].time;
+    };
+    if (cursor.track == &track) {
+        if (holds(cursor.next)) return cursor.next;
+        if (holds(cursor.next + 1)) return cursor.next + 1;
+    }
+    auto next = std::upper_bound(keys.begin(), keys.end(), clipTime,
+                                 [](float t, const JointKey& k) { return t < k.time; });
+    return static_cast<size_t>(next - keys.begin());
 }
 
 }  // namespace
@@ -67,8 +90,15 @@ float RigClip::localTime(float seconds) const {
 }
 
 JointPose RigClip::sample(const JointTrack& track, float clipTime) const {
+    TrackCursor cursor;
+    return sample(track, clipTime, cursor);
+}
+
+JointPose RigClip::sample(const JointTrack& track, float clipTime, TrackCursor& cursor) const {
     const std::vector<JointKey>& keys = track.keys;
     if (keys.empty()) return {};
+    // A clock that is not a number stands at the start rather than outside every key.
+    if (std::isnan(clipTime)) clipTime = 0;
     const JointKey& first = keys.front();
     const JointKey& last = keys.back();
     if (clipTime < first.time || clipTime >= last.time) {
@@ -77,13 +107,12 @@ JointPose RigClip::sample(const JointTrack& track, float clipTime) const {
         float span = length - last.time + first.time;
         if (!loop || span <= 0) return poseAt(clipTime < first.time ? first : last);
         float since = clipTime >= last.time ? clipTime - last.time : clipTime + length - last.time;
-        return blend(last, first, since / span);
+        return blend(track, keys.size(), since / span, cursor);
     }
-    auto next = std::upper_bound(keys.begin(), keys.end(), clipTime,
-                                 [](float t, const JointKey& k) { return t < k.time; });
-    const JointKey& a = *(next - 1);
-    const JointKey& b = *next;
-    return blend(a, b, (clipTime - a.time) / (b.time - a.time));
+    size_t next = nextKey(keys, clipTime, cursor, track);
+    const JointKey& a = keys[next - 1];
+    const JointKey& b = keys[next];
+    return blend(track, next, (clipTime - a.time) / (b.time - a.time), cursor);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // An animation clip: keyframed local rotations (and optionally positions) of the joints
 // of a rig, named by their path below the node that plays the clip. Clips are shared,
 // read-only data; many players may play one clip at once.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct JointTrack {
     std::vector<JointKey> keys;  // in time order
 };
 
+// Where the sampling of one track last stood: the key pair it blended between and that
+// pair's slerp set-up. A clock moving on between the same two keys then neither searches the
+// keys nor sets the blend up again. One per track, kept by whoever samples; a cursor left
+// behind by the clock (or by another track) is simply found again.
+struct TrackCursor {
+    const JointTrack* track = nullptr;
+    size_t next = 0;  // the later key of the pair; keys.size() for the loop's wrap
+    math::SlerpArc arc;
+};
+
 struct RigClip {
     std::string name;
     float length = 0;  // seconds
@@ -44,6 +55,8 @@ struct RigClip {
     // The pose of one track at a clip time (see localTime). Rotations between keys are
     // slerped; a looping clip blends its last key back into its first across the wrap.
     JointPose sample(const JointTrack& track, float clipTime) const;
+    // The same pose, to the bit, for a caller sampling the track again and again.
+    JointPose sample(const JointTrack& track, float clipTime, TrackCursor& cursor) const;
 };
 
 }  // namespace eng

@@ -26,6 +26,7 @@ RigPlayer::RigPlayer(const RigPlayer& other)
     for (State& s : states_) {
         s.joints.clear();
         s.written.clear();
+        s.cursors.clear();
     }
 }
 
@@ -50,7 +51,7 @@ bool RigPlayer::addState(int value, std::shared_ptr<const RigClip> clip) {
         logError("rig player: state " + std::to_string(value) + " refused: " + problem);
         return false;
     }
-    State state{value, std::move(clip), {}, {}};
+    State state{value, std::move(clip), {}, {}, {}};
     if (bound_) bind(state);
     int index = indexOf(value);
     if (index < 0) {
@@ -134,6 +135,7 @@ std::optional<int> RigPlayer::currentState() const {
 void RigPlayer::bind(State& state) {
     state.joints.clear();
     state.written.assign(state.clip->tracks.size(), Written{});
+    state.cursors.assign(state.clip->tracks.size(), TrackCursor{});
     for (const JointTrack& track : state.clip->tracks) {
         Node* joint = track.joint.empty() ? &node() : node().find(track.joint);
         if (!joint)
@@ -235,7 +237,7 @@ void RigPlayer::writePose() {
         Node* joint = state.joints[i].get();
         if (!joint) continue;
         const JointTrack& track = clip.tracks[i];
-        JointPose pose = clip.sample(track, time_);
+        JointPose pose = clip.sample(track, time_, state.cursors[i]);
         if (!fadeFrom_.empty()) {
             pose.rotation = math::nlerp(fadeFrom_[i].rotation, pose.rotation, weight);
             pose.position = math::lerp(fadeFrom_[i].position, pose.position, weight);

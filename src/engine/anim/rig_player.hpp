@@ -90,8 +90,9 @@ class RigPlayer final : public ComponentBase<RigPlayer> {
     struct State {
         int value;
         std::shared_ptr<const RigClip> clip;
-        std::vector<Ref<Node>> joints;  // one per track; empty until bound
-        std::vector<Written> written;   // one per track, sized with the joints
+        std::vector<Ref<Node>> joints;     // one per track; empty until bound
+        std::vector<Written> written;      // one per track, sized with the joints
+        std::vector<TrackCursor> cursors;  // one per track, sized with the joints
     };
     struct Parameter {
         std::string name;

@@ -142,13 +142,23 @@ Quat nlerp(const Quat& a, const Quat& bIn, float t) {
     return len > kEpsilon ? r / len : identity();
 }
 
-Quat slerp(const Quat& a, const Quat& bIn, float t) {
-    t = clamp01(t);
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    return slerp(slerpArc(a, b), t);
+}
+
+SlerpArc slerpArc(const Quat& a, const Quat& bIn) {
     Quat b = glm::dot(a, bIn) < 0 ? -bIn : bIn;
     float d = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    if (d > 0.9995f) return nlerp(a, b, t);
+    if (d > 0.9995f) return {a, b, true, 0, 0};
     float theta = std::acos(d);
-    float s = std::sin(theta);
+    return {a, b, false, theta, std::sin(theta)};
+}
+
+Quat slerp(const SlerpArc& arc, float t) {
+    t = clamp01(t);
+    if (arc.nearlyParallel) return nlerp(arc.from, arc.to, t);
+    const Quat &a = arc.from, &b = arc.to;
+    float theta = arc.theta, s = arc.sinTheta;
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
     return glm::normalize(
         Quat(a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb));

@@ -66,6 +66,18 @@ Quat fromToRotation(const Vec3& from, const Vec3& to);
 Quat nlerp(const Quat& a, const Quat& b, float t);
 // Spherical blend on the short arc; t clamped.
 Quat slerp(const Quat& a, const Quat& b, float t);
+// The part of a slerp that depends only on its ends, set up once for many blends between
+// the same two rotations (an animation's key pair): slerp(slerpArc(a, b), t) is
+// slerp(a, b, t) to the bit.
+struct SlerpArc {
+    Quat from{1, 0, 0, 0};
+    Quat to{1, 0, 0, 0};         // on the short arc from `from`
+    bool nearlyParallel = true;  // so close that a normalised linear blend is used
+    float theta = 0;             // the arc's angle in radians
+    float sinTheta = 0;
+};
+SlerpArc slerpArc(const Quat& a, const Quat& b);
+Quat slerp(const SlerpArc& arc, float t);
 // Angle in degrees between two directions (0 when either is zero).
 float angle(const Vec3& a, const Vec3& b);
 float angle(const Quat& a, const Quat& b);
