@@ -19,6 +19,7 @@ RigPlayer::RigPlayer(const RigPlayer& other)
       states_(other.states_),
       parameters_(other.parameters_),
       stateParameter_(other.stateParameter_),
+      stateParameterIndex_(other.stateParameterIndex_),
       entry_(other.entry_),
       speed_(other.speed_),
       crossFade_(other.crossFade_) {
@@ -65,6 +66,7 @@ bool RigPlayer::addState(int value, std::shared_ptr<const RigClip> clip) {
 
 void RigPlayer::setStateParameter(std::string name) {
     if (!hasInteger(name)) addInteger(name);
+    stateParameterIndex_ = static_cast<size_t>(parameter(name) - parameters_.data());
     stateParameter_ = std::move(name);
 }
 
@@ -180,7 +182,7 @@ void RigPlayer::evaluate(float seconds) {
 }
 
 void RigPlayer::chooseState() {
-    int wanted = indexOf(integer(stateParameter_));
+    int wanted = indexOf(parameters_[stateParameterIndex_].value);
     if (current_ < 0) {
         int entry = entry_ ? indexOf(*entry_) : -1;
         int first = wanted >= 0 ? wanted : std::max(entry, 0);

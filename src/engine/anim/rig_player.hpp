@@ -114,6 +114,9 @@ class RigPlayer final : public ComponentBase<RigPlayer> {
     std::vector<State> states_;
     std::vector<Parameter> parameters_;
     std::string stateParameter_ = "mode";
+    // Where the state parameter sits in parameters_ (which only grows), so an update reads
+    // it without comparing names.
+    size_t stateParameterIndex_ = 0;
     std::optional<int> entry_;
     float speed_ = 1;
     float crossFade_ = 0.1f;
