@@ -1,0 +1,60 @@
+// bonerun in a browser page: the game starts when the page has loaded its content, and
+// runs on the browser's animation frames.
+#include <emscripten/emscripten.h>
+
+#include "app/web/web_app.hpp"
+#include "engine/store/key_value_store.hpp"
+#include "game/game_host.hpp"
+#include "game/persistent_keys.hpp"
+
+namespace {
+
+void frame(void* page) {
+    static_cast<app::WebApp*>(page)->frame();
+}
+
+}  // namespace
+
+// The page's entry points, for its own script and for tests that drive the page.
+extern "C" {
+
+// Plays the first level from the start screen with the greedy bot; the outcome as JSON
+// ({"outcome":"won"|"lost"|"notStarted"|"unfinished", "levelBefore", "levelAfter", ...}).
+// The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bonerun_play_first_level() {
+    static std::string outcome;
+    app::WebApp* page = app::webApp();
+    outcome = page ? page->playFirstLevelWithBot() : R"({"outcome":"notRunning"})";
+    return outcome.c_str();
+}
+
+// The stored level counter (the level the player has reached, counting from 1), or -1
+// before the game runs.
+EMSCRIPTEN_KEEPALIVE int bonerun_stored_level() {
+    app::WebApp* page = app::webApp();
+    if (!page) return -1;
+    return page->host().store().getInt(keys::LevelSequenceCounter,
+                                       keys::kLevelSequenceCounterDefault);
+}
+
+// Whether the store is kept in the browser's storage (false: in memory for this visit).
+EMSCRIPTEN_KEEPALIVE int bonerun_store_persistent() {
+    app::WebApp* page = app::webApp();
+    return page && page->host().store().persistent() ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main() {
+    // Lives as long as the page: the main loop never returns here.
+    auto* page = new app::WebApp();
+    if (!page->start()) {
+        EM_ASM({ document.title = "Bonerun cannot start"; });
+        return 1;
+    }
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    emscripten_set_main_loop_arg(&frame, page, 0, false);
+    return 0;
+}
