@@ -1,0 +1,278 @@
+// The browser build in a real browser: serves the built page from 127.0.0.1, starts the
+// system's Chromium headless (driven over the DevTools protocol on a pipe, so nothing is
+// downloaded and no port is opened for it), and checks as a player would that
+//  - the page starts and draws with WebGL2 (software, SwiftShader),
+//  - an item in the page's storage that the store never wrote is skipped, not fatal,
+//  - the greedy bot wins the first level through the page's exported entry point,
+//  - after a reload the stored level counter is still the one the win gave,
+//  - the canvas shows a picture (saved as screenshot.png beside the page), not a blank.
+//
+//   node tests/web/browser_test.mjs BUILD_DIR
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+
+const buildDir = path.resolve(process.argv[2] || "build/web");
+const kTestSeconds = 300;  // the whole run, whatever hangs
+const kStartSeconds = 90;  // one page load until the game runs
+
+const results = [];
+function check(name, ok, detail) {
+  results.push({ name, ok });
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+}
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (scripts/install-web-deps installs it)");
+}
+
+// ---- the page's server: build/web on 127.0.0.1, an unused port ----
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".png": "image/png",
+};
+
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://127.0.0.1");
+    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store",
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// ---- Chromium over the DevTools protocol: JSON messages ended by NUL on fds 3 and 4 ----
+
+class Browser {
+  constructor(executable, profile) {
+    const flags = [
+      "--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--mute-audio",
+      "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+      `--user-data-dir=${profile}`, "--window-size=540,960", "--remote-debugging-pipe",
+    ];
+    if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
+    flags.push("about:blank");
+    this.process = spawn(executable, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    this.log = "";
+    this.process.stderr.on("data", (chunk) => { this.log += chunk; });
+    this.nextId = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    let pending = Buffer.alloc(0);
+    this.process.stdio[4].on("data", (chunk) => {
+      pending = Buffer.concat([pending, chunk]);
+      let end;
+      while ((end = pending.indexOf(0)) >= 0) {
+        const message = JSON.parse(pending.subarray(0, end).toString());
+        pending = pending.subarray(end + 1);
+        this.receive(message);
+      }
+    });
+    this.exited = new Promise((resolve) => this.process.on("exit", resolve));
+  }
+
+  receive(message) {
+    if (message.id !== undefined && this.waiting.has(message.id)) {
+      const { resolve, reject, method } = this.waiting.get(message.id);
+      this.waiting.delete(message.id);
+      if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+      else resolve(message.result);
+      return;
+    }
+    for (const listener of this.listeners) listener(message);
+  }
+
+  send(method, params = {}, sessionId) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.process.stdio[3].write(JSON.stringify(message) + "\0");
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
+  }
+
+  async close() {
+    try {
+      await Promise.race([this.send("Browser.close"), sleep(5000)]);
+    } catch {}
+    await Promise.race([this.exited, sleep(5000)]);
+    if (this.process.exitCode === null) this.process.kill("SIGKILL");
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- the page ----
+
+class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    browser.listeners.push((message) => {
+      if (message.sessionId !== sessionId) return;
+      if (message.method === "Runtime.consoleAPICalled") {
+        const text = message.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+        this.console.push(text);
+      } else if (message.method === "Runtime.exceptionThrown") {
+        this.console.push("exception: " + JSON.stringify(message.params.exceptionDetails.exception?.description ?? message.params.exceptionDetails.text));
+      }
+    });
+  }
+
+  send(method, params) {
+    return this.browser.send(method, params, this.sessionId);
+  }
+
+  async evaluate(expression) {
+    const reply = await this.send("Runtime.evaluate", {
+      expression, returnByValue: true, awaitPromise: true,
+    });
+    if (reply.exceptionDetails)
+      throw new Error(`${expression}: ${reply.exceptionDetails.exception?.description ?? reply.exceptionDetails.text}`);
+    return reply.result.value;
+  }
+
+  // Loads (or reloads) the page and waits for the game to run; false when it does not.
+  async load(url) {
+    this.console = [];
+    if (url) await this.send("Page.navigate", { url });
+    else await this.send("Page.reload", { ignoreCache: true });
+    const deadline = Date.now() + kStartSeconds * 1000;
+    while (Date.now() < deadline) {
+      await sleep(250);
+      try {
+        if (await this.evaluate("window.bonerunStarted === true")) return true;
+      } catch {}  // the old document may be going away
+    }
+    return false;
+  }
+}
+
+// How much is in the canvas: the page copies it into a 2D canvas and counts its colours.
+const kCanvasLook = `(() => {
+  const source = document.getElementById("canvas");
+  const copy = document.createElement("canvas");
+  copy.width = source.width; copy.height = source.height;
+  const context = copy.getContext("2d");
+  context.drawImage(source, 0, 0);
+  const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+  const colours = new Set();
+  let lit = 0, samples = 0;
+  for (let i = 0; i < pixels.length; i += 4 * 7, ++samples) {
+    colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+    if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
+  }
+  return { width: copy.width, height: copy.height, colours: colours.size,
+           litShare: lit / samples };
+})()`;
+
+const kRenderer = `(() => {
+  const gl = document.createElement("canvas").getContext("webgl2");
+  if (!gl) return "no WebGL2";
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+})()`;
+
+async function main() {
+  for (const file of ["index.html", "index.js", "index.wasm", "index.data"])
+    if (!fs.existsSync(path.join(buildDir, file)))
+      throw new Error(`${path.join(buildDir, file)} is missing: build the page first (make web)`);
+  const server = await serve(buildDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bonerun-chromium-"));
+  const browser = new Browser(findChromium(), profile);
+  const timer = setTimeout(() => {
+    console.log(`FAIL the browser test took longer than ${kTestSeconds} s`);
+    browser.process.kill("SIGKILL");
+    process.exit(1);
+  }, kTestSeconds * 1000);
+  let page;
+  try {
+    const { targetInfos } = await browser.send("Target.getTargets");
+    const target = targetInfos.find((t) => t.type === "page");
+    const { sessionId } = await browser.send("Target.attachToTarget", { targetId: target.targetId, flatten: true });
+    page = new Page(browser, sessionId);
+    await page.send("Runtime.enable");
+    await page.send("Page.enable");
+
+    const started = await page.load(url);
+    check("the page starts the game", started, started ? "" : page.console.slice(-20).join("\n"));
+    if (!started) return;
+    const renderer = await page.evaluate(kRenderer);
+    check("WebGL2 runs on SwiftShader", /swiftshader/i.test(renderer), renderer);
+    check("a fresh browser starts at the first level",
+          (await page.evaluate("Module._bonerun_stored_level()")) === 1);
+    check("the store is kept in the browser's storage",
+          (await page.evaluate("Module._bonerun_store_persistent()")) === 1);
+
+    // Something the store never wrote, under the store's own name, and a transaction as a
+    // page closed half-way through saving it leaves it.
+    await page.evaluate(`localStorage.setItem("bonerun%2Fprogress/Junk", "not a value");
+      localStorage.setItem("bonerun%2Fprogress#transaction",
+                           "bonerun%2Fprogress/WebTestKey\\ti7\\nbonerun%2Fprogress/WebTestText\\tsa%20b\\n")`);
+    const restarted = await page.load();
+    const skipped = page.console.some((line) => /ignored 1 items/.test(line));
+    check("an item the store never wrote is skipped with a warning", restarted && skipped,
+          restarted ? "" : page.console.slice(-20).join("\n"));
+    if (!restarted) return;
+    const finished = await page.evaluate(`[localStorage.getItem("bonerun%2Fprogress/WebTestKey"),
+      localStorage.getItem("bonerun%2Fprogress/WebTestText"),
+      localStorage.getItem("bonerun%2Fprogress#transaction")]`);
+    check("a half-saved transaction is finished at the next start",
+          JSON.stringify(finished) === JSON.stringify(["i7", "sa%20b", null]), JSON.stringify(finished));
+
+    const outcome = JSON.parse(await page.evaluate(
+        `Module.ccall("bonerun_play_first_level", "string", [], [])`));
+    check("the greedy bot wins the first level", outcome.outcome === "won", JSON.stringify(outcome));
+    check("the win moves the level counter on", outcome.levelBefore === 1 && outcome.levelAfter === 2,
+          JSON.stringify(outcome));
+
+    const reloaded = await page.load();
+    check("the page starts again after a reload", reloaded);
+    if (!reloaded) return;
+    const level = await page.evaluate("Module._bonerun_stored_level()");
+    check("the stored level counter survives the reload", level === 2, `level ${level}`);
+
+    // A few frames of the second level's start screen, then the picture.
+    await sleep(3000);
+    const look = await page.evaluate(kCanvasLook);
+    const shot = await page.send("Page.captureScreenshot", { format: "png" });
+    const screenshot = path.join(buildDir, "screenshot.png");
+    fs.writeFileSync(screenshot, Buffer.from(shot.data, "base64"));
+    console.log(`saved ${screenshot}`);
+    check("the canvas shows a picture, not a blank", look.colours >= 24 && look.litShare > 0.2,
+          JSON.stringify(look));
+  } catch (error) {
+    check("the browser test runs to its end", false, String(error.stack || error));
+    if (page) console.log(page.console.slice(-20).join("\n"));
+  } finally {
+    clearTimeout(timer);
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+await main();
+const failed = results.filter((r) => !r.ok).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 && results.length > 0 ? 0 : 1);
