@@ -2,10 +2,14 @@
 // runs on the browser's animation frames.
 #include <emscripten/emscripten.h>
 
+#include <sstream>
+#include <string>
+
 #include "app/web/web_app.hpp"
 #include "engine/store/key_value_store.hpp"
 #include "game/game_host.hpp"
 #include "game/persistent_keys.hpp"
+#include "sim/driver.hpp"
 
 namespace {
 
@@ -35,6 +39,19 @@ EMSCRIPTEN_KEEPALIVE int bonerun_stored_level() {
     if (!page) return -1;
     return page->host().store().getInt(keys::LevelSequenceCounter,
                                        keys::kLevelSequenceCounterDefault);
+}
+
+// Runs driver requests (one JSON object a line, as bonerun-sim reads them) on a game of
+// their own with a throw-away store, beside the page's game; the replies, one a line. The
+// same script gives the same replies as the native driver. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bonerun_run_script(const char* lines) {
+    static std::string replies;
+    sim::Driver driver(eng::KeyValueStore::kInMemory, app::WebApp::kContentDir);
+    std::istringstream in(lines ? lines : "");
+    std::ostringstream out;
+    driver.run(in, out);
+    replies = out.str();
+    return replies.c_str();
 }
 
 // Whether the store is kept in the browser's storage (false: in memory for this visit).

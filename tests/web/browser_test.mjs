@@ -3,6 +3,8 @@
 // downloaded and no port is opened for it), and checks as a player would that
 //  - the page starts and draws with WebGL2 (software, SwiftShader),
 //  - an item in the page's storage that the store never wrote is skipped, not fatal,
+//  - the driver's golden scripts on the shipped content give, in the 32-bit page, the
+//    replies recorded natively, byte for byte,
 //  - the greedy bot wins the first level through the page's exported entry point,
 //  - after a reload the stored level counter is still the one the win gave,
 //  - the canvas shows a picture (saved as screenshot.png beside the page), not a blank.
@@ -15,6 +17,7 @@ import os from "node:os";
 import path from "node:path";
 
 const buildDir = path.resolve(process.argv[2] || "build/web");
+const goldenDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../sim/golden");
 const kTestSeconds = 300;  // the whole run, whatever hangs
 const kStartSeconds = 90;  // one page load until the game runs
 
@@ -223,6 +226,20 @@ async function main() {
           (await page.evaluate("Module._bonerun_stored_level()")) === 1);
     check("the store is kept in the browser's storage",
           (await page.evaluate("Module._bonerun_store_persistent()")) === 1);
+
+    // The golden scripts that need no overlay of the content: the page has only its own.
+    for (const name of fs.readdirSync(goldenDir).filter((f) => f.endsWith(".script")).sort()) {
+      const script = fs.readFileSync(path.join(goldenDir, name), "utf8");
+      if (script.startsWith("#overlay ")) continue;
+      const recorded = fs.readFileSync(path.join(goldenDir, name.replace(/\.script$/, ".jsonl")), "utf8");
+      const replies = await page.evaluate(
+          `Module.ccall("bonerun_run_script", "string", ["string"], [${JSON.stringify(script)}])`);
+      const expected = recorded.split("\n"), now = replies.split("\n");
+      const line = expected.findIndex((text, i) => text !== now[i]);
+      check(`${name} replies as recorded natively`, replies === recorded,
+            line < 0 ? `${now.length} lines, ${expected.length} recorded`
+                     : `line ${line + 1}:\n  recorded: ${expected[line].slice(0, 300)}\n  page:     ${(now[line] ?? "").slice(0, 300)}`);
+    }
 
     // Something the store never wrote, under the store's own name, and a transaction as a
     // page closed half-way through saving it leaves it.

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The JavaScript is kept as written: clang-format would take it for C++.
+// clang-format off
+
 // Local storage can be missing or refused (a private window, a blocked site): the store
 // then stays in memory.
 EM_JS(int, bonerun_storage_usable, (), {
@@ -37,10 +40,10 @@ EM_JS(char*, bonerun_storage_items, (const char* prefix), {
     const storage = window.localStorage;
     for (let i = 0; i < storage.length; ++i) {
         const name = storage.key(i);
-        if (name == = null || !name.startsWith(start)) continue;
+        if (name === null || !name.startsWith(start)) continue;
         const value = storage.getItem(name);
         // Not one the store wrote: no line of the list may be split by it.
-        if (value == = null) continue;
+        if (value === null) continue;
         const line = name + "\t" + value;
         if (line.split("\t").length != 2 || line.includes("\n")) continue;
         text += line + "\n";
@@ -54,7 +57,7 @@ EM_JS(char*, bonerun_storage_items, (const char* prefix), {
 // The item's value, or null; the caller frees it.
 EM_JS(char*, bonerun_storage_get, (const char* name), {
     const value = window.localStorage.getItem(UTF8ToString(name));
-    if (value == = null) return 0;
+    if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const out = _malloc(size);
     stringToUTF8(value, out, size);
@@ -77,6 +80,8 @@ EM_JS(void, bonerun_storage_remove, (const char* name), {
     } catch (e) {
     }
 });
+
+// clang-format on
 
 // Text made by JavaScript, owned until it goes out of scope.
 struct JsText {
