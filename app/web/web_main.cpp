@@ -7,7 +7,9 @@
 
 #include "app/web/web_app.hpp"
 #include "engine/store/key_value_store.hpp"
+#include "game/application.hpp"
 #include "game/game_host.hpp"
+#include "game/game_manager.hpp"
 #include "game/persistent_keys.hpp"
 #include "sim/driver.hpp"
 
@@ -52,6 +54,14 @@ EMSCRIPTEN_KEEPALIVE const char* bonerun_run_script(const char* lines) {
     driver.run(in, out);
     replies = out.str();
     return replies.c_str();
+}
+
+// The page's game state: 0 preloading, 1 loading a level, 2 waiting for the start, 3 in
+// play, 4 complete, 5 in the shop, 6 in the settings; -1 before the game runs.
+EMSCRIPTEN_KEEPALIVE int bonerun_game_state() {
+    app::WebApp* page = app::webApp();
+    if (!page) return -1;
+    return static_cast<int>(page->host().application().gameManager().state);
 }
 
 // Whether the store is kept in the browser's storage (false: in memory for this visit).

@@ -154,6 +154,16 @@ class Page {
     return reply.result.value;
   }
 
+  // Waits until `expression` holds in the page; false after `seconds`.
+  async until(expression, seconds) {
+    const deadline = Date.now() + seconds * 1000;
+    while (Date.now() < deadline) {
+      if (await this.evaluate(expression)) return true;
+      await sleep(100);
+    }
+    return false;
+  }
+
   // Loads (or reloads) the page and waits for the game to run; false when it does not.
   async load(url) {
     this.console = [];
@@ -269,8 +279,24 @@ async function main() {
     const level = await page.evaluate("Module._bonerun_stored_level()");
     check("the stored level counter survives the reload", level === 2, `level ${level}`);
 
-    // A few frames of the second level's start screen, then the picture.
-    await sleep(3000);
+    // A player's finger: a tap on the start screen starts the level, and the finger held
+    // and moved steers the runner.
+    const box = await page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height }; })()`);
+    const at = (fx, fy) => [{ x: box.x + box.width * fx, y: box.y + box.height * fy, id: 1 }];
+    await page.until("Module._bonerun_game_state() === 2", 30);
+    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0.5, 0.6) });
+    await sleep(200);
+    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const playing = await page.until("Module._bonerun_game_state() === 3", 10);
+    check("a tap of the finger starts the level", playing,
+          `state ${await page.evaluate("Module._bonerun_game_state()")}`);
+    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0.5, 0.7) });
+    for (let step = 1; step <= 10; ++step) {
+      await sleep(100);
+      await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.5 - step * 0.02, 0.7) });
+    }
+    await sleep(1000);
     const look = await page.evaluate(kCanvasLook);
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     const screenshot = path.join(buildDir, "screenshot.png");
