@@ -1,12 +1,15 @@
 // The browser build in a real browser: serves the built page from 127.0.0.1, starts the
 // system's Chromium headless (driven over the DevTools protocol on a pipe, so nothing is
 // downloaded and no port is opened for it), and checks as a player would that
-//  - the page starts and draws with WebGL2 (software, SwiftShader),
+//  - the page starts and draws with WebGL2 (software, SwiftShader), with its sound
+//    through Web Audio,
 //  - an item in the page's storage that the store never wrote is skipped, not fatal,
 //  - the driver's golden scripts on the shipped content give, in the 32-bit page, the
 //    replies recorded natively, byte for byte,
 //  - the greedy bot wins the first level through the page's exported entry point,
 //  - after a reload the stored level counter is still the one the win gave,
+//  - a tap of the finger starts the next level, and while a held finger steers the run
+//    the game's sounds reach Web Audio,
 //  - the canvas shows a picture (saved as screenshot.png beside the page), not a blank.
 //
 //   node tests/web/browser_test.mjs BUILD_DIR
@@ -69,6 +72,8 @@ class Browser {
       "--headless", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
       "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--mute-audio",
+      // A player has tapped the page before sound starts; the test has not.
+      "--autoplay-policy=no-user-gesture-required",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
       `--user-data-dir=${profile}`, "--window-size=540,960", "--remote-debugging-pipe",
     ];
@@ -230,6 +235,12 @@ async function main() {
     const started = await page.load(url);
     check("the page starts the game", started, started ? "" : page.console.slice(-20).join("\n"));
     if (!started) return;
+    const sound = await page.evaluate(`(() => {
+      const context = typeof AL !== "undefined" && AL.currentCtx;
+      return context ? { state: context.audioCtx.state, rate: context.audioCtx.sampleRate,
+                         sources: Object.keys(context.sources).length } : null; })()`);
+    check("the sound plays through Web Audio", sound !== null && sound.state === "running" && sound.sources === 1,
+          JSON.stringify(sound));
     const renderer = await page.evaluate(kRenderer);
     check("WebGL2 runs on SwiftShader", /swiftshader/i.test(renderer), renderer);
     check("a fresh browser starts at the first level",
@@ -296,7 +307,19 @@ async function main() {
       await sleep(100);
       await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.5 - step * 0.02, 0.7) });
     }
-    await sleep(1000);
+    // While the runner runs, the queued sound is not all silence (the run's steps and gems).
+    let loudest = 0;
+    for (let look = 0; look < 20 && loudest < 0.01; ++look) {
+      await sleep(50);
+      loudest = Math.max(loudest, await page.evaluate(`(() => {
+        let peak = 0;
+        for (const source of Object.values(AL.currentCtx.sources))
+          for (const buffer of source.bufQueue)
+            if (buffer.audioBuf)
+              for (const sample of buffer.audioBuf.getChannelData(0)) peak = Math.max(peak, Math.abs(sample));
+        return peak; })()`));
+    }
+    check("the game's sounds reach Web Audio while it plays", loudest >= 0.01, `peak ${loudest.toFixed(3)}`);
     const look = await page.evaluate(kCanvasLook);
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     const screenshot = path.join(buildDir, "screenshot.png");
