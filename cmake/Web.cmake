@@ -20,3 +20,9 @@ add_library(nlohmann_json::nlohmann_json ALIAS bonerun_host_headers)
 # Tests, benchmarks and fuzzers are native only.
 set(BONERUN_TESTS OFF CACHE BOOL "" FORCE)
 set(BONERUN_BENCH OFF CACHE BOOL "" FORCE)
+
+# The game reports bad content, store values and driver lines by throwing and catching
+# (the readers, the driver's request loop); emscripten leaves catching out unless asked,
+# and a throw would then stop the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

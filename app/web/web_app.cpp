@@ -104,7 +104,7 @@ bool WebApp::openCanvas() {
     }
     emscripten_webgl_make_context_current(p.gl);
     fitCanvas(kCanvas);
-    p.drawer = std::make_unique<FrameDrawer>("", render::paintSpriteSheet());
+    p.drawer = std::make_unique<FrameDrawer>("");  // no font file: see no_font_library.cpp
     return true;
 }
 
@@ -194,8 +194,8 @@ std::string WebApp::playFirstLevelWithBot() {
     sim::Session session(*p.host);
     sim::Driver driver(session);
     auto request = [&](const json& line) {
-        std::string reply = driver.handleLine(line.dump());
-        return json::parse(reply, nullptr, false);
+        json reply = json::parse(driver.handleLine(line.dump()), nullptr, false);
+        return reply.is_object() ? reply : json::object();
     };
     auto counter = [&] {
         json s = request({{"op", "query"}, {"fields", {"store"}}});

@@ -262,6 +262,16 @@ async function main() {
                      : `line ${line + 1}:\n  recorded: ${expected[line].slice(0, 300)}\n  page:     ${(now[line] ?? "").slice(0, 300)}`);
     }
 
+    // Bad driver lines get their error replies, as natively; none of them stops the page.
+    const refusals = (await page.evaluate(`Module.ccall("bonerun_run_script", "string", ["string"],
+      ['{"op":"nope"}\\nnot json\\n{"op":"step","frames":-1}\\n{"op":"boot","seed":1}\\n{"op":"step","frames":2}\\n'])`))
+      .trim().split("\n").map((line) => JSON.parse(line));
+    check("bad driver lines are refused with a reason, and the game goes on",
+          refusals.length === 5 && refusals.slice(0, 3).every((r) => r.ok === false && r.error) &&
+          refusals.slice(3).every((r) => r.ok === true) &&
+          await page.evaluate("Module._bonerun_game_state()") >= 0,
+          JSON.stringify(refusals));
+
     // Something the store never wrote, under the store's own name, and a transaction as a
     // page closed half-way through saving it leaves it.
     await page.evaluate(`localStorage.setItem("bonerun%2Fprogress/Junk", "not a value");
