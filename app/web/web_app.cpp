@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ struct WebApp::Parts {
     std::unique_ptr<WebAudio> audio;
     RumbleQueue rumble;
     WebInput input;
-    double lastStep = 0;
+    double nextStep = 0;  // seconds on the page's clock
     eng::SlotId picturesFor;
     GamePictures pictures;
 };
@@ -69,6 +70,10 @@ GameHost& WebApp::host() {
     return *parts_->host;
 }
 
+float WebApp::takeSoundPeak() {
+    return parts_->audio ? parts_->audio->takePeak() : 0.0f;
+}
+
 bool WebApp::start() {
     if (!openCanvas() || !bootGame()) return false;
     Parts& p = *parts_;
@@ -82,7 +87,7 @@ bool WebApp::start() {
     }
     p.audio = std::make_unique<WebAudio>(&p.sounds);
     listen();
-    p.lastStep = emscripten_get_now() / 1000.0;
+    p.nextStep = emscripten_get_now() / 1000.0;
     return true;
 }
 
@@ -136,12 +141,14 @@ void WebApp::listen() {
 
 void WebApp::frame() {
     Parts& p = *parts_;
-    // Never faster than 60 frames a second, whatever the display refreshes at: the game's
-    // per-frame rules assume it. A frame a little early (the display's timing wobbles)
-    // still counts.
-    double now = emscripten_get_now() / 1000.0;
-    if (now - p.lastStep < 1.0 / 60 - 0.002) return;
-    p.lastStep = now;
+    // 60 game frames a second, whatever the display refreshes at (the game's per-frame
+    // rules assume it): an animation frame steps the game once the next step is due, a
+    // little early counting (the display's timing wobbles). At 90 Hz two of every three
+    // animation frames step; a page that was away does not try to catch up.
+    constexpr double kStep = 1.0 / 60;
+    const double now = emscripten_get_now() / 1000.0;
+    if (now < p.nextStep - 0.002) return;
+    p.nextStep = std::max(p.nextStep + kStep, now - kStep / 2);
     p.host->step();
     hearAndFeel();
     drawNow();

@@ -23,6 +23,8 @@ class WebApp {
     void frame();
 
     GameHost& host();
+    // The loudest sample sent to Web Audio since the last call; 0 without sound.
+    float takeSoundPeak();
     // Plays the first level from the start screen with the greedy bot on the driver's
     // clock, drawing as it goes; the outcome as a JSON object.
     std::string playFirstLevelWithBot();

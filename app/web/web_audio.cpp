@@ -41,8 +41,10 @@ WebAudio::~WebAudio() {
 
 void WebAudio::queue(ALuint buffer) {
     mixer_.render(mixed_, kChannels);
-    std::transform(mixed_.begin(), mixed_.end(), samples_.begin(), [](float s) {
-        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    std::transform(mixed_.begin(), mixed_.end(), samples_.begin(), [this](float s) {
+        s = std::clamp(s, -1.0f, 1.0f);
+        peak_ = std::max(peak_, std::abs(s));
+        return static_cast<int16_t>(std::lround(s * 32767.0f));
     });
     alBufferData(buffer, AL_FORMAT_STEREO16, samples_.data(),
                  static_cast<ALsizei>(samples_.size() * sizeof(int16_t)), kSampleRate);

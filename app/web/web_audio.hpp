@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/audio_library.hpp"
@@ -33,6 +34,8 @@ class WebAudio {
     bool isOpen() const { return context_ != nullptr; }
     // Hands the mixer the engine's voices and queues what has been played since.
     void refill(const eng::Audio& audio);
+    // The loudest sample queued since the last call (0 to 1), for a look at the output.
+    float takePeak() { return std::exchange(peak_, 0.0f); }
 
   private:
     void queue(ALuint buffer);
@@ -46,6 +49,7 @@ class WebAudio {
     std::vector<MixVoice> incoming_;
     std::vector<float> mixed_;
     std::vector<int16_t> samples_;
+    float peak_ = 0;
 };
 
 }  // namespace app

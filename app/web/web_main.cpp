@@ -64,6 +64,12 @@ EMSCRIPTEN_KEEPALIVE int bonerun_game_state() {
     return static_cast<int>(page->host().application().gameManager().state);
 }
 
+// The loudest sample the page sent to Web Audio since the last call (0 to 1).
+EMSCRIPTEN_KEEPALIVE float bonerun_sound_peak() {
+    app::WebApp* page = app::webApp();
+    return page ? page->takeSoundPeak() : 0.0f;
+}
+
 // Whether the store is kept in the browser's storage (false: in memory for this visit).
 EMSCRIPTEN_KEEPALIVE int bonerun_store_persistent() {
     app::WebApp* page = app::webApp();

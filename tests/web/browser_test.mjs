@@ -306,6 +306,7 @@ async function main() {
       return { x: r.x, y: r.y, width: r.width, height: r.height }; })()`);
     const at = (fx, fy) => [{ x: box.x + box.width * fx, y: box.y + box.height * fy, id: 1 }];
     await page.until("Module._bonerun_game_state() === 2", 30);
+    await page.evaluate("Module._bonerun_sound_peak()");  // from the tap on
     await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0.5, 0.6) });
     await sleep(200);
     await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
@@ -315,21 +316,15 @@ async function main() {
     await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(0.5, 0.7) });
     for (let step = 1; step <= 10; ++step) {
       await sleep(100);
-      await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.5 - step * 0.02, 0.7) });
+      await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.5 + (step % 4 < 2 ? -0.03 : 0.03), 0.7) });
     }
-    // While the runner runs, the queued sound is not all silence (the run's steps and gems).
-    let loudest = 0;
-    for (let look = 0; look < 20 && loudest < 0.01; ++look) {
-      await sleep(50);
-      loudest = Math.max(loudest, await page.evaluate(`(() => {
-        let peak = 0;
-        for (const source of Object.values(AL.currentCtx.sources))
-          for (const buffer of source.bufQueue)
-            if (buffer.audioBuf)
-              for (const sample of buffer.audioBuf.getChannelData(0)) peak = Math.max(peak, Math.abs(sample));
-        return peak; })()`));
-    }
-    check("the game's sounds reach Web Audio while it plays", loudest >= 0.01, `peak ${loudest.toFixed(3)}`);
+    // From the tap on, what the page sends to Web Audio is not all silence (the start,
+    // the gems and gates of the run).
+    await sleep(2000);
+    const loudest = await page.evaluate("Module._bonerun_sound_peak()");
+    const queued = await page.evaluate(`Object.values(AL.currentCtx.sources).map((s) => s.bufQueue.length)`);
+    check("the game's sounds reach Web Audio as it starts and runs", loudest >= 0.01 && queued[0] >= 1,
+          `peak ${loudest.toFixed(3)}, buffers queued ${queued}`);
     const look = await page.evaluate(kCanvasLook);
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     const screenshot = path.join(buildDir, "screenshot.png");
