@@ -44,6 +44,7 @@ struct WebApp::Parts {
     RumbleQueue rumble;
     WebInput input;
     double nextStep = 0;  // seconds on the page's clock
+    bool paused = false;
     eng::SlotId picturesFor;
     GamePictures pictures;
 };
@@ -188,6 +189,9 @@ void WebApp::hearAndFeel() {
 
 void WebApp::setPaused(bool paused) {
     Parts& p = *parts_;
+    // The game and the ad network hear each change once.
+    if (p.paused == paused) return;
+    p.paused = paused;
     p.host->engine().pause(paused);
     if (AdsController* ads = p.host->application().gameManager().ads.controller.get())
         ads->onApplicationPause(paused);

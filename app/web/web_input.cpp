@@ -46,17 +46,25 @@ eng::Vec2 WebInput::toScreen(double x, double y) const {
             static_cast<float>(pixelsHigh_ - y * pixelsHigh_ / cssHeight)};
 }
 
+void WebInput::letGo() {
+    if (!mouseDown_ && !fingerDown_) return;
+    mouseDown_ = fingerDown_ = false;
+    pointer_->release(last_);
+}
+
 EM_BOOL WebInput::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto& input = *static_cast<WebInput*>(self);
-    eng::Vec2 at = input.toScreen(e->targetX, e->targetY);
+    const eng::Vec2 at = input.toScreen(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (e->button != 0 || input.mouseDown_ || input.fingerDown_) return false;
             input.mouseDown_ = true;
+            input.last_ = at;
             input.pointer_->press(at);
             return true;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             if (!input.mouseDown_) return false;
+            input.last_ = at;
             input.pointer_->move(at);
             return true;
         case EMSCRIPTEN_EVENT_MOUSEUP:
@@ -64,6 +72,7 @@ EM_BOOL WebInput::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
             if (!input.mouseDown_ || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0))
                 return false;
             input.mouseDown_ = false;
+            input.last_ = at;
             input.pointer_->release(at);
             return true;
         default:
@@ -76,13 +85,15 @@ EM_BOOL WebInput::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = e->touches[i];
         if (!touch.isChanged) continue;
-        eng::Vec2 at = input.toScreen(touch.targetX, touch.targetY);
+        const eng::Vec2 at = input.toScreen(touch.targetX, touch.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             if (input.fingerDown_ || input.mouseDown_) continue;  // only the first finger steers
             input.fingerDown_ = true;
             input.finger_ = touch.identifier;
+            input.last_ = at;
             input.pointer_->press(at);
         } else if (input.fingerDown_ && touch.identifier == input.finger_) {
+            input.last_ = at;
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 input.pointer_->move(at);
             } else {
@@ -97,6 +108,7 @@ EM_BOOL WebInput::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 EM_BOOL WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     auto& input = *static_cast<WebInput*>(self);
+    if (e->hidden) input.letGo();
     if (input.onHidden_) input.onHidden_(e->hidden != 0);
     return false;
 }

@@ -2,7 +2,9 @@
 // The page's input through emscripten's html5 callbacks: the mouse's left button, or the
 // first finger on a touch screen, is the game's one pointer (the other fingers are
 // ignored, as on a phone). Positions become canvas pixels with the origin at the bottom
-// left, as the game's screen has it. A hidden page pauses the game.
+// left, as the game's screen has it. A hidden page pauses the game, and a finger or button
+// held as it goes is let go where it was last (its lift may never come), so the next
+// touch steers again.
 #include <emscripten/html5.h>
 
 #include <functional>
@@ -27,6 +29,7 @@ class WebInput {
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     // A point in the canvas's CSS pixels, in drawable pixels from the bottom left.
     eng::Vec2 toScreen(double x, double y) const;
+    void letGo();
 
     const char* canvas_ = nullptr;
     eng::Pointer* pointer_ = nullptr;
@@ -35,6 +38,7 @@ class WebInput {
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     long finger_ = 0;
+    eng::Vec2 last_{0, 0};
 };
 
 }  // namespace app
