@@ -74,6 +74,8 @@ class Browser {
       "--disable-component-update", "--disable-sync", "--mute-audio",
       // A player has tapped the page before sound starts; the test has not.
       "--autoplay-policy=no-user-gesture-required",
+      // A container's small /dev/shm would make the renderer crash.
+      "--disable-dev-shm-usage",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
       `--user-data-dir=${profile}`, "--window-size=540,960", "--remote-debugging-pipe",
     ];
