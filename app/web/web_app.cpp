@@ -101,8 +101,6 @@ bool WebApp::openCanvas() {
     attributes.alpha = false;
     attributes.depth = true;
     attributes.antialias = true;
-    // The page's screenshot reads the canvas after the frame is shown.
-    attributes.preserveDrawingBuffer = true;
     p.gl = emscripten_webgl_create_context(kCanvas, &attributes);
     if (p.gl <= 0) {
         std::cerr << "bonerun: this browser cannot give the page WebGL2\n";

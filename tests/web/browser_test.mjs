@@ -18,6 +18,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 const buildDir = path.resolve(process.argv[2] || "build/web");
 const goldenDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../sim/golden");
@@ -187,23 +188,59 @@ class Page {
   }
 }
 
-// How much is in the canvas: the page copies it into a 2D canvas and counts its colours.
-const kCanvasLook = `(() => {
-  const source = document.getElementById("canvas");
-  const copy = document.createElement("canvas");
-  copy.width = source.width; copy.height = source.height;
-  const context = copy.getContext("2d");
-  context.drawImage(source, 0, 0);
-  const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+// The pixels of a PNG as Chromium writes its screenshots (8 bits a channel, RGB or RGBA,
+// not interlaced), decoded with node's zlib.
+function decodePng(bytes) {
+  if (bytes.toString("latin1", 1, 4) !== "PNG") throw new Error("not a PNG");
+  let offset = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString("latin1", offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error("a PNG form the test does not read");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error(`PNG colour type ${body[9]}`);
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// How much the picture shows: its colours (to 5 bits a channel) and the share of pixels
+// that are not near black, over the canvas's part of the page.
+function lookAt(png, box) {
   const colours = new Set();
   let lit = 0, samples = 0;
-  for (let i = 0; i < pixels.length; i += 4 * 7, ++samples) {
-    colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
-    if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
-  }
-  return { width: copy.width, height: copy.height, colours: colours.size,
-           litShare: lit / samples };
-})()`;
+  for (let y = Math.ceil(box.y); y < Math.min(png.height, box.y + box.height); y += 3)
+    for (let x = Math.ceil(box.x); x < Math.min(png.width, box.x + box.width); x += 3, ++samples) {
+      const i = (y * png.width + x) * png.channels;
+      const [r, g, b] = [png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]];
+      colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+      if (r + g + b > 60) ++lit;
+    }
+  return { width: png.width, height: png.height, colours: colours.size, litShare: lit / Math.max(samples, 1) };
+}
 
 const kRenderer = `(() => {
   const gl = document.createElement("canvas").getContext("webgl2");
@@ -327,12 +364,12 @@ async function main() {
     const queued = await page.evaluate(`Object.values(AL.currentCtx.sources).map((s) => s.bufQueue.length)`);
     check("the game's sounds reach Web Audio as it starts and runs", loudest >= 0.01 && queued[0] >= 1,
           `peak ${loudest.toFixed(3)}, buffers queued ${queued}`);
-    const look = await page.evaluate(kCanvasLook);
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     const screenshot = path.join(buildDir, "screenshot.png");
     fs.writeFileSync(screenshot, Buffer.from(shot.data, "base64"));
     console.log(`saved ${screenshot}`);
-    check("the canvas shows a picture, not a blank", look.colours >= 24 && look.litShare > 0.2,
+    const look = lookAt(decodePng(fs.readFileSync(screenshot)), box);
+    check("the screenshot shows a picture, not a blank", look.colours >= 24 && look.litShare > 0.2,
           JSON.stringify(look));
   } catch (error) {
     check("the browser test runs to its end", false, String(error.stack || error));
