@@ -2,6 +2,8 @@
 // runs on the browser's animation frames.
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -68,6 +70,34 @@ EMSCRIPTEN_KEEPALIVE int bonerun_game_state() {
 EMSCRIPTEN_KEEPALIVE float bonerun_sound_peak() {
     app::WebApp* page = app::webApp();
     return page ? page->takeSoundPeak() : 0.0f;
+}
+
+// The page's own game as the driver's query sees it: `fields` is a JSON array of snapshot
+// field names (["player","gameState"]; empty for all). Errors come back as
+// {"ok":false,"error":...}. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bonerun_page_query(const char* fields) {
+    static std::string reply;
+    nlohmann::json names = nlohmann::json::parse(fields ? fields : "", nullptr, false);
+    app::WebApp* page = app::webApp();
+    if (!page) {
+        reply = R"({"ok":false,"error":"the game is not running"})";
+    } else if (!names.is_array()) {
+        reply = R"({"ok":false,"error":"fields must be a JSON array of names"})";
+    } else {
+        std::set<std::string> wanted;
+        for (const nlohmann::json& name : names)
+            if (name.is_string() && sim::Session::fieldNames().count(name.get<std::string>()))
+                wanted.insert(name.get<std::string>());
+        if (wanted.size() != names.size()) {
+            reply = R"({"ok":false,"error":"fields names an unknown snapshot field"})";
+        } else {
+            sim::Session session(page->host());
+            nlohmann::json snapshot = session.snapshot(wanted, false);
+            snapshot["ok"] = true;
+            reply = snapshot.dump();
+        }
+    }
+    return reply.c_str();
 }
 
 // Whether the store is kept in the browser's storage (false: in memory for this visit).

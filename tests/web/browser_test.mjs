@@ -8,8 +8,8 @@
 //    replies recorded natively, byte for byte,
 //  - the greedy bot wins the first level through the page's exported entry point,
 //  - after a reload the stored level counter is still the one the win gave,
-//  - a tap of the finger starts the next level, and while a held finger steers the run
-//    the game's sounds reach Web Audio,
+//  - a tap of the finger starts the next level, a mouse drag steers the runner, and the
+//    game's sounds reach Web Audio,
 //  - the canvas shows a picture (saved as screenshot.png beside the page), not a blank.
 //
 //   node tests/web/browser_test.mjs BUILD_DIR
@@ -357,6 +357,26 @@ async function main() {
       await sleep(100);
       await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(0.5 + (step % 4 < 2 ? -0.03 : 0.03), 0.7) });
     }
+    // The mouse's left button steers too: dragged to the right, the runner goes right.
+    const query = async (fields) => JSON.parse(await page.evaluate(
+        `Module.ccall("bonerun_page_query", "string", ["string"], [${JSON.stringify(JSON.stringify(fields))}])`));
+    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const before = (await query(["player"])).player.position[0];
+    const mouse = (type, fx, extra = {}) => page.send("Input.dispatchMouseEvent",
+        { type, x: box.x + box.width * fx, y: box.y + box.height * 0.7, button: "left", ...extra });
+    await mouse("mousePressed", 0.4, { clickCount: 1, buttons: 1 });
+    for (let step = 1; step <= 10; ++step) {
+      await sleep(50);
+      await mouse("mouseMoved", 0.4 + step * 0.03, { buttons: 1 });
+    }
+    await sleep(500);
+    await mouse("mouseReleased", 0.7, { clickCount: 1, buttons: 0 });
+    const after = (await query(["player"])).player.position[0];
+    check("a mouse drag to the right steers the runner right", after > before + 0.1,
+          `x ${before.toFixed(2)} -> ${after.toFixed(2)}`);
+    const refused = await query(["noSuchField"]);
+    check("the page's query refuses a field it does not know", refused.ok === false, JSON.stringify(refused));
+
     // From the tap on, what the page sends to Web Audio is not all silence (the start,
     // the gems and gates of the run).
     await sleep(2000);
