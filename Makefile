@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough clean
+.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough web web-test clean
 
 deps:
 	@scripts/install-deps
@@ -133,6 +133,19 @@ bench: build
 			--benchmark_out=$(BENCH_OUT)/$$(basename $$b).json --benchmark_out_format=json || exit 1; \
 	done
 	@$(BUILD)/bench/bench-table $(BENCH_OUT)/*.json
+
+# The game as a browser page with Debian's emscripten: build/web holds index.html and its
+# .js, .wasm and .data (the content). Serve that folder and open index.html.
+# web-test plays it in headless Chromium (tests/web/browser_test.mjs) and saves
+# build/web/screenshot.png.
+WEB_BUILD := build/web
+web:
+	@scripts/install-web-deps
+	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-test: web
+	node tests/web/browser_test.mjs $(WEB_BUILD)
 
 format:
 	@git ls-files -co --exclude-standard '*.cpp' '*.hpp' | xargs -r clang-format -i

@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/helper_threads.hpp"
 #include "engine/core/log.hpp"
 #include "game/content/sound_file.hpp"
 
@@ -24,8 +25,7 @@ std::vector<std::vector<float>> renderAll(const std::vector<eng::SoundRecipe>& r
         for (size_t i = next++; i < recipes.size(); i = next++)
             samples[i] = eng::renderRecipe(recipes[i], eng::kSynthRate);
     };
-    // hardware_concurrency() may not know (0): then the caller renders alone.
-    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kRenderers) - 1;
+    unsigned helpers = eng::helperThreads(kRenderers);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers && i + 1 < recipes.size(); ++i)
         threads.emplace_back(work);

@@ -1,8 +1,7 @@
 #include "ambient/follow_player_camera.hpp"
 
-#include <charconv>
-
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 void FollowPlayerCamera::onFrame() {
     const eng::Node* followed = Player.get();
@@ -10,8 +9,7 @@ void FollowPlayerCamera::onFrame() {
     const eng::Vec3 p = followed->position();
     if (eng::logListens(eng::LogLevel::Debug)) {
         char text[32];
-        const auto written = std::to_chars(text, text + sizeof text, p.x);
-        eng::logDebug({text, static_cast<size_t>(written.ptr - text)});
+        eng::logDebug(eng::writeNumber(text, p.x));
     }
     node().setPosition({p.x + cameraDistance, cameraHeight, p.z});
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/helper_threads.hpp"
 #include "engine/core/log.hpp"
 #include "render/picture_parts.hpp"
 #include "render/sprite_packer.hpp"
@@ -172,8 +173,7 @@ std::vector<std::vector<uint8_t>> paintAll(const std::vector<SpriteShape>& shape
             if (shapes[i].stickerPx > 0) addSticker(pixels[i], shapes[i].size, shapes[i].stickerPx);
         }
     };
-    // hardware_concurrency() may not know (0): then the caller paints alone.
-    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, kPainters) - 1;
+    unsigned helpers = eng::helperThreads(kPainters);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers && i + 1 < shapes.size(); ++i)
         threads.emplace_back(work);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/number_text.hpp"
+
 namespace sim {
 
 namespace {
@@ -14,12 +16,7 @@ std::string trim(const std::string& s) {
 }
 
 std::optional<double> asNumber(const std::string& text) {
-    double v = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return eng::readNumber(text);
 }
 
 }  // namespace

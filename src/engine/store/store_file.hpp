@@ -1,16 +1,17 @@
 #pragma once
-// One SQLite database holding the store's entries. Opening checks the file before
-// trusting it (integrity, then that the schema is ours) and reads every entry; each
-// write is its own committed transaction in WAL mode (or joins the one begun), so it
-// survives the process being killed as soon as the call (or the commit) returns.
+// Where the store's entries are kept, one backend per build (BONERUN_STORE):
+//  - sqlite: one SQLite database. Opening checks the file before trusting it (integrity,
+//    then that the schema is ours) and reads every entry; each write is its own committed
+//    transaction in WAL mode (or joins the one begun), so it survives the process being
+//    killed as soon as the call (or the commit) returns.
+//  - browser: the page's local storage, one item per key under the store's name. A write
+//    is saved when the call returns; a transaction's writes are saved together as one
+//    item first, so a page closed half-way through applies all of them at the next open.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/store/stored_value.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace eng {
 
@@ -48,12 +49,12 @@ class StoreFile {
     const std::string& lastError() const { return error_; }
 
   private:
-    StoreFile() = default;
-    // One open of `name` with SQLite's `flags`, checked and read.
-    static Opened attempt(const std::string& name, int flags, bool existed);
+    // What the backend holds open (a database connection, a storage name); each backend
+    // defines it.
+    struct Backend;
+    StoreFile();
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    std::unique_ptr<Backend> backend_;
     std::string error_;
 };
 

@@ -5,9 +5,10 @@
 
 namespace eng {
 
-// The user's data directory: $XDG_DATA_HOME/bonerun/progress.db, else
-// $HOME/.local/share/bonerun/progress.db. Creates the folder. Gives ":memory:" (with
-// an error in the log) when neither variable names a place.
+// Where the store lives unless told otherwise. SQLite: the user's data directory,
+// $XDG_DATA_HOME/bonerun/progress.db, else $HOME/.local/share/bonerun/progress.db (the
+// folder is created), or ":memory:" (with an error in the log) when neither variable
+// names a place. The browser: the name its items are kept under in local storage.
 std::string defaultStorePath();
 
 // Renames `path` and its journal files to the first free `<path>.corrupt-<n>`; never

@@ -216,6 +216,22 @@ Check prepareUpsert(sqlite3* db, sqlite3_stmt*& upsert) {
 
 }  // namespace
 
+struct StoreFile::Backend {
+    ~Backend() {
+        sqlite3_finalize(upsert);
+        sqlite3_close_v2(db);
+    }
+    // One open of `name` with SQLite's `flags`, checked and read.
+    static Opened attempt(const std::string& name, int flags, bool existed);
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+};
+
+StoreFile::StoreFile() : backend_(std::make_unique<Backend>()) {}
+
+StoreFile::~StoreFile() = default;
+
 StoreFile::Opened StoreFile::open(const std::string& path) {
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
@@ -224,7 +240,7 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
         return {nullptr, Problem::Unavailable, "not a regular file", {}};
 
     Opened opened =
-        attempt(plainFileName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, existed);
+        Backend::attempt(plainFileName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, existed);
     if (!existed || !opened.refusedWrites) return opened;
     // A folder that cannot be written to refuses the log and index SQLite keeps beside the
     // file, so the read-write open fails though the progress is there to be read. Without
@@ -232,7 +248,7 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
     // file is not tried this way: an immutable read would ignore the lock.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         Opened readOnly =
-            attempt(fileUri(path, mode), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, existed);
+            Backend::attempt(fileUri(path, mode), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, existed);
         if (readOnly.problem != Problem::ReadOnly) continue;
         readOnly.reason = "its folder is read-only: " + opened.reason;
         return readOnly;
@@ -240,7 +256,7 @@ StoreFile::Opened StoreFile::open(const std::string& path) {
     return opened;
 }
 
-StoreFile::Opened StoreFile::attempt(const std::string& name, int flags, bool existed) {
+StoreFile::Opened StoreFile::Backend::attempt(const std::string& name, int flags, bool existed) {
     std::unique_ptr<StoreFile> file(new StoreFile);
     Opened result;
     auto fail = [&](Check check) {
@@ -253,9 +269,9 @@ StoreFile::Opened StoreFile::attempt(const std::string& name, int flags, bool ex
         return std::move(result);
     };
 
-    int rc = sqlite3_open_v2(name.c_str(), &file->db_, flags, nullptr);
-    if (rc != SQLITE_OK) return fail(failure(file->db_, rc));
-    sqlite3* db = file->db_;
+    int rc = sqlite3_open_v2(name.c_str(), &file->backend_->db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(failure(file->backend_->db, rc));
+    sqlite3* db = file->backend_->db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file has passed its checks, closing must not fold a log beside it into
@@ -268,7 +284,7 @@ StoreFile::Opened StoreFile::attempt(const std::string& name, int flags, bool ex
     if (check.passed()) check = checkSchema(db, writable, empty);
     if (check.passed() && writable) check = useWriteAheadLog(db);
     if (check.passed() && !empty) check = loadEntries(db, result.entries);
-    if (check.passed() && writable) check = prepareUpsert(db, file->upsert_);
+    if (check.passed() && writable) check = prepareUpsert(db, file->backend_->upsert);
     if (!check.passed()) return fail(std::move(check));
     if (!writable) {
         result.problem = Problem::ReadOnly;
@@ -280,50 +296,46 @@ StoreFile::Opened StoreFile::attempt(const std::string& name, int flags, bool ex
     return result;
 }
 
-StoreFile::~StoreFile() {
-    sqlite3_finalize(upsert_);
-    sqlite3_close_v2(db_);
-}
-
 bool StoreFile::write(std::string_view key, const StoredValue& value) {
-    int rc = bindBytes(upsert_, 1, key);
+    int rc = bindBytes(backend_->upsert, 1, key);
     if (rc == SQLITE_OK) {
         if (const int32_t* number = std::get_if<int32_t>(&value)) {
-            rc = sqlite3_bind_int64(upsert_, 2, *number);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
+            rc = sqlite3_bind_int64(backend_->upsert, 2, *number);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_null(backend_->upsert, 3);
         } else {
-            rc = sqlite3_bind_null(upsert_, 2);
-            if (rc == SQLITE_OK) rc = bindBytes(upsert_, 3, std::get<std::string>(value));
+            rc = sqlite3_bind_null(backend_->upsert, 2);
+            if (rc == SQLITE_OK) rc = bindBytes(backend_->upsert, 3, std::get<std::string>(value));
         }
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) error_ = describe(db_, rc);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_OK) rc = sqlite3_step(backend_->upsert);
+    if (rc != SQLITE_DONE) error_ = describe(backend_->db, rc);
+    sqlite3_reset(backend_->upsert);
+    sqlite3_clear_bindings(backend_->upsert);
     return rc == SQLITE_DONE;
 }
 
 bool StoreFile::begin() {
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) error_ = describe(db_, rc);
+    int rc = sqlite3_exec(backend_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error_ = describe(backend_->db, rc);
     return rc == SQLITE_OK;
 }
 
 bool StoreFile::commit() {
-    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(backend_->db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    error_ = describe(db_, rc);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    error_ = describe(backend_->db, rc);
+    sqlite3_exec(backend_->db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
 void StoreFile::skipCheckpointOnClose() {
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(backend_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 bool StoreFile::checkpoint() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) error_ = describe(db_, rc);
+    int rc = sqlite3_wal_checkpoint_v2(backend_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                       nullptr);
+    if (rc != SQLITE_OK) error_ = describe(backend_->db, rc);
     return rc == SQLITE_OK;
 }
 
