@@ -227,6 +227,7 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
 void Node::markDirty() {
     if (dirty_) return;  // a dirty node's subtree is dirty already
     dirty_ = true;
+    if (layer_ >= 0 && layer_ < 32) ++world_->layerMoves_[layer_];
     for (auto& c : children_)
         c->markDirty();
 }

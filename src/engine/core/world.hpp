@@ -100,6 +100,15 @@ class World {
     // Counts the times a node moved to another layer: lets lists sorted by layer stay
     // until one does.
     uint64_t layerChanges() const { return layerChanges_; }
+    // Counts the times a node on one of the masked layers began to move (its transform
+    // went out of date), parents carrying children included: caches of the world bounds
+    // of things on those layers hold until it changes.
+    uint64_t movesOnLayers(uint32_t mask) const {
+        uint64_t sum = 0;
+        for (int layer = 0; layer < 32; ++layer)
+            if ((mask >> layer) & 1u) sum += layerMoves_[layer];
+        return sum;
+    }
 
   private:
     friend class Node;
@@ -126,6 +135,7 @@ class World {
     std::map<std::string, Node*, std::less<>> templates_;
     size_t liveNodes_ = 0;
     uint64_t layerChanges_ = 0;
+    uint64_t layerMoves_[32] = {};
 
     // Components in frame order, and those waiting to join it.
     struct Entry {

@@ -263,7 +263,7 @@ void Physics::findPairs() {
 
 // ---- queries ----
 
-std::vector<Physics::RayCandidate>& Physics::candidatesOnLayers(uint32_t layerMask) const {
+Physics::MaskedSlots& Physics::candidatesOnLayers(uint32_t layerMask) const {
     // A handful of masks are cast against: a short list found by a linear look-up.
     MaskedSlots* list = nullptr;
     for (MaskedSlots& m : maskedSlots_)
@@ -286,8 +286,42 @@ std::vector<Physics::RayCandidate>& Physics::candidatesOnLayers(uint32_t layerMa
             }
         list->membership = membership_;
         list->layerChanges = layerChanges;
+        list->indexed = false;
     }
-    return list->candidates;
+    refreshCandidateBounds(*list);
+    return *list;
+}
+
+void Physics::refreshCandidateBounds(MaskedSlots& list) const {
+    // Until a node on these layers moves, every node of the list keeps the transform its
+    // bounds were made from (looking at the bounds brought each one up to date).
+    const uint64_t moves = world_.movesOnLayers(list.mask);
+    if (list.indexed && list.moves == moves && list.shapeEdits == shapeEdits_) return;
+    bool changed = !list.indexed;
+    for (RayCandidate& candidate : list.candidates) {
+        if (candidate.shapeEdits == shapeEdits_ &&
+            candidate.worldVersion == candidate.node->worldVersion())
+            continue;
+        const physics::Aabb& bounds = candidate.collider->worldBounds();
+        changed =
+            changed || bounds.min != candidate.bounds.min || bounds.max != candidate.bounds.max;
+        candidate.bounds = bounds;
+        candidate.worldVersion = candidate.node->worldVersion();
+        candidate.shapeEdits = shapeEdits_;
+    }
+    if (changed) {
+        list.alongTrack.clear();
+        for (size_t i = 0; i < list.candidates.size(); ++i) {
+            const physics::Aabb& b = list.candidates[i].bounds;
+            list.alongTrack.add(b.min.z, b.max.z, static_cast<uint32_t>(i));
+        }
+        list.alongTrack.build();
+        // A ray looks at no more than all of them: casts allocate nothing from here on.
+        rayNear_.reserve(list.candidates.size());
+    }
+    list.moves = world_.movesOnLayers(list.mask);
+    list.shapeEdits = shapeEdits_;
+    list.indexed = true;
 }
 
 std::optional<RayHit> Physics::rayCast(const Ray& ray, float maxDistance,
@@ -297,16 +331,24 @@ std::optional<RayHit> Physics::rayCast(const Ray& ray, float maxDistance,
         logError("physics: ray cast needs a finite origin, a direction and a distance >= 0");
         return std::nullopt;
     }
+    MaskedSlots& list = candidatesOnLayers(layerMask);
+    // The stretch of track the ray covers, a little wider than the bounds test below ever
+    // accepts: the colliders left out are exactly ones it would turn down.
+    const float start = r.origin.z;
+    const float end =
+        std::abs(r.direction.z) < 1e-12f ? start : start + r.direction.z * maxDistance;
+    const float low = std::min(start, end), high = std::max(start, end);
+    rayNear_.clear();
+    list.alongTrack.query(low - 1e-3f - std::abs(low) * 1e-4f,
+                          high + 1e-3f + std::abs(high) * 1e-4f, rayNear_);
+
+    // The candidates in creation order, as every collider would be: the first of equally
+    // near hits wins.
     std::optional<RayHit> best;
     float limit = maxDistance;
-    for (RayCandidate& candidate : candidatesOnLayers(layerMask)) {
+    for (uint32_t index : rayNear_) {
+        const RayCandidate& candidate = list.candidates[index];
         Collider* c = candidate.collider;
-        if (candidate.shapeEdits != shapeEdits_ ||
-            candidate.worldVersion != candidate.node->worldVersion()) {
-            candidate.bounds = c->worldBounds();
-            candidate.worldVersion = candidate.node->worldVersion();
-            candidate.shapeEdits = shapeEdits_;
-        }
         // The bounds first: most colliders are far off the ray, and asking whether one
         // takes part walks its ancestors.
         if (!candidate.bounds.mayHit(r, limit) || !c->takesPart()) continue;

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_solver.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/physics/span_index.hpp"
 #include "engine/physics/trigger_pairs.hpp"
 
 namespace eng {
@@ -92,12 +93,17 @@ class Physics final : public System {
     // The colliders on the layers of one ray mask, in creation order. Ray casts go through
     // these instead of every collider, and through bounds kept in line instead of asking
     // each collider; a list is made again once a collider joined or left or a node changed
-    // layer since.
+    // layer since. The bounds are brought up to date only after something on those layers
+    // moved or a collider changed its dimensions, and then indexed along the track, so a
+    // ray looks only at the colliders beside its own stretch of track.
     static constexpr size_t kMaskedSlotLists = 16;
     struct MaskedSlots {
         uint32_t mask = 0;
         uint64_t membership = 0, layerChanges = 0;
+        uint64_t moves = 0, shapeEdits = 0;  // as of the last look at every bounds
+        bool indexed = false;
         std::vector<RayCandidate> candidates;
+        physics::SpanIndex alongTrack;  // candidates' bounds along z, by candidate index
     };
     struct TriggerChange {
         Ref<Collider> first, second;
@@ -129,7 +135,8 @@ class Physics final : public System {
     void deliver(const TriggerChange& change, bool enter);
     void notify(Collider& self, Collider& other, bool enter);
     int bodyOwning(const Node& node) const;
-    std::vector<RayCandidate>& candidatesOnLayers(uint32_t layerMask) const;
+    MaskedSlots& candidatesOnLayers(uint32_t layerMask) const;
+    void refreshCandidateBounds(MaskedSlots& list) const;
 
     // Contacts and trigger pairs a step has room for from the start; a busier scene grows
     // the room once, at the step that first needs it.
@@ -168,6 +175,7 @@ class Physics final : public System {
     std::vector<Ref<Component>> receivers_;
     std::vector<float> reach_;
     mutable std::vector<MaskedSlots> maskedSlots_;
+    mutable std::vector<uint32_t> rayNear_;  // the candidates one ray looks at
     physics::BroadPhase broadPhase_;
     physics::TriggerPairs triggers_;
 };

@@ -177,3 +177,111 @@ TEST_F(PhysicsTest, RaySeesEveryChangeMadeSinceTheLastCast) {
         frame();
     }
 }
+
+// A ray across the track looks only at the colliders beside its stretch of track; one that
+// comes there by any means after a cast must be found by the next, and one that leaves
+// must not be. A row of boxes along the track keeps the search from seeing everything.
+TEST_F(PhysicsTest, RayAcrossTheTrackSeesEveryColliderThatCameNearOrLeft) {
+    struct Case {
+        const char* name;
+        float startZ;  // where the target starts along the track
+        bool startsEnabled;
+        bool startsOnTrack;
+        void (*change)(World& world, Node& holder, Node& target);
+        float expected;  // the distance of the hit, or 0 for none
+    };
+    const Case cases[] = {
+        {"moved along the track onto the ray", 40, true, true,
+         [](World&, Node&, Node& t) {
+             t.setLocalPosition({0, 0, 0});
+         },
+         4.5f},
+        {"moved along the track off the ray", 0, true, true,
+         [](World&, Node&, Node& t) {
+             t.setLocalPosition({0, 0, 40});
+         },
+         0},
+        {"carried onto the ray by its parent", 40, true, true,
+         [](World&, Node& h, Node&) {
+             h.setPosition({0, 0, -40});
+         },
+         4.5f},
+        {"grown along the track to reach the ray", 3, true, true,
+         [](World&, Node&, Node& t) {
+             t.get<BoxCollider>()->setSize({1, 1, 7});
+         },
+         4.5f},
+        {"enabled", 0, false, true,
+         [](World&, Node&, Node& t) { t.get<BoxCollider>()->setEnabled(true); }, 4.5f},
+        {"disabled", 0, true, true,
+         [](World&, Node&, Node& t) { t.get<BoxCollider>()->setEnabled(false); }, 0},
+        {"moved onto the track's layer", 0, true, false,
+         [](World& w, Node&, Node& t) { t.setLayer(w.layer("Track")); }, 4.5f},
+        {"moved off the track's layer", 0, true, true,
+         [](World& w, Node&, Node& t) { t.setLayer(w.layer("Scenery")); }, 0},
+        {"destroyed", 0, true, true,
+         [](World& w, Node&, Node& t) {
+             w.destroy(t);
+             w.frame(1.0 / 60);
+         },
+         0},
+    };
+    const int trackLayer = world.layer("Track");
+    const uint32_t track = 1u << trackLayer;
+    for (int i = 0; i < 60; ++i) {  // the row, beside the ray but never under it
+        Node& post = node("post", {3, 0, i * 2.0f - 60});
+        post.setLayer(trackLayer);
+        post.add<BoxCollider>();
+    }
+    const Ray down{{0, 5, 0}, {0, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& holder = node("holder");
+        Node& target = node("target", {0, 0, c.startZ}, &holder);
+        if (c.startsOnTrack) target.setLayer(trackLayer);
+        target.add<BoxCollider>().setEnabled(c.startsEnabled);
+        const bool hitBefore = c.startsEnabled && c.startsOnTrack && c.startZ == 0;
+        EXPECT_EQ(physics.rayCast(down, 100, track).has_value(), hitBefore);
+        frame();  // the physics step reads the target as well: its caches are warm
+        EXPECT_EQ(physics.rayCast(down, 100, track).has_value(), hitBefore);
+        c.change(world, holder, target);
+        auto hit = physics.rayCast(down, 100, track);
+        if (c.expected == 0) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(&hit->collider->node(), &target);
+            EXPECT_NEAR(hit->distance, c.expected, 1e-4f);
+        }
+        world.destroy(holder);
+        frame();
+    }
+}
+
+// Of colliders hit at the very same distance the one made first wins, wherever the
+// others have been moved to and back since.
+TEST_F(PhysicsTest, RayTiesGoToTheColliderMadeFirst) {
+    const int trackLayer = world.layer("Track");
+    std::vector<Node*> boxes;
+    for (float z : {0.0f, 0.0f, 0.0f, 0.5f}) {
+        Node& box = node("box", {0, 0, z});
+        box.setLayer(trackLayer);
+        box.add<BoxCollider>(Vec3(1, 1, 2));
+        boxes.push_back(&box);
+    }
+    const Ray down{{0, 5, 0}, {0, -1, 0}};
+    auto first = physics.rayCast(down, 100, 1u << trackLayer);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->collider->node(), boxes[0]);
+    // The first one goes far along the track and comes back behind the others.
+    boxes[0]->setPosition({0, 0, 80});
+    auto without = physics.rayCast(down, 100, 1u << trackLayer);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(&without->collider->node(), boxes[1]);
+    boxes[0]->setPosition({0, 0, 0});
+    boxes[1]->setPosition({0, 0, -0.0f});
+    auto again = physics.rayCast(down, 100, 1u << trackLayer);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(&again->collider->node(), boxes[0]);
+    EXPECT_EQ(again->distance, first->distance);
+}
