@@ -165,6 +165,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
             auto owned = std::move(*it);
             children_.erase(it);
             owned->parent_ = nullptr;
+            ++world_->hierarchyChanges_;
             return owned;
         }
     return nullptr;
@@ -172,6 +173,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
 
 void Node::adoptChild(std::unique_ptr<Node> child, int index) {
     child->parent_ = this;
+    ++world_->hierarchyChanges_;
     if (index < 0 || index >= static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
     else

@@ -103,6 +103,9 @@ class World {
     // Counts the times a node on one of the masked layers began to move (its transform
     // went out of date), parents carrying children included: caches of the world bounds
     // of things on those layers hold until it changes.
+    // Counts the times a node was given to a parent or taken from one: whatever was worked
+    // out from a node's chain of ancestors holds until it changes.
+    uint64_t hierarchyChanges() const { return hierarchyChanges_; }
     uint64_t movesOnLayers(uint32_t mask) const {
         uint64_t sum = 0;
         for (int layer = 0; layer < 32; ++layer)
@@ -136,6 +139,7 @@ class World {
     size_t liveNodes_ = 0;
     uint64_t layerChanges_ = 0;
     uint64_t layerMoves_[32] = {};
+    uint64_t hierarchyChanges_ = 0;
 
     // Components in frame order, and those waiting to join it.
     struct Entry {

@@ -55,6 +55,10 @@ class Collider : public Component {
     size_t slot_ = 0;
     uint32_t id_ = 0;          // creation order within the physics world
     uint32_t generation_ = 0;  // bumped each time it leaves the physics world
+    // The body it belongs to (an index of the step's bodies, -1 for none), as worked out
+    // when the physics world's bodies and hierarchy were as they are in `ownerEpoch_`.
+    int owner_ = -1;
+    uint64_t ownerEpoch_ = 0;
     mutable bool cacheValid_ = false;
     mutable uint32_t cachedVersion_ = 0;  // the node's world version at the last look
     mutable Mat4 cachedTransform_{1};

@@ -203,6 +203,12 @@ void Physics::gatherBodies() {
         masses_.push_back({b});
     }
     std::sort(bodyNodes_.begin(), bodyNodes_.end());
+    const uint64_t hierarchy = world_.hierarchyChanges();
+    if (ownersEpoch_ == 0 || bodyNodes_ != ownersBodyNodes_ || hierarchy != ownersHierarchy_) {
+        ownersBodyNodes_ = bodyNodes_;  // into the memory it had: no allocation once warm
+        ownersHierarchy_ = hierarchy;
+        ++ownersEpoch_;
+    }
 }
 
 int Physics::bodyOwning(const Node& node) const {
@@ -224,7 +230,11 @@ void Physics::gatherColliders() {
         if (!c || !c->takesPart()) continue;
         Proxy& p = proxies_[i];
         p.shape = &c->worldShape();  // brings the bounds up to date as well
-        p.body = bodyOwning(c->node());
+        if (c->ownerEpoch_ != ownersEpoch_) {
+            c->owner_ = bodyOwning(c->node());
+            c->ownerEpoch_ = ownersEpoch_;
+        }
+        p.body = c->owner_;
         p.layer = c->node().layer();
         p.trigger = c->isTrigger();
         bounds_[i] = c->cachedBounds_;

@@ -165,6 +165,11 @@ class Physics final : public System {
     std::vector<physics::BodyState> states_;
     std::vector<BodyMass> masses_;
     std::vector<std::pair<const Node*, int>> bodyNodes_;
+    // Which collider belongs to which body holds while the bodies taking part and the
+    // hierarchy stay the same; the epoch moves on when either changes.
+    std::vector<std::pair<const Node*, int>> ownersBodyNodes_;
+    uint64_t ownersHierarchy_ = 0;
+    uint64_t ownersEpoch_ = 0;
     std::vector<physics::Contact> contacts_;
     std::vector<physics::Contact> lastContacts_;  // sorted by pair and feature
     std::vector<physics::PreparedContact> solverRows_;

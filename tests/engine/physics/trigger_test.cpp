@@ -276,3 +276,51 @@ TEST(PhysicsInstall, CollidersMadeBeforeInstallingTakePart) {
     EXPECT_EQ(log, (std::vector<std::string>{"pad.enter:player"}));
     EXPECT_EQ(p.stepCount(), 1u);
 }
+
+// The step remembers which body each collider belongs to; a trigger that is given to a
+// body, taken from one, or whose body is switched on or off must count as such at once.
+TEST_F(PhysicsTest, ATriggerBelongsToTheBodyItHasJustNow) {
+    struct Case {
+        const char* name;
+        bool startsUnderBody, bodyStartsEnabled;
+        void (*change)(Node& carrier, Node& ball);
+        bool entersAfter;
+    };
+    const Case cases[] = {
+        {"given to a body", false, true,
+         [](Node& carrier, Node& ball) { ball.setParent(&carrier); }, true},
+        {"taken from its body", true, true, [](Node&, Node& ball) { ball.setParent(nullptr); },
+         false},
+        {"its body switched on", true, false,
+         [](Node& carrier, Node&) { carrier.get<RigidBody>()->setEnabled(true); }, true},
+        {"its body switched off", true, true,
+         [](Node& carrier, Node&) { carrier.get<RigidBody>()->setEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Physics::install(w);
+        Journal log;
+        Node& gate = w.createNode("gate");
+        gate.add<BoxCollider>(Vec3(4)).setTrigger(true);
+        gate.add<TriggerLog>(&log, "gate");
+        Node& carrier = w.createNode("carrier");
+        carrier.setPosition({0, 0, 20});
+        carrier.add<RigidBody>().setKinematic(true);
+        carrier.get<RigidBody>()->setEnabled(c.bodyStartsEnabled);
+        Node& ball = w.createNode("ball", c.startsUnderBody ? &carrier : nullptr);
+        ball.add<SphereCollider>(0.5f).setTrigger(true);
+        ball.setPosition({0, 0, 0});  // inside the gate wherever it hangs
+        w.frame(1.0 / 60);
+        const bool entered = !log.empty();
+        EXPECT_EQ(entered, c.startsUnderBody && c.bodyStartsEnabled);
+        log.clear();
+        c.change(carrier, ball);
+        ball.setPosition({0, 0, 0});
+        w.frame(1.0 / 60);
+        if (c.entersAfter)
+            EXPECT_EQ(log, Journal{"gate.enter:ball"});
+        else
+            EXPECT_EQ(log, entered ? Journal{"gate.exit:ball"} : Journal{});
+    }
+}
