@@ -3,6 +3,7 @@
 // interrupts it: a new flash, a fixed colour, a new look, a slowed or paused game.
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct FlashCase {
     ShaderColorConfig look, nextLook;
     Ease ease;
 };
+
+void PrintTo(const FlashCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SegmentFlashTest : public SkeletonTest, public ::testing::WithParamInterface<FlashCase> {
   protected:
