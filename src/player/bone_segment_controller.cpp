@@ -131,14 +131,22 @@ void BoneSegmentController::UpdateWidth(float newWidth) {
     if (targetSphereContainer) targetSphereContainer->setLocalScale(end);
 }
 
-void BoneSegmentController::killColorTweens(size_t index, eng::Material& material) {
-    auto* tweens = world().system<eng::Tweens>();
-    if (!tweens || index >= flashes_.size()) return;
-    Flash& flash = flashes_[index];
-    if (flash.material.get() != &material) return;  // its tweens went with the old look
-    tweens->kill(flash.base);
-    tweens->kill(flash.shadow);
-    flash = {};
+void BoneSegmentController::killColorTweens() {
+    if (auto* tweens = world().system<eng::Tweens>()) tweens->kill(flashTween_);
+    flashTween_ = {};
+    flashColors_.clear();
+}
+
+void BoneSegmentController::applyFlash(float t) {
+    // Each colour takes its start when the fade starts, as a tween of its own would.
+    const bool starting = !flashStarted_;
+    flashStarted_ = true;
+    const float eased = eng::evaluate(flashEase_, t);
+    for (FlashColor& color : flashColors_) {
+        if (!color.material) continue;  // a material gone drops its colours untouched
+        if (starting) color.track.begin();
+        color.track.applyEased(eased);
+    }
 }
 
 void BoneSegmentController::setColors(eng::Material& material, const SegmentSkin& skin, Color base,
@@ -151,37 +159,40 @@ void BoneSegmentController::TweenSegmentColor(Color newBaseColor, Color fadeBack
                                               float tweenDuration, eng::Ease tweenEase) {
     if (!currentSkin) return;
     auto* tweens = world().system<eng::Tweens>();
-    if (flashes_.size() != meshes.size()) flashes_.resize(meshes.size());
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        eng::Material* material = meshes[i] ? meshes[i]->material() : nullptr;
+    killColorTweens();
+    const bool toony = currentSkin->shaderColorConfig == ShaderColorConfig::Toony;
+    for (auto& mesh : meshes) {
+        eng::Material* material = mesh ? mesh->material() : nullptr;
         if (!material) continue;
-        killColorTweens(i, *material);
         setColors(*material, *currentSkin, newBaseColor, newShadowColor);
         if (!tweens) continue;
-        Flash& flash = flashes_[i];
-        flash.material = eng::ObjectRef(material);
-        if (currentSkin->shaderColorConfig == ShaderColorConfig::Toony) {
-            flash.base = eng::colorTween(*tweens, *material, eng::prop::kBaseColor,
-                                         fadeBackToBaseColor, tweenDuration)
-                             .ease(tweenEase);
-            flash.shadow = eng::colorTween(*tweens, *material, eng::prop::kShadowColor,
-                                           fadeBackToShadowColor, tweenDuration)
-                               .ease(tweenEase);
+        const eng::ObjectRef ref(material);
+        if (toony) {
+            flashColors_.push_back(
+                {ref, eng::colorTrack(*material, eng::prop::kBaseColor, fadeBackToBaseColor)});
+            flashColors_.push_back(
+                {ref, eng::colorTrack(*material, eng::prop::kShadowColor, fadeBackToShadowColor)});
         } else {
-            flash.base = eng::colorTween(*tweens, *material, eng::prop::kColor, fadeBackToBaseColor,
-                                         tweenDuration)
-                             .ease(tweenEase);
+            flashColors_.push_back(
+                {ref, eng::colorTrack(*material, eng::prop::kColor, fadeBackToBaseColor)});
         }
     }
+    if (!tweens || flashColors_.empty()) return;
+    flashEase_ = tweenEase;
+    flashStarted_ = false;
+    // Runs on the scaled clock, as the colour tweens did; dropped with the segment, so
+    // `this` alone is safe to capture and fits in the closure's own storage.
+    flashTween_ = tweens->value(0, 1, tweenDuration, [this](float t) { applyFlash(t); })
+                      .ease(eng::Ease::Linear)
+                      .owner(eng::ObjectRef(this));
 }
 
 void BoneSegmentController::SetSegmentColor(Color baseColor, Color shadowColor) {
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        eng::Material* material = meshes[i] ? meshes[i]->material() : nullptr;
-        if (!material) continue;
-        killColorTweens(i, *material);
-        if (currentSkin) setColors(*material, *currentSkin, baseColor, shadowColor);
-    }
+    killColorTweens();
+    if (!currentSkin) return;
+    for (auto& mesh : meshes)
+        if (eng::Material* material = mesh ? mesh->material() : nullptr)
+            setColors(*material, *currentSkin, baseColor, shadowColor);
 }
 
 void BoneSegmentController::ApplySkin(const SegmentSkin& skin) {
@@ -193,8 +204,10 @@ void BoneSegmentController::ApplySkin(const SegmentSkin& skin) {
         for (auto& mesh : meshes)
             ownMaterials.push_back(mesh ? mesh->sharedMaterial() : nullptr);
     }
-    // The flash records too, so that the first flash of a run allocates nothing.
-    if (flashes_.size() != meshes.size()) flashes_.resize(meshes.size());
+    // A flash still fading on the old look would paint over the new one. Room for a
+    // flash's colours is made here, so that no flash of a run allocates.
+    killColorTweens();
+    flashColors_.reserve(2 * meshes.size());
     auto* tweens = world().system<eng::Tweens>();
     for (size_t i = 0; i < meshes.size(); ++i)
         if (eng::MeshRenderer* mesh = meshes[i].get())

@@ -84,16 +84,20 @@ class BoneSegmentController final : public eng::ComponentBase<BoneSegmentControl
     static eng::Vec3 scaledPosition(const eng::Node& joint, const SkeletonController* body);
     void setColors(eng::Material& material, const SegmentSkin& skin, eng::Color base,
                    eng::Color shadow) const;
-    // Stops the colour tweens of mesh `index`, which paint `material`.
-    void killColorTweens(size_t index, eng::Material& material);
+    // Stops the flash still fading on this segment's meshes.
+    void killColorTweens();
+    // The flash's one tween, at `t` of the way (linear): every colour moves along the ease.
+    void applyFlash(float t);
 
-    // The colour tweens of each mesh's last flash and the material they paint. Only the
-    // flash tweens a segment's own materials, so stopping them by handle is stopping
-    // everything on the material, without a search through every running tween: in a
-    // team arena dozens of fighters flash at every blow.
-    struct Flash {
-        eng::ObjectRef material;
-        eng::TweenHandle base, shadow;
+    // A flash fades every colour of every mesh back with one tween rather than one per
+    // colour: in a team arena dozens of fighters flash at every blow. Each colour keeps its
+    // material and track, exactly as its own tween would, in storage kept between flashes.
+    struct FlashColor {
+        eng::ObjectRef material;  // the colour is left alone once this is gone
+        eng::tweening::ColorTrack track;
     };
-    std::vector<Flash> flashes_;
+    std::vector<FlashColor> flashColors_;
+    eng::TweenHandle flashTween_;
+    eng::Ease flashEase_ = eng::Ease::Linear;
+    bool flashStarted_ = false;
 };

@@ -41,6 +41,17 @@ TweenBuilder colorTween(Tweens& tweens, Material& material, std::string_view pro
     return tweens.color(ObjectRef(material), get, set, to, seconds);
 }
 
+tweening::ColorTrack colorTrack(Material& material, std::string_view property, const Color& to) {
+    auto [get, set] = accessors(material, property);
+    tweening::ColorTrack track{.to = to, .get = std::move(get), .set = std::move(set)};
+    if (Color* slot = material.colorSlot(property)) {
+        track.slot = slot;
+        track.moved = &material.colorPlaces();
+        track.movedAtStart = material.colorPlaces();
+    }
+    return track;
+}
+
 TweenBuilder alphaTween(Tweens& tweens, Material& material, std::string_view property, float to,
                         float seconds) {
     auto [get, set] = accessors(material, property);

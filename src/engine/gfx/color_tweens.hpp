@@ -16,6 +16,10 @@ TweenBuilder colorTween(Tweens& tweens, Material& material, std::string_view pro
                         const Color& to, float seconds);
 TweenBuilder alphaTween(Tweens& tweens, Material& material, std::string_view property, float to,
                         float seconds);
+// What colorTween(tweens, material, property, to, ...) would run, for a caller that drives
+// many colours from one tween of its own (begin it when that tween starts). Only touch it
+// while `material` is alive.
+tweening::ColorTrack colorTrack(Material& material, std::string_view property, const Color& to);
 TweenBuilder colorTween(Tweens& tweens, SpriteRenderer& sprite, const Color& to, float seconds);
 TweenBuilder colorTween(Tweens& tweens, TextLabel& label, const Color& to, float seconds);
 TweenBuilder alphaTween(Tweens& tweens, TextLabel& label, float to, float seconds);

@@ -148,8 +148,8 @@ void ColorTrack::begin() {
     if (alphaOnly) change = Vec4(0, 0, 0, change.w);
 }
 
-void ColorTrack::apply(float t, Ease ease) {
-    Vec4 v = origin + change * evaluate(ease, t);
+void ColorTrack::applyEased(float eased) {
+    Vec4 v = origin + change * eased;
     if (Color* at = place()) {
         if (alphaOnly)
             at->a = v.w;

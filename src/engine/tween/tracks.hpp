@@ -124,7 +124,10 @@ struct ColorTrack {
 
     bool alive() const { return true; }
     void begin();
-    void apply(float t, Ease ease);
+    void apply(float t, Ease ease) { applyEased(evaluate(ease, t)); }
+    // The colour at an eased fraction of the way: one driver tween can paint many colours
+    // with the curve worked out once.
+    void applyEased(float eased);
     void nextLoop() { origin += change; }
     // The colour's place, or null once it has moved (the getter and setter reach it then).
     Color* place() {
