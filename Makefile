@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough clean
+.PHONY: run test test-shuffled build deps configure glyphs format format-check bench golden asan clang-asan fuzz soak playthrough clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,13 @@ run: build
 		echo "make run: no display here -- rendering 120 frames offscreen to build/screenshot.png"; \
 		SDL_VIDEODRIVER=offscreen $(BUILD)/app/bonerun --frames 120 --screenshot build/screenshot.png; \
 	fi
+
+# The glyph atlas of the native build, build/$(PRESET)/glyphs/game.glyphs (and a PNG of it
+# beside it to look at): every character the game can show, for a build that draws text
+# without a font library and cannot bake its own (the browser's takes it through
+# -DBONERUN_GLYPH_ATLAS=build/release/glyphs/game.glyphs).
+glyphs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target bonerun_glyph_atlas
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

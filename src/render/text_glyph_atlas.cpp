@@ -1,6 +1,8 @@
 #include "render/text_glyph_atlas.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
