@@ -74,7 +74,7 @@ clang-asan:
 # target run on that file alone repeats it.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := content_json:8192 level_file:8192 catalogue:8192 sound_file:8192 \
-	clip_file:32768 remote_config:1024 driver_lines:1024
+	clip_file:32768 remote_config:1024 driver_lines:1024 glyph_atlas:4096
 FUZZ_BUILD := build/clang-asan
 fuzz:
 	$(MAKE) build PRESET=clang-asan
