@@ -5,17 +5,12 @@
 #include <fstream>
 
 #include "engine/gfx/text.hpp"
+#include "glyph_atlas_file.hpp"
 #include "glyphs/shown_text.hpp"
 #include "render/text_baked_glyphs.hpp"
 #include "render/text_font_finder.hpp"
 
 namespace {
-
-// Cases are named by their `name`.
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& p) {
-    return p.param.name;
-}
 
 struct LiteralCase {
     const char* name;
@@ -23,6 +18,10 @@ struct LiteralCase {
     std::vector<std::string> texts;
     std::vector<int> lines;
 };
+
+std::string literalCaseName(const ::testing::TestParamInfo<LiteralCase>& p) {
+    return p.param.name;
+}
 
 void PrintTo(const LiteralCase& c, std::ostream* os) {
     *os << c.name;
@@ -44,7 +43,7 @@ const LiteralCase kLiteralCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceLiterals, ::testing::ValuesIn(kLiteralCases),
-                         caseName<LiteralCase>);
+                         literalCaseName);
 
 TEST_P(SourceLiterals, AreFoundWithTheirLines) {
     const LiteralCase& c = GetParam();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/gfx/text.hpp"
+#include "glyph_atlas_file.hpp"
 #include "render/text_baked_glyphs.hpp"
 #include "render/text_glyph_atlas.hpp"
 #include "ui_draw_fixture.hpp"
@@ -34,17 +35,15 @@ void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
         bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Cases are named by their `name`.
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& p) {
-    return p.param.name;
-}
-
 struct DamageCase {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
     const char* expected;  // part of the error
 };
+
+std::string damageCaseName(const ::testing::TestParamInfo<DamageCase>& p) {
+    return p.param.name;
+}
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
     *os << c.name;
@@ -75,7 +74,7 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedGlyphAtlas, ::testing::ValuesIn(kDamageCases),
-                         caseName<DamageCase>);
+                         damageCaseName);
 
 TEST_P(DamagedGlyphAtlas, IsRefusedNamingTheFileAndTheField) {
     std::vector<uint8_t> bytes = render::encodeGlyphAtlas(smallAtlas());
@@ -187,6 +186,10 @@ struct LabelCase {
     float fontSize;
 };
 
+std::string labelCaseName(const ::testing::TestParamInfo<LabelCase>& p) {
+    return p.param.name;
+}
+
 void PrintTo(const LabelCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -199,7 +202,7 @@ const LabelCase kLabelCases[] = {
     {"SmallCounter", "x 0 1234", 13}, {"TwoLines", "完成建造\nBIG HOUSE?", 24},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BakedLabel, ::testing::ValuesIn(kLabelCases), caseName<LabelCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, BakedLabel, ::testing::ValuesIn(kLabelCases), labelCaseName);
 
 // A label drawn from the baked atlas covers the same pixels as one drawn from the font.
 TEST_P(BakedLabel, LooksAsTheFontsLabel) {
