@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough web web-test clean
+.PHONY: run test test-shuffled build deps configure glyphs format format-check bench golden asan clang-asan fuzz soak playthrough web web-test clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,13 @@ run: build
 		echo "make run: no display here -- rendering 120 frames offscreen to build/screenshot.png"; \
 		SDL_VIDEODRIVER=offscreen $(BUILD)/app/bonerun --frames 120 --screenshot build/screenshot.png; \
 	fi
+
+# The glyph atlas of the native build, build/$(PRESET)/glyphs/game.glyphs (and a PNG of it
+# beside it to look at): every character the game can show, for a build that draws text
+# without a font library and cannot bake its own (the browser's takes it through
+# -DBONERUN_GLYPH_ATLAS=build/release/glyphs/game.glyphs).
+glyphs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target bonerun_glyph_atlas
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
@@ -67,7 +74,7 @@ clang-asan:
 # target run on that file alone repeats it.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := content_json:8192 level_file:8192 catalogue:8192 sound_file:8192 \
-	clip_file:32768 remote_config:1024 driver_lines:1024
+	clip_file:32768 remote_config:1024 driver_lines:1024 glyph_atlas:4096
 FUZZ_BUILD := build/clang-asan
 fuzz:
 	$(MAKE) build PRESET=clang-asan
@@ -141,6 +148,9 @@ bench: build
 WEB_BUILD := build/web
 web:
 	@scripts/install-web-deps
+	@# The page's text is baked by the native glyph tool of the release build.
+	@test -f build/release/build.ninja || cmake --preset release
+	cmake --build build/release -j $(JOBS) --target bonerun-glyphs
 	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs cmake --preset web
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -5,34 +5,33 @@
 #include "render/framebuffer.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/sprite_atlas.hpp"
-#include "render/text_font_library.hpp"
 #include "render/text_label_renderer.hpp"
 #include "render/text_renderer.hpp"
 #include "render/ui_renderer.hpp"
 
 // Built once the GL context exists; the order of the members is the order of creation.
 struct FrameDrawer::Passes {
-    Passes(const std::string& fontPath, const render::SpriteSheet& sheet)
-        : fonts(render::FontSettings{fontPath}),
-          text(fonts),
+    Passes(const render::TextSettings& textSettings, const render::SpriteSheet& sheet)
+        : fonts(render::openGameGlyphs(textSettings)),
+          text(*fonts),
           sprites(sheet),
           labels(text),
           ui(sprites, text) {
         scene.useSprites(&sprites);
     }
     render::SceneRenderer scene;
-    render::FontLibrary fonts;
+    std::unique_ptr<render::GlyphSource> fonts;
     render::TextRenderer text;
     render::SpriteAtlas sprites;
     render::TextLabelRenderer labels;
     render::UiRenderer ui;
 };
 
-FrameDrawer::FrameDrawer(const std::string& fontPath)
-    : FrameDrawer(fontPath, render::paintSpriteSheet()) {}
+FrameDrawer::FrameDrawer(const render::TextSettings& text)
+    : FrameDrawer(text, render::paintSpriteSheet()) {}
 
-FrameDrawer::FrameDrawer(const std::string& fontPath, const render::SpriteSheet& sprites)
-    : passes_(std::make_unique<Passes>(fontPath, sprites)) {
+FrameDrawer::FrameDrawer(const render::TextSettings& text, const render::SpriteSheet& sprites)
+    : passes_(std::make_unique<Passes>(text, sprites)) {
     if (!passes_->scene.ok()) eng::logError("the scene cannot be drawn: " + passes_->scene.error());
 }
 

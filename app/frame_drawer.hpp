@@ -9,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "render/sprite_atlas.hpp"
 #include "render/sprite_shapes.hpp"
+#include "render/text_glyphs.hpp"
 
 struct FrameStats {
     int drawCalls = 0;
@@ -17,10 +18,11 @@ struct FrameStats {
 
 class FrameDrawer {
   public:
-    // `fontPath`: a font file, or empty to ask fontconfig for one with CJK glyphs.
-    explicit FrameDrawer(const std::string& fontPath);
+    // `text`: a font file (empty: fontconfig's pick of one with CJK glyphs) or a baked
+    // glyph atlas to draw text with.
+    explicit FrameDrawer(const render::TextSettings& text);
     // With the sprites painted beforehand (paintSpriteSheet(), on any thread).
-    FrameDrawer(const std::string& fontPath, const render::SpriteSheet& sprites);
+    FrameDrawer(const render::TextSettings& text, const render::SpriteSheet& sprites);
     ~FrameDrawer();
     void draw(eng::World& world, int widthPx, int heightPx);
     const FrameStats& stats() const { return stats_; }

@@ -1,6 +1,7 @@
 // bonerun: the game in a window.
 #include <iostream>
 
+#include "render/text_glyphs.hpp"
 #include "window_app.hpp"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
         std::cerr << "bonerun: " << error << '\n' << kWindowUsage;
         return 2;
     }
+    // Without a font library, text comes from the atlas this build baked.
+    if (options->glyphAtlas.empty() && !render::fontLibraryBuiltIn())
+        options->glyphAtlas = BONERUN_GLYPH_ATLAS_FILE;
     WindowApp app(*options);
     return app.run();
 }

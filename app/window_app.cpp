@@ -139,7 +139,8 @@ bool WindowApp::openWindow() {
     int w = 0, h = 0;
     p.gl->drawableSize(w, h);
     tellBootTheScreen(eng::Vec2{static_cast<float>(w), static_cast<float>(h)});
-    p.drawer = std::make_unique<FrameDrawer>(options_.fontPath, p.spritesLater.get());
+    p.drawer = std::make_unique<FrameDrawer>(
+        render::TextSettings{options_.fontPath, options_.glyphAtlas}, p.spritesLater.get());
     return true;
 }
 

@@ -6,7 +6,8 @@
 const char* const kWindowUsage =
     "usage: bonerun [--content DIR] [--store PATH] [--script FILE] [--frames N]\n"
     "               [--screenshot FILE.png] [--font FILE] [--size WIDTHxHEIGHT] [--stats]\n"
-    "               [--sprite-sheet FILE.png] [--analytics-log FILE] [--start-times FILE]\n";
+    "               [--sprite-sheet FILE.png] [--analytics-log FILE] [--start-times FILE]\n"
+    "               [--glyph-atlas FILE]\n";
 
 namespace {
 
@@ -39,7 +40,7 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         const char* v = nullptr;
         if (arg == "--content" || arg == "--store" || arg == "--script" || arg == "--screenshot" ||
             arg == "--sprite-sheet" || arg == "--font" || arg == "--frames" || arg == "--size" ||
-            arg == "--analytics-log" || arg == "--start-times") {
+            arg == "--analytics-log" || arg == "--start-times" || arg == "--glyph-atlas") {
             v = value();
             if (!v) return std::nullopt;
         } else {
@@ -52,6 +53,7 @@ std::optional<WindowOptions> parseWindowOptions(int argc, char** argv,
         if (arg == "--screenshot") o.screenshot = v;
         if (arg == "--sprite-sheet") o.spriteSheet = v;
         if (arg == "--font") o.fontPath = v;
+        if (arg == "--glyph-atlas") o.glyphAtlas = v;
         if (arg == "--analytics-log") o.analyticsLog = v;
         if (arg == "--start-times") o.startTimes = v;
         if (arg == "--frames") {

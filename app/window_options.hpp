@@ -13,6 +13,7 @@ struct WindowOptions {
     std::string analyticsLog;       // write the reported events here, one JSON line each
     std::string fontPath;           // a font file instead of asking fontconfig
     std::string startTimes;         // write when the first frame showed and the quit began
+    std::string glyphAtlas;         // draw text from this baked atlas instead of a font
     bool stats = false;             // fps, frame time and draw calls once a second
     int width = 540, height = 960;  // window size in points (portrait)
 };

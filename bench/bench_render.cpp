@@ -143,7 +143,7 @@ void BM_GameFrameDrawn(benchmark::State& state) {
         return;
     }
     eng::World& world = level.session().engine().world();
-    FrameDrawer drawer("");
+    FrameDrawer drawer(render::TextSettings{});
     drawer.draw(world, kWidth, kHeight);  // uploads the shapes
     glFinish();
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));

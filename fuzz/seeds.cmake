@@ -27,6 +27,8 @@ file(GLOB levels "${content}/levels/*.json")
 copy_seeds(level_file ${levels})
 copy_seeds(catalogue "${content}/catalogue.json")
 copy_seeds(remote_config "${content}/remote_config.json")
+# A small glyph atlas: the baked one is megabytes.
+copy_seeds(glyph_atlas "${SOURCE_DIR}/fuzz/seeds/glyph_atlas.glyphs")
 write_seed(remote_config many.json "{\"AlwaysMeta\": 3, \"Cohort\": -2147483648, \"Big\": 2147483647}")
 write_seed(remote_config bad.json "{\"AlwaysMeta\": 1.5}")
 

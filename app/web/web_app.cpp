@@ -108,7 +108,7 @@ bool WebApp::openCanvas() {
     }
     emscripten_webgl_make_context_current(p.gl);
     fitCanvas(kCanvas);
-    p.drawer = std::make_unique<FrameDrawer>("");  // no font file: see no_font_library.cpp
+    p.drawer = std::make_unique<FrameDrawer>(render::TextSettings{"", "/glyphs/game.glyphs"});
     return true;
 }
 

@@ -101,13 +101,6 @@ TTF_Font* FontLibrary::fontAt(int size) {
     return font;
 }
 
-int FontLibrary::rasterSizeFor(float linePixels) {
-    if (!ok()) return 0;
-    for (int size : rasterSizes())
-        if (static_cast<float>(lineSkip(size)) >= linePixels) return size;
-    return rasterSizes().back();
-}
-
 int FontLibrary::lineSkip(int size) {
     TTF_Font* font = fontAt(size);
     return font ? std::max(1, TTF_FontLineSkip(font)) : 0;
@@ -127,6 +120,11 @@ int FontLibrary::kerning(char32_t left, char32_t right, int size) {
     if (!font) return 0;
     return TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(left),
                                           static_cast<Uint32>(right));
+}
+
+bool FontLibrary::provides(char32_t c) {
+    TTF_Font* font = fontAt(rasterSizes().front());
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c));
 }
 
 std::optional<GlyphBitmap> FontLibrary::rasterize(char32_t c, int size) {

@@ -2,14 +2,12 @@
 // The game's font, opened with SDL2_ttf at a few raster sizes, and glyph bitmaps made
 // from it on demand. Without a usable font it says so once and every query answers
 // "nothing to draw", so the rest of the game runs on.
-#include <cstdint>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "render/text_font_finder.hpp"
+#include "render/text_glyph_source.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -21,36 +19,25 @@ struct FontSettings {
     bool searchInstalled = true;  // ask fontconfig when there is no usable file
 };
 
-struct GlyphBitmap {
-    int width = 0, height = 0;   // 0 x 0 for a glyph with no ink (a space)
-    int left = 0;                // pen position to the bitmap's left edge, pixels
-    int top = 0;                 // line top to the bitmap's top edge, pixels downwards
-    int advance = 0;             // pen movement, pixels
-    std::vector<uint8_t> alpha;  // coverage, rows top first
-};
-
-class FontLibrary {
+class FontLibrary : public GlyphSource {
   public:
     explicit FontLibrary(const FontSettings& settings = {});
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    bool ok() const { return !file_.path.empty(); }
+    bool ok() const override { return !file_.path.empty(); }
     const FontFile& file() const { return file_; }
 
     // Glyphs are rasterised at one of these sizes (pixels per em) and scaled to fit.
     static const std::vector<int>& rasterSizes();
-    // The smallest raster size whose lines are at least `linePixels` apart (the largest
-    // size for bigger text); 0 without a font.
-    int rasterSizeFor(float linePixels);
-    // Pixels from one baseline to the next at that size; 0 without a font.
-    int lineSkip(int size);
-    // Pen movement past `c`, and the kerning adjustment between two neighbours.
-    int advance(char32_t c, int size);
-    int kerning(char32_t left, char32_t right, int size);
-    // The glyph's bitmap; none without a font or when the glyph cannot be drawn.
-    std::optional<GlyphBitmap> rasterize(char32_t c, int size);
+    const std::vector<int>& sizes() const override { return rasterSizes(); }
+    int lineSkip(int size) override;
+    int advance(char32_t c, int size) override;
+    int kerning(char32_t left, char32_t right, int size) override;
+    std::optional<GlyphBitmap> rasterize(char32_t c, int size) override;
+    // Whether the font has a glyph of its own for `c` (else it draws its box for it).
+    bool provides(char32_t c);
 
   private:
     TTF_Font* fontAt(int size);

@@ -18,7 +18,7 @@ uint64_t slotKey(char32_t c, int size) {
 
 }  // namespace
 
-TextRenderer::TextRenderer(FontLibrary& fonts, int atlasSize)
+TextRenderer::TextRenderer(GlyphSource& fonts, int atlasSize)
     : fonts_(fonts), atlasSize_(atlasSize), packer_(atlasSize, atlasSize, 0) {
     if (!fonts_.ok()) return;  // no font: no atlas either
     glGenTextures(1, &texture_);

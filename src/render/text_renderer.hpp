@@ -1,7 +1,8 @@
 #pragma once
-// Text drawn from glyphs cached in a GL atlas. Glyphs are rasterised the first time
-// they are drawn at a raster size; a full atlas starts over (what was queued is drawn
-// first). Without a font, text draws nothing.
+// Text drawn from glyphs cached in a GL atlas. A glyph is taken from the glyph source (the
+// font, or the atlas baked at build time) the first time it is drawn at a raster size; a
+// full atlas starts over (what was queued is drawn first). Without glyphs, text draws
+// nothing.
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -10,7 +11,7 @@
 #include "engine/ui/rect.hpp"
 #include "render/sprite_batch.hpp"
 #include "render/sprite_packer.hpp"
-#include "render/text_font_library.hpp"
+#include "render/text_glyph_source.hpp"
 
 namespace render {
 
@@ -27,7 +28,7 @@ struct TextBlock {
 
 class TextRenderer {
   public:
-    explicit TextRenderer(FontLibrary& fonts, int atlasSize = 1024);  // needs a GL context
+    explicit TextRenderer(GlyphSource& fonts, int atlasSize = 1024);  // needs a GL context
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -53,7 +54,7 @@ class TextRenderer {
     const Slot& slot(char32_t c, int size, SpriteBatch& batch);
     bool upload(const GlyphBitmap& bitmap, Slot& out);
 
-    FontLibrary& fonts_;
+    GlyphSource& fonts_;
     int atlasSize_;
     GLuint texture_ = 0;
     ShelfPacker packer_;

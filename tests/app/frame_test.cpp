@@ -66,7 +66,7 @@ TEST(WindowFrame, SkyLitBoxAndChineseLabel) {
         .setAnchoredPosition({0, -150});
     labelNode.add<eng::Label>("关卡 1").fontSize = 80;
 
-    FrameDrawer drawer("");
+    FrameDrawer drawer(render::TextSettings{});
     engine.frame(1.0 / 60);
     drawer.draw(world, w, h);
     std::vector<uint8_t> rgba = drawer.readPixels(w, h);

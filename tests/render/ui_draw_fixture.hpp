@@ -17,6 +17,7 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "render/sprite_atlas.hpp"
+#include "render/text_font_library.hpp"
 #include "render/text_renderer.hpp"
 #include "render/ui_renderer.hpp"
 
