@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "counted_allocations.hpp"
@@ -44,7 +45,9 @@ nlohmann::json readJson(const fs::path& file) {
 // The shipped content with an arena layout for 40 matches, 5 rows of 8 on the arena floor,
 // and the camera's framing of them.
 fs::path contentWithFortyMatchArena() {
-    fs::path dir = fs::temp_directory_path() / "bonerun-bench-arena-content";
+    // One folder per run: two runs at once must not clear each other's copy.
+    fs::path dir =
+        fs::temp_directory_path() / ("bonerun-bench-arena-content-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(BONERUN_CONTENT_DIR, dir, fs::copy_options::recursive);
 
@@ -82,7 +85,15 @@ struct FightingArena {
     EndSequenceController* arena = nullptr;
 
     std::string start() {
-        static const fs::path contentDir = contentWithFortyMatchArena();
+        // Removed again when the program ends.
+        static const struct ArenaContent {
+            fs::path dir = contentWithFortyMatchArena();
+            ~ArenaContent() {
+                std::error_code ignored;
+                fs::remove_all(dir, ignored);
+            }
+        } arenaContent;
+        const fs::path& contentDir = arenaContent.dir;
         store.setInt("LevelSequenceCounter", kFirstTeamLevelInSequence);
         content::Problems problems;
         GameContent content = GameContent::load(contentDir, problems);
