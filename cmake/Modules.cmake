@@ -86,6 +86,13 @@ function(bonerun_module name dir)
   endif()
 endfunction()
 
+# How a shell starts a program of this build: through the emulator when cross-compiling.
+set(bonerun_tool_launcher "")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " bonerun_tool_launcher)
+  string(APPEND bonerun_tool_launcher " ")
+endif()
+
 # bonerun_test_suite(NAME DIR DEPS...): one GoogleTest program of every .cpp below DIR.
 function(bonerun_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -96,8 +103,11 @@ function(bonerun_test_suite name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main bonerun_warnings)
   # Tests find the tree's scripts and the built programs through these.
+  # A test that starts a built program puts BONERUN_TOOL_LAUNCHER in front of it: the
+  # emulator in a cross build, nothing otherwise.
   target_compile_definitions(${name} PRIVATE BONERUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+    BONERUN_TOOL_LAUNCHER="${bonerun_tool_launcher}")
   if(BONERUN_UNITY)
     # Batches keep both cores busy on the larger programs.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
