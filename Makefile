@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough web web-test clean
+.PHONY: run test test-shuffled build deps configure format format-check bench golden asan clang-asan fuzz soak playthrough web web-test arm64-build arm64-test arm64-ci clean
 
 deps:
 	@scripts/install-deps
@@ -105,6 +105,23 @@ soak:
 	@rm -f $(SOAK_STORE) $(SOAK_STORE)-journal $(SOAK_STORE)-wal $(SOAK_STORE)-shm
 	build/clang-asan/tools/bonerun-sim --soak --levels $(SOAK_LEVELS) --seed $(SOAK_SEED) \
 		--store $(SOAK_STORE)
+
+# The headless core and its whole test suite cross-built for arm64 (Debian's
+# aarch64-linux-gnu GCC) and run under qemu-aarch64. scripts/install-deps-arm64 adds the
+# arm64 architecture and its packages; nothing else installs them.
+ARM64_BUILD := build/arm64
+arm64-build:
+	@scripts/install-deps-arm64
+	@test -f $(ARM64_BUILD)/build.ninja || cmake --preset arm64
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+arm64-test: arm64-build
+	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure
+
+# What CI runs of it: ARM64_CI_TESTS, a part that fits its time (see the README).
+ARM64_CI_TESTS ?= .
+arm64-ci: arm64-build
+	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure -R '$(ARM64_CI_TESTS)'
 
 # The balance report: a bot plays every level of the catalogue, the table goes to the
 # terminal and the chart to build/playthrough.svg. BOT=straight|random, SEEDS=n.
