@@ -118,10 +118,19 @@ arm64-build:
 arm64-test: arm64-build
 	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure
 
-# What CI runs of it: ARM64_CI_TESTS, a part that fits its time (see the README).
-ARM64_CI_TESTS ?= .
-arm64-ci: arm64-build
-	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure -R '$(ARM64_CI_TESTS)'
+# The part of it CI has time for (see the README): the engine suites, the platform
+# services, the driver's suite (its scripts and the whole-level golden transcripts) and
+# the driver program's own runs, built and run alone. `make arm64-test` runs the rest.
+ARM64_CI_PROGRAMS := test_engine_core test_engine_tween test_engine_physics test_engine_gfx \
+	test_engine_ui test_engine_anim test_engine_audio test_engine_store test_engine \
+	test_platform test_sim
+space := $(subst ,, )
+ARM64_CI_LABELS := ^($(subst $(space),|,$(strip $(ARM64_CI_PROGRAMS)))|bonerun-sim)$$
+arm64-ci:
+	@scripts/install-deps-arm64
+	@test -f $(ARM64_BUILD)/build.ninja || cmake --preset arm64
+	cmake --build $(ARM64_BUILD) -j $(JOBS) --target bonerun-sim $(ARM64_CI_PROGRAMS)
+	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure -L '$(ARM64_CI_LABELS)'
 
 # The balance report: a bot plays every level of the catalogue, the table goes to the
 # terminal and the chart to build/playthrough.svg. BOT=straight|random, SEEDS=n.

@@ -117,14 +117,15 @@ function(bonerun_test_suite name dir)
   else()
     bonerun_precompile(${name} test)
   endif()
-  # Each case is listed under the name its suite gives it, never under a printed value.
+  # Each case is listed under the name its suite gives it, never under a printed value,
+  # and labelled with its program, so `ctest -L` runs some programs only (arm64-ci).
   if(name STREQUAL "test_render" OR name STREQUAL "test_app")
     # The software GL driver and fontconfig keep allocations until exit, from libraries
     # loaded at run time that leak checking cannot name; memory errors are still caught.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      PROPERTIES LABELS ${name} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY BONERUN_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
 endfunction()
