@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: run test test-shuffled build deps configure glyphs format format-check bench golden asan clang-asan fuzz soak playthrough web web-test clean
+.PHONY: run test test-shuffled build deps configure glyphs format format-check bench golden asan clang-asan fuzz soak playthrough web web-test arm64-build arm64-test arm64-ci clean
 
 deps:
 	@scripts/install-deps
@@ -112,6 +112,32 @@ soak:
 	@rm -f $(SOAK_STORE) $(SOAK_STORE)-journal $(SOAK_STORE)-wal $(SOAK_STORE)-shm
 	build/clang-asan/tools/bonerun-sim --soak --levels $(SOAK_LEVELS) --seed $(SOAK_SEED) \
 		--store $(SOAK_STORE)
+
+# The headless core and its whole test suite cross-built for arm64 (Debian's
+# aarch64-linux-gnu GCC) and run under qemu-aarch64. scripts/install-deps-arm64 adds the
+# arm64 architecture and its packages; nothing else installs them.
+ARM64_BUILD := build/arm64
+arm64-build:
+	@scripts/install-deps-arm64
+	@test -f $(ARM64_BUILD)/build.ninja || cmake --preset arm64
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+arm64-test: arm64-build
+	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure
+
+# The part of it CI has time for (see the README): the engine suites, the platform
+# services, the driver's suite (its scripts and the whole-level golden transcripts) and
+# the driver program's own runs, built and run alone. `make arm64-test` runs the rest.
+ARM64_CI_PROGRAMS := test_engine_core test_engine_tween test_engine_physics test_engine_gfx \
+	test_engine_ui test_engine_anim test_engine_audio test_engine_store test_engine \
+	test_platform test_sim
+space := $(subst ,, )
+ARM64_CI_LABELS := ^($(subst $(space),|,$(strip $(ARM64_CI_PROGRAMS)))|bonerun-sim)$$
+arm64-ci:
+	@scripts/install-deps-arm64
+	@test -f $(ARM64_BUILD)/build.ninja || cmake --preset arm64
+	cmake --build $(ARM64_BUILD) -j $(JOBS) --target bonerun-sim $(ARM64_CI_PROGRAMS)
+	ctest --test-dir $(ARM64_BUILD) -j $(JOBS) --output-on-failure -L '$(ARM64_CI_LABELS)'
 
 # The balance report: a bot plays every level of the catalogue, the table goes to the
 # terminal and the chart to build/playthrough.svg. BOT=straight|random, SEEDS=n.

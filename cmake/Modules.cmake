@@ -86,6 +86,13 @@ function(bonerun_module name dir)
   endif()
 endfunction()
 
+# How a shell starts a program of this build: through the emulator when cross-compiling.
+set(bonerun_tool_launcher "")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " bonerun_tool_launcher)
+  string(APPEND bonerun_tool_launcher " ")
+endif()
+
 # bonerun_test_suite(NAME DIR DEPS...): one GoogleTest program of every .cpp below DIR.
 function(bonerun_test_suite name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -96,8 +103,11 @@ function(bonerun_test_suite name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main bonerun_warnings)
   # Tests find the tree's scripts and the built programs through these.
+  # A test that starts a built program puts BONERUN_TOOL_LAUNCHER in front of it: the
+  # emulator in a cross build, nothing otherwise.
   target_compile_definitions(${name} PRIVATE BONERUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+    BONERUN_BINARY_DIR="${PROJECT_BINARY_DIR}" BONERUN_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+    BONERUN_TOOL_LAUNCHER="${bonerun_tool_launcher}")
   if(BONERUN_UNITY)
     # Batches keep both cores busy on the larger programs.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -107,14 +117,15 @@ function(bonerun_test_suite name dir)
   else()
     bonerun_precompile(${name} test)
   endif()
-  # Each case is listed under the name its suite gives it, never under a printed value.
+  # Each case is listed under the name its suite gives it, never under a printed value,
+  # and labelled with its program, so `ctest -L` runs some programs only (arm64-ci).
   if(name STREQUAL "test_render" OR name STREQUAL "test_app")
     # The software GL driver and fontconfig keep allocations until exit, from libraries
     # loaded at run time that leak checking cannot name; memory errors are still caught.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      PROPERTIES LABELS ${name} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY BONERUN_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
 endfunction()

@@ -3,11 +3,13 @@
 # printed bytes, a "GetParam" tail or an address in the name, cases that are only numbered
 # (no name generator), or a parameter that prints as raw bytes (no PrintTo for its type).
 # Usage: check_test_names.sh TEST_PROGRAM...
+# A cross build names its emulator in BONERUN_TOOL_LAUNCHER ("qemu-aarch64 -L DIR").
 set -uo pipefail
 
+read -r -a launcher <<<"${BONERUN_TOOL_LAUNCHER:-}"
 status=0
 for program in "$@"; do
-    if ! listing=$("$program" --gtest_list_tests); then
+    if ! listing=$("${launcher[@]}" "$program" --gtest_list_tests); then
         echo "$program: could not list its tests"
         status=1
         continue

@@ -14,6 +14,7 @@
 #include "sim/driver.hpp"
 #include "sim/send_line.hpp"
 #include "support/run_command.hpp"
+#include "support/sim_program.hpp"
 
 using nlohmann::json;
 
@@ -135,8 +136,8 @@ TEST(Driver, SameScriptSameRepliesEveryRun) {
 }
 
 TEST(DriverProgram, RunsAScriptFileAndExitsCleanly) {
-    std::string cmd = std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim --script " +
-                      BONERUN_SOURCE_DIR + "/tests/sim/scripts/basics.jsonl";
+    std::string cmd =
+        simProgram() + " --script " + BONERUN_SOURCE_DIR + "/tests/sim/scripts/basics.jsonl";
     CommandResult run = runCommand(cmd);
     EXPECT_EQ(run.status, 0);
     const std::string& out = run.output;

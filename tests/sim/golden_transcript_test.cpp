@@ -2,6 +2,9 @@
 // for byte, with the transcript recorded beside it (NAME.script -> NAME.jsonl). A change
 // that should not change the game (a faster skeleton, fewer allocations) must keep them.
 //
+// The transcripts are recorded on x86-64. The arm64 build runs this test under emulation
+// against the same files: the same script on the same seed gives the same replies there.
+//
 // When the game is meant to play differently, record them again and review the diff:
 //   make golden        (runs this test with BONERUN_RECORD_GOLDEN=1)
 #include <gtest/gtest.h>
@@ -79,6 +82,9 @@ TEST_P(GoldenTranscript, RepliesMatchTheRecordedOnes) {
     ASSERT_FALSE(now.replies.empty()) << script.filename() << " sends no requests";
 
     if (recording()) {
+#if !defined(__x86_64__)
+        FAIL() << "transcripts are recorded on x86-64 only; this build compares with them";
+#endif
         std::ofstream out(recorded, std::ios::trunc);
         for (const std::string& reply : now.replies)
             out << reply << '\n';

@@ -12,6 +12,7 @@
 #include "sim/driver.hpp"
 #include "support/case_names.hpp"
 #include "support/run_command.hpp"
+#include "support/sim_program.hpp"
 #include "support/text_lines.hpp"
 
 namespace fs = std::filesystem;
@@ -136,8 +137,7 @@ TEST_P(MalformedContent, TheCheckerNamesTheFileOnOneShortLine) {
     SpoiltContent content(GetParam());
     ASSERT_FALSE(HasFailure());
     CommandResult check =
-        runCommand(std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim --check-content " +
-                   content.dir.string() + " 2>&1");
+        runCommand(simProgram() + " --check-content " + content.dir.string() + " 2>&1");
     EXPECT_EQ(check.status, 1) << check.output;  // refused, not crashed
     int naming = 0;
     for (const std::string& line : linesOf(check.output)) {

@@ -15,6 +15,7 @@
 #include "sim/overlaid_content.hpp"
 #include "sim/playthrough.hpp"
 #include "support/run_command.hpp"
+#include "support/sim_program.hpp"
 #include "support/text_lines.hpp"
 
 namespace fs = std::filesystem;
@@ -281,8 +282,7 @@ std::string nameOf(const ::testing::TestParamInfo<BadArguments>& p) {
 class PlaythroughArguments : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P(PlaythroughArguments, AreRefusedWithTheReasonAndTheUsage) {
-    const std::string command =
-        std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim " + GetParam().arguments + " 2>&1";
+    const std::string command = simProgram() + " " + GetParam().arguments + " 2>&1";
     const CommandResult run = runCommand(command);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
@@ -314,9 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
     nameOf);
 
 TEST(PlaythroughProgram, ChartThatCannotBeWrittenStopsBeforePlaying) {
-    const std::string command =
-        std::string(BONERUN_BINARY_DIR) +
-        "/tools/bonerun-sim --playthrough --svg no-such-folder/chart.svg 2>&1";
+    const std::string command = simProgram() + " --playthrough --svg no-such-folder/chart.svg 2>&1";
     const CommandResult run = runCommand(command);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("cannot write the chart to 'no-such-folder/chart.svg'"),
@@ -332,8 +330,8 @@ TEST(PlaythroughProgram, ContentThatDoesNotBootNamesItsProblemsAndLeavesNoChart)
     fs::create_directories(dir / "content");
     const fs::path chart = dir / "chart.svg";
     const CommandResult run =
-        runCommand(std::string(BONERUN_BINARY_DIR) + "/tools/bonerun-sim --playthrough --content " +
-                   (dir / "content").string() + " --svg " + chart.string() + " 2>&1");
+        runCommand(simProgram() + " --playthrough --content " + (dir / "content").string() +
+                   " --svg " + chart.string() + " 2>&1");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("playthrough: cannot boot: catalogue.json: file not found"),
               std::string::npos)
