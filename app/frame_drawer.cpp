@@ -37,6 +37,10 @@ FrameDrawer::FrameDrawer(const render::TextSettings& text, const render::SpriteS
 
 FrameDrawer::~FrameDrawer() = default;
 
+bool FrameDrawer::drawsText() const {
+    return passes_->text.ok();
+}
+
 void FrameDrawer::draw(eng::World& world, int widthPx, int heightPx) {
     Passes& p = *passes_;
     p.labels.resetDrawCalls();

@@ -26,6 +26,8 @@ class FrameDrawer {
     ~FrameDrawer();
     void draw(eng::World& world, int widthPx, int heightPx);
     const FrameStats& stats() const { return stats_; }
+    // False when there is nothing to draw text with (no font, no glyph atlas).
+    bool drawsText() const;
     // Paints pictures made from the game's content into the sprites, in place of any
     // shown before.
     void showLatePictures(const std::vector<render::SpriteShape>& shapes);

@@ -75,6 +75,10 @@ float WebApp::takeSoundPeak() {
     return parts_->audio ? parts_->audio->takePeak() : 0.0f;
 }
 
+bool WebApp::drawsText() const {
+    return parts_->drawer && parts_->drawer->drawsText();
+}
+
 bool WebApp::start() {
     if (!openCanvas() || !bootGame()) return false;
     Parts& p = *parts_;

@@ -25,6 +25,8 @@ class WebApp {
     GameHost& host();
     // The loudest sample sent to Web Audio since the last call; 0 without sound.
     float takeSoundPeak();
+    // True once the canvas is up with something to draw text with (the baked glyph atlas).
+    bool drawsText() const;
     // Plays the first level from the start screen with the greedy bot on the driver's
     // clock, drawing as it goes; the outcome as a JSON object.
     std::string playFirstLevelWithBot();

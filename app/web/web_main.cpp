@@ -72,6 +72,12 @@ EMSCRIPTEN_KEEPALIVE float bonerun_sound_peak() {
     return page ? page->takeSoundPeak() : 0.0f;
 }
 
+// 1 when the page draws text (its glyph atlas was found and read), else 0.
+EMSCRIPTEN_KEEPALIVE int bonerun_draws_text() {
+    app::WebApp* page = app::webApp();
+    return page && page->drawsText() ? 1 : 0;
+}
+
 // The page's own game as the driver's query sees it: `fields` is a JSON array of snapshot
 // field names (["player","gameState"]; empty for all). Errors come back as
 // {"ok":false,"error":...}. Valid until the next call.

@@ -282,6 +282,8 @@ async function main() {
           JSON.stringify(sound));
     const renderer = await page.evaluate(kRenderer);
     check("WebGL2 runs on SwiftShader", /swiftshader/i.test(renderer), renderer);
+    check("the page draws its text from the baked glyph atlas",
+          (await page.evaluate("Module._bonerun_draws_text()")) === 1);
     check("a fresh browser starts at the first level",
           (await page.evaluate("Module._bonerun_stored_level()")) === 1);
     check("the store is kept in the browser's storage",
