@@ -11,8 +11,13 @@ namespace {
 // Property names kept for the life of the program, so that an accessor holds two pointers
 // and fits in the function object itself: a colour flash over a whole figure allocates
 // nothing once its names are known.
+// The engine's own colour names are there from the program's start, so that even the
+// first flash of a run allocates nothing.
+std::set<std::string, PropertyNameOrder> names{
+    std::string(prop::kBaseColor), std::string(prop::kShadowColor), std::string(prop::kColor),
+    std::string(prop::kSkyTopColor), std::string(prop::kSkyBottomColor)};
+
 const std::string* internedName(std::string_view property) {
-    static std::set<std::string, PropertyNameOrder> names;
     auto it = names.find(property);
     if (it == names.end()) it = names.emplace(property).first;
     return &*it;

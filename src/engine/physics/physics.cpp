@@ -205,7 +205,10 @@ void Physics::gatherBodies() {
     std::sort(bodyNodes_.begin(), bodyNodes_.end());
     const uint64_t hierarchy = world_.hierarchyChanges();
     if (ownersEpoch_ == 0 || bodyNodes_ != ownersBodyNodes_ || hierarchy != ownersHierarchy_) {
-        ownersBodyNodes_ = bodyNodes_;  // into the memory it had: no allocation once warm
+        // Into the memory it had, with room for every body there is: a copy grows only to
+        // the size it needs, and would allocate again each time another body woke.
+        if (ownersBodyNodes_.capacity() < bodies_.size()) ownersBodyNodes_.reserve(bodies_.size());
+        ownersBodyNodes_ = bodyNodes_;
         ownersHierarchy_ = hierarchy;
         ++ownersEpoch_;
     }
