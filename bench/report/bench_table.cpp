@@ -154,11 +154,12 @@ int main(int argc, char** argv) {
     const auto arena = worst(results.values("BM_ArenaFrameFortyAgainstForty", "p99_us"), true);
     const auto firstRunning = worst(results.values("BM_RunningFrame/1/", "mean_us"), true);
     const auto running = worst(results.values("BM_RunningFrame/", "mean_us"), true);
-    // Frames that allocate: the running-frame window of each level and the whole level
-    // played in, whichever is worse.
-    auto allocatingShares = results.values("BM_RunningFrame/", "allocFrames%");
-    allocatingShares.merge(results.values("BM_WholeLevelHeadless/", "allocFrames%"));
-    const auto allocating = worst(allocatingShares, true);
+    // Frames that allocate: in steady play (the running-frame window of each level), and
+    // over the whole level in play, where the run's end, the payout and the end sequence's
+    // one-offs count too.
+    const auto allocating = worst(results.values("BM_RunningFrame/", "allocFrames%"), true);
+    const auto allocatingWhole =
+        worst(results.values("BM_WholeLevelHeadless/", "allocFrames%"), true);
     const auto headless = worst(results.values("BM_WholeLevelHeadless/", "xRealTime"), false);
     const auto coldStart = worst(results.values("BM_WindowColdStart", "real_time"), true);
     const auto load = worst(results.values("BM_LoadLevelLongest", "mean_us"), true);
@@ -169,8 +170,10 @@ int main(int argc, char** argv) {
         {"heaviest frame p99, arena 40 against 40", "ms", 1000, 0.17, true, arena},
         {"running frame, main level 1", "us", 1, 50, true, firstRunning},
         {level("running frame, slowest main level", running), "us", 1, 50, true, running},
-        {level("frames that allocate in play, worst main level", allocating), "%", 1, 0, true,
+        {level("frames that allocate running, worst main level", allocating), "%", 1, 0, true,
          allocating},
+        {level("... over a whole level, end included, worst", allocatingWhole), "%", 1, 0, true,
+         allocatingWhole},
         {level("headless whole level, slowest main level", headless), "x real", 1, 2000, false,
          headless},
         {"window cold start to first frame", "ms", 1000, 150, true, coldStart},

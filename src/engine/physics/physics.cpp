@@ -84,6 +84,7 @@ void Physics::makeRoomForBodies() {
     states_.reserve(room);
     masses_.reserve(room);
     bodyNodes_.reserve(room);
+    ownersBodyNodes_.reserve(room);
     reach_.reserve(room);
     touching_.reserve(room);
     // Four contact points a body (a box resting on the ground touches it at its corners),
@@ -205,9 +206,8 @@ void Physics::gatherBodies() {
     std::sort(bodyNodes_.begin(), bodyNodes_.end());
     const uint64_t hierarchy = world_.hierarchyChanges();
     if (ownersEpoch_ == 0 || bodyNodes_ != ownersBodyNodes_ || hierarchy != ownersHierarchy_) {
-        // Into the memory it had, with room for every body there is: a copy grows only to
-        // the size it needs, and would allocate again each time another body woke.
-        if (ownersBodyNodes_.capacity() < bodies_.size()) ownersBodyNodes_.reserve(bodies_.size());
+        // Into the room made for every body (a copy grows only to the size it needs, and
+        // would allocate again each time another body woke).
         ownersBodyNodes_ = bodyNodes_;
         ownersHierarchy_ = hierarchy;
         ++ownersEpoch_;
