@@ -18,7 +18,6 @@
 #include "platform/local_services.hpp"
 #include "render/gl_context.hpp"
 #include "render/png_file.hpp"
-#include "services/ads_controller.hpp"
 #include "shop/shop_controller.hpp"
 #include "sim/driver.hpp"
 #include "skin_pictures.hpp"
@@ -69,7 +68,6 @@ struct WindowApp::Parts {
     std::unique_ptr<app::HapticRumble> rumble;
     app::TouchSteering steering;
     bool quit = false;
-    bool paused = false;
     // The stats line: frames drawn and their time since it was last printed.
     Clock::time_point started = Clock::now();
     // When the first frame was presented and when the quit began (for --start-times).
@@ -339,14 +337,7 @@ void WindowApp::reportStats(double frameSeconds) {
 }
 
 void WindowApp::setPaused(bool paused) {
-    Parts& p = *parts_;
-    // A phone going to the background reports it twice (the app event and the window
-    // minimised); the game and the ad network hear it once.
-    if (p.paused == paused) return;
-    p.paused = paused;
-    p.host->engine().pause(paused);
-    if (AdsController* ads = p.host->application().gameManager().ads.controller.get())
-        ads->onApplicationPause(paused);
+    parts_->host->setPaused(paused);
 }
 
 void WindowApp::hearAndFeel() {

@@ -19,7 +19,6 @@
 #include "game/game_host.hpp"
 #include "game/persistent_keys.hpp"
 #include "platform/local_services.hpp"
-#include "services/ads_controller.hpp"
 #include "sim/driver.hpp"
 
 namespace app {
@@ -44,7 +43,6 @@ struct WebApp::Parts {
     RumbleQueue rumble;
     WebInput input;
     double nextStep = 0;  // seconds on the page's clock
-    bool paused = false;
     eng::SlotId picturesFor;
     GamePictures pictures;
 };
@@ -191,12 +189,8 @@ void WebApp::hearAndFeel() {
 
 void WebApp::setPaused(bool paused) {
     Parts& p = *parts_;
-    // The game and the ad network hear each change once.
-    if (p.paused == paused) return;
-    p.paused = paused;
-    p.host->engine().pause(paused);
-    if (AdsController* ads = p.host->application().gameManager().ads.controller.get())
-        ads->onApplicationPause(paused);
+    if (p.host->paused() == paused) return;
+    p.host->setPaused(paused);
     // The store writes through at once; the flush is for a tab the browser may discard.
     if (paused) p.host->store().flush();
 }

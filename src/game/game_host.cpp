@@ -7,6 +7,7 @@
 #include "game/game_content.hpp"
 #include "platform/local_services.hpp"
 #include "platform/remote_config.hpp"
+#include "services/ads_controller.hpp"
 
 // The content and remote configuration read ahead of a boot.
 struct GameHost::Prepared {
@@ -58,6 +59,7 @@ std::vector<std::string> GameHost::boot(const HostOptions& options,
     // Both front ends run on the local stand-ins for a phone's services.
     engineOptions.simulation = true;
     engine_ = std::make_unique<eng::Engine>(*store_, engineOptions);
+    paused_ = false;  // a new engine starts running
 
     platform::LocalServiceSettings settings;
     settings.publisher.readyAfter = options.sdkReadyAfter;
@@ -143,4 +145,12 @@ void GameHost::frame(double seconds) {
     if (beforeFrame_) beforeFrame_();
     engine_->frame(seconds);
     if (afterFrame_) afterFrame_();
+}
+
+void GameHost::setPaused(bool paused) {
+    if (paused_ == paused || !app_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    if (AdsController* ads = app_->gameManager().ads.controller.get())
+        ads->onApplicationPause(paused);
 }

@@ -69,6 +69,12 @@ class GameHost {
     // is reopened from disk at the next boot, as the next process would find it.
     void quit(bool crash = false);
 
+    // The app going to the background or coming back: the game pauses and the ad network
+    // hears it. Each change is heard once, however often the platform reports it (a phone
+    // reports going to the background twice: the app event and the window minimised).
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // One frame on the host's clock.
     void step();
     // One frame of exactly `seconds` of wall time, whatever the host's clock.
@@ -96,6 +102,7 @@ class GameHost {
     double wallNow() const;
 
     std::string storePath_;
+    bool paused_ = false;
     std::string contentDir_;
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<platform::AnalyticsLogFile> analyticsLog_;  // outlives the services

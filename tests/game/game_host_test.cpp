@@ -12,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/application.hpp"
 #include "game/persistent_keys.hpp"
+#include "platform/local_services.hpp"
 
 namespace {
 
@@ -61,6 +64,28 @@ TEST(GameHost, BootsStepsAndTearsDown) {
     host.step();
     host.quit();  // quitting twice is harmless
     EXPECT_FALSE(host.booted());
+}
+
+// A phone reports going to the background twice (the app event and the window minimised):
+// the ad network hears each change once, and a new boot starts unpaused.
+TEST(GameHost, APauseIsHeardOnceHoweverOftenItIsReported) {
+    GameHost host(":memory:", BONERUN_CONTENT_DIR);
+    ASSERT_EQ(host.boot(HostOptions{}), std::vector<std::string>{});
+    auto pausesHeard = [&host] {
+        std::vector<bool> heard;
+        for (const nlohmann::json& entry : host.services().events().entries())
+            if (entry.value("event", "") == "applicationPause") heard.push_back(entry["paused"]);
+        return heard;
+    };
+    host.setPaused(true);
+    host.setPaused(true);
+    host.setPaused(false);
+    host.setPaused(false);
+    host.setPaused(true);
+    EXPECT_EQ(pausesHeard(), (std::vector<bool>{true, false, true}));
+    host.quit();
+    ASSERT_EQ(host.boot(HostOptions{}), std::vector<std::string>{});
+    EXPECT_FALSE(host.paused());
 }
 
 TEST(GameHost, BadContentIsRefusedWithItsProblems) {
