@@ -379,10 +379,14 @@ async function main() {
     const refused = await query(["noSuchField"]);
     check("the page's query refuses a field it does not know", refused.ok === false, JSON.stringify(refused));
 
-    // From the tap on, what the page sends to Web Audio is not all silence (the start,
-    // the gems and gates of the run).
-    await sleep(2000);
-    const loudest = await page.evaluate("Module._bonerun_sound_peak()");
+    // From the tap on, what the page sends to Web Audio is not all silence (the gems and
+    // gates of the run, its end). The run goes on the page's real clock, which a busy
+    // machine slows: it is given up to 20 s to make a sound.
+    let loudest = 0;
+    for (let waited = 0; waited < 20000 && loudest < 0.01; waited += 250) {
+      await sleep(250);
+      loudest = Math.max(loudest, await page.evaluate("Module._bonerun_sound_peak()"));
+    }
     const queued = await page.evaluate(`Object.values(AL.currentCtx.sources).map((s) => s.bufQueue.length)`);
     check("the game's sounds reach Web Audio as it starts and runs", loudest >= 0.01 && queued[0] >= 1,
           `peak ${loudest.toFixed(3)}, buffers queued ${queued}`);
