@@ -1,10 +1,8 @@
 #include "app/audio_library.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <future>
 #include <set>
-#include <thread>
 
 #include "engine/core/helper_threads.hpp"
 #include "engine/core/log.hpp"
@@ -20,18 +18,9 @@ constexpr unsigned kRenderers = 4;  // threads synthesising at start, the caller
 // been checked, so no renderer logs, and each writes only its own entry.
 std::vector<std::vector<float>> renderAll(const std::vector<eng::SoundRecipe>& recipes) {
     std::vector<std::vector<float>> samples(recipes.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < recipes.size(); i = next++)
-            samples[i] = eng::renderRecipe(recipes[i], eng::kSynthRate);
-    };
-    unsigned helpers = eng::helperThreads(kRenderers);
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers && i + 1 < recipes.size(); ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    eng::forEachOnHelpers(recipes.size(), kRenderers, [&](size_t i) {
+        samples[i] = eng::renderRecipe(recipes[i], eng::kSynthRate);
+    });
     return samples;
 }
 

@@ -1,9 +1,7 @@
 #include "render/sprite_atlas.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 #include "engine/core/helper_threads.hpp"
@@ -166,20 +164,10 @@ Sprite spriteIn(const SpriteShape& shape, const PackedRect& cell, eng::Vec2 text
 // own captures, and cold start waits for them.
 std::vector<std::vector<uint8_t>> paintAll(const std::vector<SpriteShape>& shapes) {
     std::vector<std::vector<uint8_t>> pixels(shapes.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < shapes.size(); i = next++) {
-            pixels[i] = paintPixels(shapes[i]);
-            if (shapes[i].stickerPx > 0) addSticker(pixels[i], shapes[i].size, shapes[i].stickerPx);
-        }
-    };
-    unsigned helpers = eng::helperThreads(kPainters);
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers && i + 1 < shapes.size(); ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    eng::forEachOnHelpers(shapes.size(), kPainters, [&](size_t i) {
+        pixels[i] = paintPixels(shapes[i]);
+        if (shapes[i].stickerPx > 0) addSticker(pixels[i], shapes[i].size, shapes[i].stickerPx);
+    });
     return pixels;
 }
 
